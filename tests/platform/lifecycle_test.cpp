@@ -1,0 +1,221 @@
+#include "support/engine_fixture.h"
+#include "support/recorder.h"
+
+#include <gmock/gmock.h>
+
+using namespace fps;
+using namespace fps::test;
+using ::testing::ElementsAre;
+
+namespace {
+
+class LifecycleTest : public EngineTest {
+protected:
+    LifecycleTest() { journal().clear(); }
+    // Adds a recorder with its label set before its first call.
+    Recorder* add(GameObject* o, const std::string& label) {
+        scene().begin_batch();
+        auto* r = o->add_component<Recorder>();
+        r->label = label;
+        scene().end_batch();
+        return r;
+    }
+};
+
+// Looks up another object in start; used to show that objects switched on together all start
+// after all of them are on.
+class Seeker : public Component {
+public:
+    std::string wanted;
+    bool found = false;
+    void start() override {
+        found = find_object(wanted) != nullptr;
+        journal().push_back("seeker.start");
+    }
+};
+
+class Activator : public Component {
+public:
+    Ref<GameObject> first, second;
+    static void reflect(TypeBuilder<Activator>& t) { t.routine("SwitchOn", &Activator::SwitchOn); }
+    Routine SwitchOn() {
+        co_await wait_seconds(0.1f);
+        // The seeker is switched on before the object it looks for.
+        first->set_active(true);
+        second->set_active(true);
+        journal().push_back("activated");
+    }
+};
+FPS_REGISTER_COMPONENT(Activator)
+
+}  // namespace
+
+TEST_F(LifecycleTest, BatchBuiltObjectsAwakeAfterAllExistThenStartInNextStartPhase) {
+    scene().begin_batch();
+    GameObject* a = scene().create_object("A");
+    add(a, "a");
+    GameObject* b = scene().create_object("B", a);
+    add(b, "b");
+    GameObject* c = scene().create_object("C");
+    c->set_active(false);
+    add(c, "c");
+    EXPECT_TRUE(journal().empty());
+    scene().end_batch();
+    EXPECT_THAT(journal(), ElementsAre("a.awake", "b.awake", "a.enable", "b.enable"));
+    step();
+    EXPECT_THAT(journal(), ElementsAre("a.awake", "b.awake", "a.enable", "b.enable", "a.start", "b.start"));
+    journal().clear();
+    c->set_active(true);
+    EXPECT_THAT(journal(), ElementsAre("c.awake", "c.enable"));
+    step();
+    EXPECT_THAT(journal(), ElementsAre("c.awake", "c.enable", "c.start"));
+}
+
+TEST_F(LifecycleTest, StartRunsOnceAndAwakeOncePerLife) {
+    GameObject* a = scene().create_object("A");
+    add(a, "a");
+    step();
+    a->set_active(false);
+    a->set_active(true);
+    step(2);
+    EXPECT_THAT(journal(), ElementsAre("a.awake", "a.enable", "a.start", "a.disable", "a.enable"));
+}
+
+TEST_F(LifecycleTest, DisabledComponentAwakesWithItsObjectButStartsOnlyWhenEnabled) {
+    scene().begin_batch();
+    GameObject* a = scene().create_object("A");
+    Recorder* r = add(a, "a");
+    r->set_enabled(false);
+    scene().end_batch();
+    step();
+    EXPECT_THAT(journal(), ElementsAre("a.awake"));
+    r->set_enabled(true);
+    step();
+    EXPECT_THAT(journal(), ElementsAre("a.awake", "a.enable", "a.start"));
+}
+
+TEST_F(LifecycleTest, ObjectsActivatedTogetherFromATimedStepFindEachOtherInStart) {
+    scene().begin_batch();
+    GameObject* seeker_obj = scene().create_object("SeekerObj");
+    auto* seeker = seeker_obj->add_component<Seeker>();
+    seeker->wanted = "Target";
+    seeker_obj->set_active(false);
+    GameObject* target = scene().create_object("Target");
+    target->set_active(false);
+    add(target, "target");
+    GameObject* director = scene().create_object("Director");
+    auto* act = director->add_component<Activator>();
+    act->first = seeker_obj;
+    act->second = target;
+    scene().end_batch();
+    act->start_routine("SwitchOn");
+    ASSERT_TRUE(run_until([] { return journal().size() >= 5; }, 1.0));
+    EXPECT_TRUE(seeker->found);
+    // Both were switched on inside the routine; the starts come after it.
+    EXPECT_THAT(journal(), ElementsAre("target.awake", "target.enable", "activated", "seeker.start", "target.start"));
+}
+
+TEST_F(LifecycleTest, InstantiateRunsAwakeAndEnableInsideTheCallForActiveCopiesOnly) {
+    GameObject* tpl = scene().create_object("Tpl");
+    tpl->set_active(false);
+    add(tpl, "tpl");
+    GameObject* child = scene().create_object("Child", tpl);
+    add(child, "child");
+    journal().clear();
+
+    GameObject* inactive_copy = scene().instantiate(tpl);
+    EXPECT_TRUE(journal().empty()) << "an inactive copy gets no calls";
+    EXPECT_FALSE(inactive_copy->active_self());
+
+    tpl->set_active(true);  // the template itself wakes up
+    journal().clear();
+    GameObject* copy = scene().instantiate(tpl);
+    EXPECT_THAT(journal(), ElementsAre("tpl.awake", "child.awake", "tpl.enable", "child.enable"));
+    EXPECT_TRUE(copy->active_in_hierarchy());
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameWithChildrenDisableThenDestroy) {
+    GameObject* a = scene().create_object("A");
+    add(a, "a");
+    GameObject* b = scene().create_object("B", a);
+    add(b, "b");
+    step();
+    journal().clear();
+    Ref<GameObject> ra = a, rb = b;
+    scene().destroy(a);
+    EXPECT_TRUE(ra) << "destruction waits for the end of the frame";
+    step();
+    EXPECT_THAT(journal(), ElementsAre("a.disable", "b.disable", "a.destroy", "b.destroy"));
+    EXPECT_FALSE(ra);
+    EXPECT_FALSE(rb);
+    EXPECT_EQ(scene().find("B"), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyedComponentLeavesItsObjectAlive) {
+    GameObject* a = scene().create_object("A");
+    Recorder* r = add(a, "a");
+    Ref<Recorder> ref = r;
+    step();
+    destroy(r);
+    step();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(a->get_component<Recorder>(), nullptr);
+    EXPECT_TRUE(a->active_in_hierarchy());
+    EXPECT_THAT(journal(), ElementsAre("a.awake", "a.enable", "a.start", "a.disable", "a.destroy"));
+}
+
+TEST_F(LifecycleTest, DelayedDestructionEarliestWinsAndTwiceIsHarmless) {
+    GameObject* a = scene().create_object("A");
+    GameObject* b = scene().create_object("B");
+    Ref<GameObject> ra = a, rb = b;
+    destroy(a, 1.0f);
+    destroy(a, 0.25f);
+    destroy(a, 3.0f);
+    destroy(b, 0.5f);
+    destroy(b, 0.5f);
+    advance(0.2);
+    EXPECT_TRUE(ra);
+    advance(0.1);
+    EXPECT_FALSE(ra);
+    EXPECT_TRUE(rb);
+    advance(0.3);
+    EXPECT_FALSE(rb);
+    destroy(static_cast<GameObject*>(nullptr));
+    step();
+}
+
+TEST_F(LifecycleTest, DelayedDestructionWaitsWhileTimeIsFrozen) {
+    GameObject* a = scene().create_object("A");
+    Ref<GameObject> ra = a;
+    destroy(a, 0.5f);
+    engine().set_time_scale(0);
+    advance(2.0);
+    EXPECT_TRUE(ra);
+    engine().set_time_scale(1);
+    advance(0.6);
+    EXPECT_FALSE(ra);
+}
+
+TEST_F(LifecycleTest, ComponentAddedAtRunTimeToAnActiveObjectAwakesAtOnce) {
+    GameObject* a = scene().create_object("A");
+    step();
+    add(a, "late");
+    EXPECT_THAT(journal(), ElementsAre("late.awake", "late.enable"));
+    step();
+    EXPECT_THAT(journal(), ElementsAre("late.awake", "late.enable", "late.start"));
+}
+
+TEST_F(LifecycleTest, ParentDeactivationDisablesChildrenAndReactivationOnlyReEnables) {
+    GameObject* a = scene().create_object("A");
+    GameObject* b = scene().create_object("B", a);
+    add(b, "b");
+    step();
+    journal().clear();
+    a->set_active(false);
+    EXPECT_FALSE(b->active_in_hierarchy());
+    EXPECT_TRUE(b->active_self());
+    b->set_active(false);  // no change in hierarchy, no calls
+    b->set_active(true);
+    a->set_active(true);
+    EXPECT_THAT(journal(), ElementsAre("b.disable", "b.enable"));
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The test fixture every engine and game test builds on: a fresh engine with a fixed seed,
+// frames of a fixed length, and a log capture that fails the test on errors it did not expect.
+
+#include "platform/core.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fps::test {
+
+class EngineTest : public ::testing::Test {
+protected:
+    EngineTest();
+    ~EngineTest() override;
+    void TearDown() override;
+
+    Scene& scene() { return engine_.scene(); }
+    Engine& engine() { return engine_; }
+
+    // Steps n frames of frame_dt seconds of real time.
+    void step(int n = 1);
+    // Steps frames until `seconds` of real time have passed.
+    void advance(double seconds);
+    // Steps frames until the predicate holds; false if it did not within `limit_seconds`.
+    bool run_until(const std::function<bool()>& pred, double limit_seconds = 10.0);
+
+    // Declares that an error containing `needle` may appear; asserts later that it did.
+    void expect_error(std::string needle);
+    // Asserts that an error containing `needle` has been logged by now and allows it.
+    void require_error(const std::string& needle);
+    LogCapture& log() { return log_; }
+
+    double frame_dt = 1.0 / 60.0;
+
+private:
+    LogCapture log_;
+    Engine engine_;
+    std::vector<std::string> expected_errors_;
+};
+
+}  // namespace fps::test

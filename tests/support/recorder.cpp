@@ -1,0 +1,13 @@
+#include "support/recorder.h"
+
+namespace fps::test {
+
+std::vector<std::string>& journal() {
+    static std::vector<std::string> j;
+    return j;
+}
+
+void Recorder::reflect(TypeBuilder<Recorder>& t) { t.field("label", &Recorder::label); }
+FPS_REGISTER_COMPONENT(Recorder)
+
+}  // namespace fps::test
