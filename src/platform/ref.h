@@ -66,8 +66,8 @@ public:
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
-    bool operator==(const Ref& o) const { return get() == o.get(); }
-    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+    bool operator==(const Ref& o) const { return detail::resolve(handle_) == detail::resolve(o.handle_); }
+    bool operator==(std::nullptr_t) const { return detail::resolve(handle_) == nullptr; }
     bool operator==(const T* p) const { return get() == p; }
 
     EntityHandle handle() const { return handle_; }

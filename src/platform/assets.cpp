@@ -1,0 +1,128 @@
+#include "platform/assets.h"
+
+#include "platform/log.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace fps {
+
+namespace {
+std::map<std::string, AssetParser, std::less<>>& parsers() {
+    static std::map<std::string, AssetParser, std::less<>> p;
+    return p;
+}
+
+class DatabaseContext final : public AssetLoadContext {
+public:
+    explicit DatabaseContext(AssetDatabase& db) : db_(db) {}
+    std::shared_ptr<Asset> load(const std::string& path, std::string_view asset_type, std::string& error) override {
+        if (++depth_ > 16) {
+            error = "assets refer to each other too deeply (a cycle?) at '" + path + "'";
+            --depth_;
+            return nullptr;
+        }
+        auto a = db_.load(path, asset_type, error);
+        --depth_;
+        return a;
+    }
+
+private:
+    AssetDatabase& db_;
+    int depth_ = 0;
+};
+
+// Byte offset -> "line L, column C" for parse errors.
+std::string position_text(const std::string& text, size_t byte) {
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+}  // namespace
+
+bool register_asset_type(std::string type_name, AssetParser parser) {
+    parsers()[std::move(type_name)] = std::move(parser);
+    return true;
+}
+
+const AssetParser* find_asset_parser(std::string_view type_name) {
+    auto it = parsers().find(type_name);
+    return it == parsers().end() ? nullptr : &it->second;
+}
+
+AssetDatabase& AssetDatabase::instance() {
+    static AssetDatabase db;
+    return db;
+}
+
+void AssetDatabase::set_root(std::string root) {
+    if (root != root_) cache_.clear();
+    root_ = std::move(root);
+}
+
+void AssetDatabase::add(const std::string& path, std::shared_ptr<Asset> asset) {
+    if (asset) asset->path = path;
+    cache_[path] = std::move(asset);
+}
+
+void AssetDatabase::clear_cache() { cache_.clear(); }
+
+std::shared_ptr<Asset> AssetDatabase::load(const std::string& path, std::string_view asset_type, std::string& error) {
+    auto check_type = [&](const std::shared_ptr<Asset>& a) -> std::shared_ptr<Asset> {
+        if (!asset_type.empty() && asset_type != a->asset_type()) {
+            error = "asset '" + path + "' is a " + a->asset_type() + ", not a " + std::string(asset_type);
+            return nullptr;
+        }
+        return a;
+    };
+    if (auto it = cache_.find(path); it != cache_.end() && it->second) return check_type(it->second);
+    if (path.empty() || path.find("..") != std::string::npos || path.front() == '/') {
+        error = "asset path '" + path + "' must be relative to the assets folder";
+        return nullptr;
+    }
+    std::string root = root_.empty() ? std::string(FPS_SOURCE_DIR) + "/assets" : root_;
+    std::ifstream in(root + "/" + path, std::ios::binary);
+    if (!in) {
+        error = "missing asset '" + path + "'";
+        return nullptr;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string text = ss.str();
+    Json j;
+    try {
+        j = Json::parse(text, nullptr, true, true);
+    } catch (const Json::parse_error& e) {
+        error = "asset '" + path + "': " + position_text(text, e.byte) + ": not valid JSON";
+        return nullptr;
+    }
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+        error = "asset '" + path + "': expected an object with a \"type\"";
+        return nullptr;
+    }
+    std::string type = j["type"].get<std::string>();
+    const AssetParser* parser = find_asset_parser(type);
+    if (!parser) {
+        error = "asset '" + path + "': unknown asset type \"" + type + "\"";
+        return nullptr;
+    }
+    DatabaseContext ctx(*this);
+    std::string perr;
+    std::shared_ptr<Asset> a = (*parser)(j, ctx, perr);
+    if (!a) {
+        error = "asset '" + path + "': " + (perr.empty() ? "could not be read" : perr);
+        return nullptr;
+    }
+    a->path = path;
+    cache_[path] = a;
+    return check_type(a);
+}
+
+}  // namespace fps
