@@ -574,20 +574,18 @@ RoutineHandle Scene::start_routine(Component& owner, Routine routine, std::strin
     routines_.push_back(std::move(e));
     ++owner.routine_count_;
     uint64_t id = routines_.back().id;
-    resume(routines_.back());
+    resume(routines_.size() - 1);
     return RoutineHandle{id};
 }
 
-// Resumes one routine and files its next wait. `e` may move while the routine runs (starting
-// other routines grows the vector), so it is found again by id afterwards.
-void Scene::resume(RoutineEntry& entry) {
-    uint64_t id = entry.id;
-    Routine::Handle h = entry.handle;
-    entry.running = true;
+// Resumes one routine and files its next wait. The entry is addressed by index: the routine
+// may start others, which grows (and may move) the vector; entries are only erased at the end of
+// the routine phase and at teardown, never while one runs.
+void Scene::resume(size_t index) {
+    Routine::Handle h = routines_[index].handle;
+    routines_[index].running = true;
     h.resume();
-    auto it = std::find_if(routines_.begin(), routines_.end(), [id](const RoutineEntry& r) { return r.id == id; });
-    if (it == routines_.end()) return;
-    RoutineEntry& e = *it;
+    RoutineEntry& e = routines_[index];
     e.running = false;
     if (e.dead || h.done()) {
         kill_routine(e);
@@ -647,7 +645,7 @@ void Scene::run_fixed_step_routines() {
     for (size_t i = 0; i < n && i < routines_.size(); ++i) {
         RoutineEntry& e = routines_[i];
         if (e.dead || e.wait.kind != WaitKind::NextFixedStep || e.fixed >= fixed_step_index_) continue;
-        resume(e);
+        resume(i);
     }
 }
 
@@ -667,7 +665,7 @@ void Scene::run_routines() {
             case WaitKind::Until: ready = !e.wait.predicate || e.wait.predicate(); break;
             default: break;
         }
-        if (ready) resume(routines_[i]);
+        if (ready) resume(i);
     }
     std::erase_if(routines_, [](const RoutineEntry& e) { return e.dead && !e.handle; });
 }

@@ -140,7 +140,7 @@ private:
         double due;
     };
 
-    void resume(RoutineEntry& e);
+    void resume(size_t index);
     void kill_routine(RoutineEntry& e);
     void kill_routines_of(Component& c);
     void kill_invokes_of(Component& c);

@@ -91,7 +91,7 @@ void round_decimal(Decimal& d, int decimals) {
     if (round_up) {
         while (!d.digits.empty() && d.digits.back() == '9') d.digits.pop_back();
         if (d.digits.empty()) {
-            d.digits = "1";
+            d.digits.push_back('1');
             d.scale += 1;
         } else {
             d.digits.back() = static_cast<char>(d.digits.back() + 1);
@@ -133,17 +133,24 @@ std::string render_default(const Decimal& d) {
     const int count = static_cast<int>(d.digits.size());
     if (exponent < -4) {
         out.push_back(d.digits[0]);
-        if (count > 1) out += "." + d.digits.substr(1);
+        if (count > 1) {
+            out.push_back('.');
+            out.append(d.digits, 1);
+        }
         const int e = std::abs(exponent);
         out += e < 10 ? "E-0" : "E-";
         out += std::to_string(e);
     } else if (d.scale <= 0) {
-        out += "0." + std::string(static_cast<size_t>(-d.scale), '0') + d.digits;
+        out.append("0.");
+        out.append(static_cast<size_t>(-d.scale), '0');
+        out.append(d.digits);
     } else if (count <= d.scale) {
-        out += d.digits + std::string(static_cast<size_t>(d.scale - count), '0');
+        out.append(d.digits);
+        out.append(static_cast<size_t>(d.scale - count), '0');
     } else {
-        out += d.digits.substr(0, static_cast<size_t>(d.scale)) + "." +
-               d.digits.substr(static_cast<size_t>(d.scale));
+        out.append(d.digits, 0, static_cast<size_t>(d.scale));
+        out.push_back('.');
+        out.append(d.digits, static_cast<size_t>(d.scale));
     }
     return out;
 }
@@ -375,7 +382,7 @@ std::string format_decimal(Decimal d, std::string_view pattern, DefaultText defa
             const int decimals = has_precision ? precision : 2;
             round_decimal(d, decimals);
             std::string ints = integer_digits(d);
-            if (ints.empty()) ints = "0";
+            if (ints.empty()) ints.push_back('0');
             std::string out = (d.negative && !d.is_zero()) ? "-" : "";
             out += kind == 'N' ? grouped(ints) : ints;
             if (decimals > 0) {
@@ -389,7 +396,9 @@ std::string format_decimal(Decimal d, std::string_view pattern, DefaultText defa
             std::string ints = integer_digits(d);
             const size_t width = static_cast<size_t>(std::max(precision, 1));
             if (ints.size() < width) ints.insert(0, width - ints.size(), '0');
-            return ((d.negative && !d.is_zero()) ? "-" : "") + ints;
+            std::string out = (d.negative && !d.is_zero()) ? "-" : "";
+            out.append(ints);
+            return out;
         }
         case 'G':
             if (!has_precision) return default_text();
@@ -418,7 +427,9 @@ namespace detail {
 std::string format_integer(bool negative, unsigned long long magnitude, std::string_view pattern) {
     const Decimal d = integer_decimal(negative, magnitude);
     return format_decimal(d, pattern, [&] {
-        return (negative && magnitude != 0 ? "-" : "") + std::to_string(magnitude);
+        std::string out = negative && magnitude != 0 ? "-" : "";
+        out.append(std::to_string(magnitude));
+        return out;
     });
 }
 }  // namespace detail

@@ -25,7 +25,7 @@
 //            without a minus sign; an empty or missing section falls back to the first.
 //   Every other character is written as is (there is no exponent notation). Integer digits
 //   beyond the placeholders are all written at the first one: 12345 "0000" -> "12345".
-//   A "#"-only pattern writes nothing for zero (0 "#" -> ""), as that family of formats does.
+//   A "#"-only pattern writes nothing for zero (0 "#" -> ""): "#" means "a digit if any".
 //
 // Rounding is half away from zero on the decimal digits of the value, after the value has
 // first been cut to the precision of its type: 15 significant digits for double, 7 for

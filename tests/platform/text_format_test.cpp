@@ -79,7 +79,7 @@ TEST(TextFormatTest, DigitPlaceholdersAreOptional) {
         {5, "#.##", "5"},
         {5.1, "#.##", "5.1"},
         {0.5, "#.##", ".5"},
-        {0, "#", ""},  // nothing at all for zero, as that family of formats does
+        {0, "#", ""},  // "#" writes no digit for zero, not even one
         {0, "#.##", ""},
         {0.004, "#.##", ""},
         {12, "#", "12"},

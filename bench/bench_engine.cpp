@@ -1,0 +1,109 @@
+// Engine core costs: idle frames, per-frame calls, tag lookups, copies and routine resumption.
+
+#include "platform/core.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace fps;
+
+namespace {
+
+class Idle : public Component {};
+
+class EmptyUpdate : public Component {
+public:
+    void update() override { benchmark::ClobberMemory(); }
+};
+
+class Sleeper : public Component {
+public:
+    Routine Nap() {
+        for (;;) co_await next_frame();
+    }
+};
+
+struct QuietLog {
+    QuietLog() { previous = set_log_sink([](const LogLine&) {}); }
+    ~QuietLog() { set_log_sink(previous); }
+    LogSink previous;
+};
+
+template <typename C>
+void fill(Scene& scene, int n) {
+    scene.begin_batch();
+    for (int i = 0; i < n; ++i) scene.create_object("O" + std::to_string(i))->add_component<C>();
+    scene.end_batch();
+}
+
+void BM_FrameIdleObjects(benchmark::State& state) {
+    QuietLog quiet;
+    Engine engine;
+    fill<Idle>(engine.scene(), static_cast<int>(state.range(0)));
+    engine.frame(1.0 / 60);
+    for (auto _ : state) engine.frame(1.0 / 60);
+}
+BENCHMARK(BM_FrameIdleObjects)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameEmptyUpdates(benchmark::State& state) {
+    QuietLog quiet;
+    Engine engine;
+    fill<EmptyUpdate>(engine.scene(), static_cast<int>(state.range(0)));
+    engine.frame(1.0 / 60);
+    for (auto _ : state) engine.frame(1.0 / 60);
+}
+BENCHMARK(BM_FrameEmptyUpdates)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_FindWithTag(benchmark::State& state) {
+    QuietLog quiet;
+    Engine engine;
+    Scene& scene = engine.scene();
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) scene.create_object("O")->set_tag("Tag" + std::to_string(i % 50));
+    scene.create_object("Player")->set_tag("Player");
+    for (auto _ : state) benchmark::DoNotOptimize(scene.find_with_tag("Player"));
+}
+BENCHMARK(BM_FindWithTag)->Arg(100)->Arg(100000);
+
+void BM_Instantiate50(benchmark::State& state) {
+    QuietLog quiet;
+    Engine engine;
+    Scene& scene = engine.scene();
+    GameObject* root = scene.create_object("Template");
+    root->set_active(false);
+    GameObject* parent = root;
+    for (int i = 1; i < 50; ++i) {
+        GameObject* o = scene.create_object("Part" + std::to_string(i), i % 5 == 0 ? root : parent);
+        o->add_component<Idle>();
+        parent = o;
+    }
+    std::vector<GameObject*> copies;
+    for (auto _ : state) {
+        copies.push_back(scene.instantiate(root));
+        if (copies.size() == 256) {
+            state.PauseTiming();
+            for (auto* c : copies) scene.destroy(c);
+            scene.run_due_destructions();
+            copies.clear();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_Instantiate50)->Unit(benchmark::kMicrosecond);
+
+void BM_ResumeRoutines(benchmark::State& state) {
+    QuietLog quiet;
+    Engine engine;
+    Scene& scene = engine.scene();
+    const int n = static_cast<int>(state.range(0));
+    GameObject* o = scene.create_object("Sleepers");
+    auto* s = o->add_component<Sleeper>();
+    for (int i = 0; i < n; ++i) s->start_routine(s->Nap());
+    engine.frame(1.0 / 60);
+    for (auto _ : state) engine.frame(1.0 / 60);  // every routine resumes once per frame
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_ResumeRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
