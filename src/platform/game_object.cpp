@@ -84,12 +84,13 @@ void GameObject::set_parent(GameObject* parent, bool keep_world) {
     Quat wr = rotation();
     Vec3 ws = lossy_scale();
     scene_->reparent(*this, parent);
+    ++transform_epoch_;
     if (keep_world) {
         set_position(wp);
         set_rotation(wr);
         Vec3 ps = parent_ ? parent_->lossy_scale() : Vec3(1);
         auto safe_div = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
-        local_scale_ = Vec3(safe_div(ws.x, ps.x), safe_div(ws.y, ps.y), safe_div(ws.z, ps.z));
+        set_local_scale(Vec3(safe_div(ws.x, ps.x), safe_div(ws.y, ps.y), safe_div(ws.z, ps.z)));
     }
 }
 
@@ -118,7 +119,7 @@ std::string GameObject::path() const {
 }
 
 Vec3 GameObject::local_euler_angles() const { return quat_to_euler(local_rotation_); }
-void GameObject::set_local_euler_angles(Vec3 degrees) { local_rotation_ = euler_to_quat(degrees); }
+void GameObject::set_local_euler_angles(Vec3 degrees) { set_local_rotation(euler_to_quat(degrees)); }
 
 glm::mat4 GameObject::local_to_world() const {
     glm::mat4 m = trs(local_position_, local_rotation_, local_scale_);
@@ -133,7 +134,7 @@ Vec3 GameObject::position() const {
 }
 
 void GameObject::set_position(Vec3 p) {
-    local_position_ = parent_ ? parent_->inverse_transform_point(p) : p;
+    set_local_position(parent_ ? parent_->inverse_transform_point(p) : p);
 }
 
 Quat GameObject::rotation() const {
@@ -142,7 +143,7 @@ Quat GameObject::rotation() const {
 
 void GameObject::set_rotation(Quat q) {
     q = glm::normalize(q);
-    local_rotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+    set_local_rotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
 Vec3 GameObject::euler_angles() const { return quat_to_euler(rotation()); }
@@ -167,7 +168,7 @@ void GameObject::translate(Vec3 delta, bool world_space) {
 void GameObject::rotate_euler(Vec3 degrees, bool world_space) {
     Quat r = euler_to_quat(degrees);
     if (world_space) set_rotation(r * rotation());
-    else local_rotation_ = glm::normalize(local_rotation_ * r);
+    else set_local_rotation(local_rotation_ * r);
 }
 
 void GameObject::look_at(Vec3 target, Vec3 world_up) {

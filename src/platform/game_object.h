@@ -53,12 +53,25 @@ public:
     std::string path() const;
 
     // ---- transform ------------------------------------------------------------------------------
+    // Grows whenever any object's transform or parent changes anywhere in the process, so that
+    // systems mirroring transforms (physics) can skip their walk when nothing moved.
+    static uint64_t transform_epoch() { return transform_epoch_; }
+
     Vec3 local_position() const { return local_position_; }
-    void set_local_position(Vec3 p) { local_position_ = p; }
+    void set_local_position(Vec3 p) {
+        local_position_ = p;
+        ++transform_epoch_;
+    }
     Quat local_rotation() const { return local_rotation_; }
-    void set_local_rotation(Quat q) { local_rotation_ = glm::normalize(q); }
+    void set_local_rotation(Quat q) {
+        local_rotation_ = glm::normalize(q);
+        ++transform_epoch_;
+    }
     Vec3 local_scale() const { return local_scale_; }
-    void set_local_scale(Vec3 s) { local_scale_ = s; }
+    void set_local_scale(Vec3 s) {
+        local_scale_ = s;
+        ++transform_epoch_;
+    }
     Vec3 local_euler_angles() const;
     void set_local_euler_angles(Vec3 degrees);
 
@@ -122,6 +135,7 @@ private:
     Vec3 local_position_{0, 0, 0};
     Quat local_rotation_{1, 0, 0, 0};
     Vec3 local_scale_{1, 1, 1};
+    static inline uint64_t transform_epoch_ = 0;
 };
 
 // ---- template definitions -----------------------------------------------------------------------
