@@ -6,6 +6,7 @@
 #include "platform/prefs.h"
 #include "platform/scene_loader.h"
 #include "platform/ui.h"
+#include "platform/ui_label.h"
 
 #include <chrono>
 #include <cmath>
@@ -140,11 +141,11 @@ void register_builtin_steps() {
         GameObject* o = resolve_path(path);
         if (!o) return StepResult::failed("no object \"" + path + "\" to tap");
         if (auto* b = o->get_component<Button>()) {
-            if (!b->tap()) return StepResult::failed("button \"" + path + "\" cannot be tapped now");
+            if (!b->tap()) return StepResult::failed("button \"" + path + "\" cannot be tapped now: " + std::string(b->blocked_reason()));
             return StepResult::done();
         }
         if (auto* t = o->get_component<Toggle>()) {
-            if (!t->tap()) return StepResult::failed("toggle \"" + path + "\" cannot be tapped now");
+            if (!t->tap()) return StepResult::failed("toggle \"" + path + "\" cannot be tapped now: " + std::string(t->blocked_reason()));
             return StepResult::done();
         }
         if (c.input.press_control(*o)) {
@@ -334,6 +335,7 @@ int run_play_session(const PlayOptions& options, std::ostream& out) {
     Engine engine;
     InputSource input;
     auto& loader = engine.service<SceneLoader>();
+    engine.service<GuiService>();  // immediate-mode labels are drawn every frame
     int start = options.scene ? *options.scene : (script && script->scene ? *script->scene : 0);
     if (!loader.load_scene_now(start)) {
         out << "error: the start scene " << start << " could not be built\n";

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace fps {
 
@@ -14,6 +15,8 @@ public:
     std::string path;
     // The asset type name used in files ("AudioClip", "Material", ...).
     virtual const char* asset_type() const = 0;
+    // A named part of this asset ("atlas.json#Icon" names the sprite Icon of an atlas), or null.
+    virtual std::shared_ptr<Asset> find_sub_asset(std::string_view /*name*/) const { return nullptr; }
 };
 
 template <typename T>

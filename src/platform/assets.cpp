@@ -13,23 +13,27 @@ std::map<std::string, AssetParser, std::less<>>& parsers() {
     return p;
 }
 
+// How deep parsers are inside loads of the assets they refer to. Every load makes its own
+// context, so the depth is counted across them; an asset is cached only once parsed, so a
+// cycle would otherwise recurse until the stack runs out.
+int g_nested_loads = 0;
+
 class DatabaseContext final : public AssetLoadContext {
 public:
     explicit DatabaseContext(AssetDatabase& db) : db_(db) {}
     std::shared_ptr<Asset> load(const std::string& path, std::string_view asset_type, std::string& error) override {
-        if (++depth_ > 16) {
+        if (g_nested_loads >= 16) {
             error = "assets refer to each other too deeply (a cycle?) at '" + path + "'";
-            --depth_;
             return nullptr;
         }
+        ++g_nested_loads;
         auto a = db_.load(path, asset_type, error);
-        --depth_;
+        --g_nested_loads;
         return a;
     }
 
 private:
     AssetDatabase& db_;
-    int depth_ = 0;
 };
 
 // Byte offset -> "line L, column C" for parse errors.
@@ -83,6 +87,18 @@ std::shared_ptr<Asset> AssetDatabase::load(const std::string& path, std::string_
         return a;
     };
     if (auto it = cache_.find(path); it != cache_.end() && it->second) return check_type(it->second);
+    if (auto hash = path.find('#'); hash != std::string::npos) {
+        // A part of another asset: load the whole file, then ask it for the part.
+        auto whole = load(path.substr(0, hash), "", error);
+        if (!whole) return nullptr;
+        auto part = whole->find_sub_asset(std::string_view(path).substr(hash + 1));
+        if (!part) {
+            error = "asset '" + path.substr(0, hash) + "' has no part named \"" + path.substr(hash + 1) + "\"";
+            return nullptr;
+        }
+        cache_[path] = part;
+        return check_type(part);
+    }
     if (path.empty() || path.find("..") != std::string::npos || path.front() == '/') {
         error = "asset path '" + path + "' must be relative to the assets folder";
         return nullptr;

@@ -20,6 +20,7 @@
 #include "platform/ref.h"
 #include "platform/routine.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -323,7 +324,7 @@ struct FieldCodec<std::vector<T>> {
         std::vector<T> out(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
             if (!FieldCodec<T>::from_json(j[i], out[i], r, e)) {
-                e = "[" + std::to_string(i) + "]: " + e;
+                e = fmt::format("[{}]: {}", i, e);
                 return false;
             }
         }
