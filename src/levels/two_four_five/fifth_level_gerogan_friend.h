@@ -1,0 +1,17 @@
+#pragma once
+// Level five's captive friend in the hostage breach. The player's gun lowers its health; the
+// lose page's revive sets it back and re-arms the friend's own loss check.
+
+#include "platform/core.h"
+
+namespace fps {
+
+class FifthLevelGeroganFriend : public Component {
+public:
+    int FriendHealth = 1;
+    bool DoForOnce = true;
+
+    static void reflect(TypeBuilder<FifthLevelGeroganFriend>& t);
+};
+
+}  // namespace fps

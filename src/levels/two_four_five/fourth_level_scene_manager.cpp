@@ -1,0 +1,50 @@
+#include "levels/two_four_five/fourth_level_scene_manager.h"
+
+#include "platform/ui.h"
+#include "services/end_lose_menu.h"
+
+namespace fps {
+
+void FourthLevelSceneManager::start() {
+    CanHitEnemy = true;
+    CanHitEnemy2 = true;
+}
+
+void FourthLevelSceneManager::update() {
+    if (CanHitEnemy && CanHitEnemy2) drain_tick();
+}
+
+void FourthLevelSceneManager::drain_tick() {
+    EndLoseMenu* vitals = EndLoseManager ? EndLoseManager->get_component<EndLoseMenu>() : nullptr;
+    if (vitals) {
+        vitals->Player_Health -= 1;
+        // The bar keeps following the health for the rest of the scene once the drain began.
+        if (!vitals->is_invoking("Calu_Health")) vitals->invoke_repeating("Calu_Health", 0.1f, 0.1f);
+    } else {
+        log_error("{}: EndLoseManager has no EndLoseMenu; the jet drain hurts nobody", describe());
+    }
+    BloodScreen = find_with_tag("BloodScreen");
+    if (BloodScreen) {
+        if (Image* img = BloodScreen->get_component<Image>()) img->color.a += BloodScreenHitAmount;
+    }
+    CanHitEnemy2 = false;
+    start_routine(Wait7());
+}
+
+Routine FourthLevelSceneManager::Wait7() {
+    co_await wait_seconds(0.75f);
+    CanHitEnemy2 = true;
+}
+
+void FourthLevelSceneManager::reflect(TypeBuilder<FourthLevelSceneManager>& t) {
+    using F = FourthLevelSceneManager;
+    t.field("CanHitEnemy", &F::CanHitEnemy);
+    t.field("CanHitEnemy2", &F::CanHitEnemy2);
+    t.field("EndLoseManager", &F::EndLoseManager);
+    t.field("BloodScreen", &F::BloodScreen);
+    t.field("BloodScreenHitAmount", &F::BloodScreenHitAmount);
+    t.routine("Wait7", &F::Wait7);
+}
+FPS_REGISTER_COMPONENT(FourthLevelSceneManager)
+
+}  // namespace fps

@@ -1,0 +1,10 @@
+#include "levels/two_four_five/player_tank_health.h"
+
+namespace fps {
+
+void PlayerTankHealth::reflect(TypeBuilder<PlayerTankHealth>& t) {
+    t.field("Tank_Health", &PlayerTankHealth::Tank_Health);
+}
+FPS_REGISTER_COMPONENT(PlayerTankHealth)
+
+}  // namespace fps
