@@ -77,6 +77,7 @@ void Engine::frame(double real_dt) {
     time_ += delta_;
 
     // 1. answers of outside services
+    for (size_t i = 0; i < service_order_.size(); ++i) service_order_[i]->deliver_answers();
     if (!answers_.empty()) {
         std::vector<Answer> batch;
         batch.swap(answers_);

@@ -1,13 +1,27 @@
 #include "support/engine_fixture.h"
 
+#include "platform/prefs.h"
+
+#include <unistd.h>
+
 namespace fps::test {
 
 EngineTest::EngineTest() {
     Random::seed(12345);
     Layers::reset();
+    // Every test saves into a fresh folder of its own, never the player's data dir.
+    std::string tmpl = (std::filesystem::temp_directory_path() / "fps-test-XXXXXX").string();
+    if (::mkdtemp(tmpl.data())) {
+        data_dir_ = tmpl;
+        DataDir::set(data_dir_);
+    }
 }
 
-EngineTest::~EngineTest() = default;
+EngineTest::~EngineTest() {
+    DataDir::set({});
+    std::error_code ec;
+    if (!data_dir_.empty()) std::filesystem::remove_all(data_dir_, ec);
+}
 
 void EngineTest::TearDown() {
     for (const auto& line : log_.lines()) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@ private:
     LogCapture log_;
     Engine engine_;
     std::vector<std::string> expected_errors_;
+    std::filesystem::path data_dir_;
 };
 
 }  // namespace fps::test
