@@ -181,6 +181,8 @@ bool FieldCodec<Color>::from_json(const Json& j, Color& v, FieldReader&, std::st
 
 Component* as_component(Entity* e) { return dynamic_cast<Component*>(e); }
 
+std::string describe_component(const Component* c) { return c ? c->describe() : "null"; }
+
 std::string component_type_name(const std::type_index& t) {
     if (const TypeInfo* info = TypeRegistry::instance().find(t)) return info->name;
     return demangle(t.name());

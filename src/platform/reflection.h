@@ -235,6 +235,7 @@ bool object_ref_from_json(const Json& j, GameObject*& out, FieldReader& r, std::
 bool component_ref_from_json(const Json& j, const std::type_index& type, Component*& out, FieldReader& r,
                              std::string& e);
 Component* as_component(Entity* e);
+std::string describe_component(const Component* c);
 
 template <>
 struct FieldCodec<Ref<GameObject>> {
@@ -259,7 +260,12 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static bool from_json(const Json& j, Ref<T>& v, FieldReader& r, std::string& e) {
         Component* c = nullptr;
         if (!component_ref_from_json(j, typeid(T), c, r, e)) return false;
-        v = c ? dynamic_cast<T*>(c) : nullptr;
+        T* t = c ? dynamic_cast<T*>(c) : nullptr;
+        if (c && !t) {
+            e = describe_component(c) + " is not a " + component_type_name(typeid(T));
+            return false;
+        }
+        v = t;
         return true;
     }
 };
