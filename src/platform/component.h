@@ -9,8 +9,8 @@
 // - start(): once per component life, in the next start phase after the component is first
 //   effectively enabled.
 // - update() / late_update() per frame, fixed_update() per fixed step, while effectively enabled.
-// - on_destroy(): once, when the destruction takes effect (end of frame), for components that
-//   have woken; one that never woke has nothing to undo.
+// - on_destroy(): once, when the destruction takes effect (end of frame), also for a component
+//   that never woke (an inactive template torn down with its scene): it must not rely on awake.
 
 #include "platform/reflection.h"
 #include "platform/ref.h"

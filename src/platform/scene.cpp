@@ -410,7 +410,7 @@ void Scene::destroy_component_now(Component* c) {
         c->live_ = false;
         c->on_disable();
     }
-    if (c->awoken_) c->on_destroy();  // a component that never woke has nothing to undo
+    c->on_destroy();
     lists_dirty_ = true;
     GameObject* o = c->object_;
     auto it = std::find_if(o->components_.begin(), o->components_.end(),
@@ -445,8 +445,7 @@ void Scene::destroy_object_now(GameObject* obj) {
         }
     }
     for (GameObject* o : subtree)
-        for (size_t i = 0; i < o->components_.size(); ++i)
-            if (o->components_[i]->awoken_) o->components_[i]->on_destroy();
+        for (size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->on_destroy();
     // Detach the root from its parent.
     auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
     list.erase(std::remove(list.begin(), list.end(), obj), list.end());
