@@ -154,6 +154,15 @@ void register_builtin_steps() {
         }
         return StepResult::failed("\"" + path + "\" is no button, toggle or on-screen control that can be used now");
     };
+    h["slide"] = [](StepContext& c) -> StepResult {
+        std::string path = text_arg(c.step.args, "slide");
+        GameObject* o = resolve_path(path);
+        Slider* sl = o ? o->get_component<Slider>() : nullptr;
+        if (!sl) return StepResult::failed("no slider at \"" + path + "\"");
+        if (!sl->drag(static_cast<float>(num(c.step.args, "value", 0))))
+            return StepResult::failed("slider \"" + path + "\" cannot be moved now: " + std::string(sl->blocked_reason()));
+        return StepResult::done();
+    };
     h["press"] = [](StepContext& c) {
         c.input.press_key(text_arg(c.step.args, "press"));
         return StepResult::done();

@@ -26,7 +26,7 @@ std::string line_col(const std::string& text, size_t byte) {
 // accepted here through `extra_kinds`.
 const std::set<std::string>& builtin_kinds() {
     static const std::set<std::string> k = {
-        "tap",        "press",       "release",  "hold",     "click",     "mouse_down", "mouse_up",
+        "tap",        "slide",      "press",       "release",  "hold",     "click",     "mouse_down", "mouse_up",
         "axis",       "pointer",     "wait_seconds", "wait_real_seconds", "wait_frames", "wait_until",
         "set_pref",   "expect",      "fail",     "log",      "load_scene", "time_scale",
     };

@@ -1,0 +1,167 @@
+// Navigation costs on a 200 m x 200 m floor with 100 box obstacles: building the mesh, path
+// queries, and the frame cost of 200 agents walking at once.
+
+#include "platform/core.h"
+#include "platform/navigation.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+using namespace fps;
+
+namespace {
+
+struct QuietLog {
+    QuietLog() { previous = set_log_sink([](const LogLine&) {}); }
+    ~QuietLog() { set_log_sink(previous); }
+    LogSink previous;
+};
+
+struct Soup {
+    std::vector<Vec3> verts;
+    std::vector<int> tris;
+
+    void quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 out) {
+        const int i = static_cast<int>(verts.size());
+        verts.insert(verts.end(), {a, b, c, d});
+        if (glm::dot(glm::cross(b - a, c - a), out) >= 0)
+            tris.insert(tris.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+        else
+            tris.insert(tris.end(), {i, i + 2, i + 1, i, i + 3, i + 2});
+    }
+    void box(Vec3 lo, Vec3 hi) {
+        quad({lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, vec3_up());
+        quad({lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}, vec3_left());
+        quad({hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}, vec3_right());
+        quad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}, vec3_back());
+        quad({lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, vec3_forward());
+    }
+};
+
+constexpr float kHalf = 100.0f;
+
+// The floor as a grid of 10 m quads (as a terrain would come in) and 100 boxes of 1-6 m.
+const Soup& level() {
+    static const Soup soup = [] {
+        Soup s;
+        for (float x = -kHalf; x < kHalf; x += 10)
+            for (float z = -kHalf; z < kHalf; z += 10)
+                s.quad({x, 0, z}, {x + 10, 0, z}, {x + 10, 0, z + 10}, {x, 0, z + 10}, vec3_up());
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> where(-kHalf + 8, kHalf - 8), size(1, 6);
+        for (int i = 0; i < 100; ++i) {
+            const float x = where(rng), z = where(rng), w = size(rng), d = size(rng);
+            s.box({x - w / 2, 0, z - d / 2}, {x + w / 2, 3, z + d / 2});
+        }
+        return s;
+    }();
+    return soup;
+}
+
+// Random points on the mesh, the same in every run.
+std::vector<Vec3> mesh_points(Navigation& nav, int n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> where(-kHalf + 1, kHalf - 1);
+    std::vector<Vec3> out;
+    while (static_cast<int>(out.size()) < n) {
+        Vec3 p;
+        if (nav.nearest_point({where(rng), 0, where(rng)}, 1.0f, p)) out.push_back(p);
+    }
+    return out;
+}
+
+// A fresh build, as at the first load of a scene.
+void BM_NavMeshBuild(benchmark::State& state) {
+    QuietLog quiet;
+    NavAgentSettings settings;
+    std::string error;
+    int skipped = 0;
+    std::unique_ptr<NavMeshData> mesh;
+    for (auto _ : state) {
+        mesh = NavMeshData::build(level().verts, level().tris, settings, error, skipped);
+        benchmark::DoNotOptimize(mesh.get());
+    }
+    state.counters["polygons"] = mesh ? mesh->stats().polygons : 0;
+    state.counters["tiles"] = mesh ? mesh->stats().tiles : 0;
+}
+BENCHMARK(BM_NavMeshBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same scene loaded again: the mesh built before is reused.
+void BM_NavMeshReload(benchmark::State& state) {
+    QuietLog quiet;
+    Engine engine;
+    Navigation& nav = engine.scene().system<Navigation>();
+    for (auto _ : state) benchmark::DoNotOptimize(nav.build_from_triangles(level().verts, level().tris));
+}
+BENCHMARK(BM_NavMeshReload)->Unit(benchmark::kMicrosecond);
+
+void BM_PathQuery(benchmark::State& state) {
+    QuietLog quiet;
+    Engine engine;
+    Navigation& nav = engine.scene().system<Navigation>();
+    nav.build_from_triangles(level().verts, level().tris);
+    const auto from = mesh_points(nav, 1024, 1), to = mesh_points(nav, 1024, 2);
+    std::vector<Vec3> corners;
+    size_t i = 0, complete = 0, points = 0;
+    for (auto _ : state) {
+        const size_t k = i++ & 1023;
+        if (nav.find_path(from[k], to[k], corners) == NavPathStatus::Complete) ++complete;
+        points += corners.size();
+        benchmark::DoNotOptimize(corners.data());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    state.counters["complete"] = static_cast<double>(complete) / static_cast<double>(state.iterations());
+    state.counters["corners"] = static_cast<double>(points) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PathQuery)->Unit(benchmark::kMicrosecond);
+
+// One frame step of the agents (frame step 8 alone), and a whole engine frame, with 200 agents
+// walking across the level; an agent that arrives is sent on to its next point, which adds a
+// path query to that frame as it would in the game.
+void agents_moving(benchmark::State& state, bool whole_frame) {
+    QuietLog quiet;
+    Engine engine;
+    Scene& scene = engine.scene();
+    Navigation& nav = scene.system<Navigation>();
+    nav.build_from_triangles(level().verts, level().tris);
+    const int n = static_cast<int>(state.range(0));
+    const auto starts = mesh_points(nav, n, 3), goals = mesh_points(nav, 4096, 4);
+    std::vector<NavMeshAgent*> agents;
+    scene.begin_batch();
+    for (int i = 0; i < n; ++i) {
+        GameObject* o = scene.create_object(fmt::format("Agent{}", i));
+        o->set_position(starts[static_cast<size_t>(i)]);
+        agents.push_back(o->add_component<NavMeshAgent>());
+    }
+    scene.end_batch();
+    size_t next_goal = 0;
+    for (auto* a : agents) a->set_destination(goals[next_goal++ & 4095]);
+    engine.frame(1.0 / 60);
+    int64_t retargets = 0;
+    for (auto _ : state) {
+        if (whole_frame)
+            engine.frame(1.0 / 60);
+        else
+            nav.advance(1.0f / 60.0f, 1.0f / 60.0f);
+        for (auto* a : agents)
+            if (a->has_arrived()) {
+                a->set_destination(goals[next_goal++ & 4095]);
+                ++retargets;
+            }
+    }
+    int moving = 0;
+    for (auto* a : agents) moving += glm::length(a->velocity()) > 0 ? 1 : 0;
+    state.counters["moving_at_end"] = moving;
+    state.counters["retargets_per_frame"] = static_cast<double>(retargets) / static_cast<double>(state.iterations());
+}
+
+void BM_AgentsStep(benchmark::State& state) { agents_moving(state, false); }
+BENCHMARK(BM_AgentsStep)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void BM_AgentsFrame(benchmark::State& state) { agents_moving(state, true); }
+BENCHMARK(BM_AgentsFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,39 @@
+#include "combat/camera_shake.h"
+
+namespace fps {
+
+void CameraShake::start() {
+    if (GameObject* cam = camera.get()) StartPosition = cam->local_position();
+    InitialDuration = Duration;
+}
+
+void CameraShake::fixed_update() {
+    if (!ShouldShake) return;
+    GameObject* cam = camera.get();
+    if (!cam) {
+        if (!reported_no_camera_) log_warning("{}: asked to shake without a camera object", describe());
+        reported_no_camera_ = true;
+        return;
+    }
+    if (Duration > 0) {
+        cam->set_local_position(StartPosition + Random::inside_unit_sphere() * Power);
+        Duration -= Time::delta_time() * SlowDownAmount;
+    } else {
+        ShouldShake = false;
+        Duration = InitialDuration;
+        cam->set_local_position(StartPosition);
+    }
+}
+
+void CameraShake::reflect(TypeBuilder<CameraShake>& t) {
+    t.field("Power", &CameraShake::Power);
+    t.field("Duration", &CameraShake::Duration);
+    t.field("SlowDownAmount", &CameraShake::SlowDownAmount);
+    t.field("camera", &CameraShake::camera);
+    t.field("ShouldShake", &CameraShake::ShouldShake);
+    t.field("StartPosition", &CameraShake::StartPosition);
+    t.field("InitialDuration", &CameraShake::InitialDuration);
+}
+FPS_REGISTER_COMPONENT(CameraShake)
+
+}  // namespace fps

@@ -1,0 +1,79 @@
+#include "combat/mouse_rotator.h"
+
+#include "platform/camera.h"
+#include "platform/input.h"
+
+#include <algorithm>
+
+namespace fps {
+
+void MouseRotator::start() {
+    originalRotation = game_object().local_rotation();
+}
+
+void MouseRotator::update() {
+    GameObject& obj = game_object();
+    obj.set_local_rotation(originalRotation);
+
+    const float half_pitch = rotationRange.x * 0.5f;
+    const float half_yaw = rotationRange.y * 0.5f;
+    if (relative) {
+        inputH = Input::get_axis("Mouse X");
+        inputV = Input::get_axis("Mouse Y");
+
+        // Wrap the target and the smoothed angle together, so the spring never turns the long
+        // way round.
+        if (targetAngles.y > 180) {
+            targetAngles.y -= 360;
+            followAngles.y -= 360;
+        }
+        if (targetAngles.x > 180) {
+            targetAngles.x -= 360;
+            followAngles.x -= 360;
+        }
+        if (targetAngles.y < -180) {
+            targetAngles.y += 360;
+            followAngles.y += 360;
+        }
+        if (targetAngles.x < -180) {
+            targetAngles.x += 360;
+            followAngles.x += 360;
+        }
+
+        targetAngles.x += inputV * rotationSpeed;
+        targetAngles.y += inputH * rotationSpeed;
+        targetAngles.y = std::clamp(targetAngles.y, -half_yaw, half_yaw);
+        targetAngles.x = std::clamp(targetAngles.x, -half_pitch, half_pitch);
+    } else {
+        const Vec2 pointer = Input::mouse_position();
+        inputH = pointer.x;
+        inputV = pointer.y;
+        const Screen& screen = Screen::current();
+        // A screen without pixels (minimised) gives no fraction to go by; the view holds.
+        if (screen.width() > 0 && screen.height() > 0) {
+            targetAngles.y = lerp(-half_yaw, half_yaw, inputH / static_cast<float>(screen.width()));
+            targetAngles.x = lerp(-half_pitch, half_pitch, inputV / static_cast<float>(screen.height()));
+        }
+    }
+
+    const float dt = Time::delta_time();
+    for (int i = 0; i < 3; ++i)
+        followAngles[i] = smooth_damp(followAngles[i], targetAngles[i], followVelocity[i], dampingTime, dt);
+    obj.set_local_rotation(originalRotation * euler_to_quat(Vec3(-followAngles.x, followAngles.y, 0)));
+}
+
+void MouseRotator::reflect(TypeBuilder<MouseRotator>& t) {
+    t.field("rotationRange", &MouseRotator::rotationRange);
+    t.field("rotationSpeed", &MouseRotator::rotationSpeed);
+    t.field("dampingTime", &MouseRotator::dampingTime);
+    t.field("relative", &MouseRotator::relative);
+    t.field("targetAngles", &MouseRotator::targetAngles);
+    t.field("followAngles", &MouseRotator::followAngles);
+    t.field("followVelocity", &MouseRotator::followVelocity);
+    t.field("originalRotation", &MouseRotator::originalRotation);
+    t.field("inputH", &MouseRotator::inputH);
+    t.field("inputV", &MouseRotator::inputV);
+}
+FPS_REGISTER_COMPONENT(MouseRotator)
+
+}  // namespace fps

@@ -1,0 +1,124 @@
+#include "menu/main_menu.h"
+
+#include "platform/analytics.h"
+#include "platform/render_state.h"
+#include "platform/ui.h"
+#include "services/game_settings.h"
+#include "services/progress_display.h"
+
+#include <array>
+
+namespace fps {
+
+namespace {
+using M = MainMenu;
+enum class Switch { Keep, On, Off };
+}  // namespace
+
+// What one side-page handler switches; every handler does its whole row at once and sends its
+// analytics event last.
+struct MainMenu::SidePageRow {
+    Ref<GameObject> M::*page;
+    bool page_on;
+    Switch main_menu_buttons;  // MainMenuButtons
+    bool main_screen_set_on;   // the main screen set
+    bool blur_on;
+    Switch sun_flare;  // On: SunFlare, Off: no flare
+    bool reapply_resolution;
+    const char* event;  // null: none
+};
+
+namespace {
+
+using S = Switch;
+using Row = M::SidePageRow;
+// clang-format off
+//                      page               on     buttons  set    blur   flare    resolution event
+const Row kOptionsOpen{ &M::OptionsPage,   true,  S::Off,  false, true,  S::Off,  false, "OptionsButton"};
+const Row kOptionsClose{&M::OptionsPage,   false, S::On,   true,  false, S::On,   true,  nullptr};
+const Row kHeartsOpen{  &M::HeartsBuyPage, true,  S::Keep, false, true,  S::Keep, false, "HeartsBuyButton"};
+const Row kHeartsClose{ &M::HeartsBuyPage, false, S::Keep, true,  false, S::Keep, false, nullptr};
+// clang-format on
+
+const std::array<Ref<GameObject> M::*, 9> kMainScreenSet{
+    &M::AchivementsButton, &M::PlayerProfileButton, &M::CoinsBuyButton,
+    &M::ADwatchButton,     &M::AboutusButton,       &M::HeartsBuyButton,
+    &M::RateUsButton,      &M::MainMenuMainButtons, &M::CurrentCoins,
+};
+
+}  // namespace
+
+void MainMenu::switch_side_page(const SidePageRow& row) {
+    set_active_if_set(this->*row.page, row.page_on);
+    if (row.main_menu_buttons != Switch::Keep)
+        set_active_if_set(MainMenuButtons, row.main_menu_buttons == Switch::On);
+    if (row.reapply_resolution)
+        game_settings::apply_resolution_scale(ResolutionSlider.get(), Screen_dpiScaleFactor, *this);
+    set_main_screen_set_active(row.main_screen_set_on);
+    set_blur(row.blur_on);
+    if (row.sun_flare != Switch::Keep) set_sun_flare(row.sun_flare == Switch::On);
+    if (row.event) Analytics::custom_event(row.event);
+}
+
+void MainMenu::set_main_screen_set_active(bool active) {
+    for (auto member : kMainScreenSet) set_active_if_set(this->*member, active);
+}
+
+void MainMenu::set_blur(bool on) {
+    GameObject* cam = FirstLevelCinematicCamera.get();
+    if (!cam) return;
+    if (auto* blur = cam->get_component<GaussianBlurFilter>())
+        blur->set_enabled(on);
+    else
+        log_warning("{}: FirstLevelCinematicCamera '{}' has no GaussianBlurFilter", describe(), cam->path());
+}
+
+void MainMenu::set_sun_flare(bool on) {
+    GameObject* light_object = sun.get();
+    if (!light_object) return;
+    if (auto* light = light_object->get_component<Light>())
+        light->flare = on ? SunFlare : AssetRef<Flare>();
+    else
+        log_warning("{}: sun '{}' has no Light", describe(), light_object->path());
+}
+
+void MainMenu::OptionsPageOpen() {
+    switch_side_page(kOptionsOpen);
+}
+void MainMenu::OptionsPageClose() {
+    switch_side_page(kOptionsClose);
+}
+void MainMenu::HeartsBuyPageOpen() {
+    switch_side_page(kHeartsOpen);
+}
+void MainMenu::HeartsBuyPageClose() {
+    switch_side_page(kHeartsClose);
+}
+
+void MainMenu::reflect(TypeBuilder<MainMenu>& t) {
+    t.field("MainMenuButtons", &M::MainMenuButtons);
+    t.field("OptionsPage", &M::OptionsPage);
+    t.field("HeartsBuyPage", &M::HeartsBuyPage);
+    t.field("AchivementsButton", &M::AchivementsButton);
+    t.field("PlayerProfileButton", &M::PlayerProfileButton);
+    t.field("CoinsBuyButton", &M::CoinsBuyButton);
+    t.field("ADwatchButton", &M::ADwatchButton);
+    t.field("AboutusButton", &M::AboutusButton);
+    t.field("HeartsBuyButton", &M::HeartsBuyButton);
+    t.field("RateUsButton", &M::RateUsButton);
+    t.field("MainMenuMainButtons", &M::MainMenuMainButtons);
+    t.field("CurrentCoins", &M::CurrentCoins);
+    t.field("FirstLevelCinematicCamera", &M::FirstLevelCinematicCamera);
+    t.field("sun", &M::sun);
+    t.field("SunFlare", &M::SunFlare);
+    t.field("ResolutionSlider", &M::ResolutionSlider);
+    t.field("Screen_dpiScaleFactor", &M::Screen_dpiScaleFactor);
+    t.field("FollowInstagramButton", &M::FollowInstagramButton);
+    t.method("OptionsPageOpen", &M::OptionsPageOpen);
+    t.method("OptionsPageClose", &M::OptionsPageClose);
+    t.method("HeartsBuyPageOpen", &M::HeartsBuyPageOpen);
+    t.method("HeartsBuyPageClose", &M::HeartsBuyPageClose);
+}
+FPS_REGISTER_COMPONENT(MainMenu)
+
+}  // namespace fps
