@@ -129,14 +129,16 @@ TEST_F(TargetIndicatorTest, OffScreenAndBehindTargetsGetAnEdgeArrow) {
 TEST_F(TargetIndicatorTest, TemplatesOneToEightMakeNamedCopiesUnderTheArrowParent) {
     LevelScene& s = build();
     UIController& ui = *s.registry;
-    void (UIController::*adders[8])(GameObject*) = {
+    using Adder = void (UIController::*)(GameObject*);
+    const std::vector<Adder> adders = {
         &UIController::AddTargetIndicator,  &UIController::AddTargetIndicator2, &UIController::AddTargetIndicator3,
         &UIController::AddTargetIndicator4, &UIController::AddTargetIndicator5, &UIController::AddTargetIndicator6,
         &UIController::AddTargetIndicator7, &UIController::AddTargetIndicator8};
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i + 1);
         GameObject* target = scene().create_object("Objective " + std::to_string(i + 1), s.world);
-        (ui.*adders[i])(target);
+        const Adder add = adders.at(static_cast<size_t>(i));
+        (ui.*add)(target);
         ASSERT_EQ(ui.targetIndicators.size(), static_cast<size_t>(i + 1));
         TargetIndicator* ti = ui.targetIndicators.back().get();
         const std::string name = "TargetIndicator " + std::to_string(i + 1) + "(Clone)";
