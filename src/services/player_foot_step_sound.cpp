@@ -13,7 +13,7 @@ void PlayerFootStepSound::on_trigger_stay(Collider& other) {
     if (!controller) {
         if (!reported_)
             log_warning("{}: the player is in the volume but Player {} carries no first-person controller",
-                        describe(), player ? "'" + player->path() + "'" : std::string("(not set)"));
+                        describe(), player ? fmt::format("'{}'", player->path()) : std::string("(not set)"));
         reported_ = true;
         return;
     }
