@@ -443,14 +443,11 @@ TEST_F(OptionsMenuTest, SettingsPagePrefabRunsTheFirstRunAndItsControlsReachThei
     EXPECT_LT(m->BackGroundMainLoopTrack->volume(), 0.25f);
 }
 
-// The pieces placed in a menu scene and used as the default session does: open the settings
-// page, move a volume and the sensitivity, close it, and buy a heart bundle.
+// The game's own menu scene, used as the default session does: open the settings page, move a
+// volume and the sensitivity, close it, and buy a heart bundle.
 TEST_F(OptionsMenuTest, MenuSceneSettingsAndHeartsShopSession) {
-    std::ifstream in(std::string(FPS_TEST_FIXTURES) + "/settings/menu_scene.json");
-    std::stringstream text;
-    text << in.rdbuf();
     std::vector<std::string> problems;
-    ASSERT_TRUE(load_scene_text(scene(), text.str(), "settings/menu_scene.json", problems));
+    ASSERT_TRUE(load_scene_file(scene(), "scenes/main_menu.json", problems));
     for (const auto& p : problems) ADD_FAILURE() << p;
     step();
     auto tap_at = [&](const std::string& path) {
