@@ -458,6 +458,11 @@ TEST_F(OptionsMenuTest, MenuSceneSettingsAndHeartsShopSession) {
     };
     auto* page = scene().find("OptionsMenu")->get_component<OptionsMenu>();
     GameObject* blur_camera = scene().find("World/FirstLevelCinematicCamera");
+    // The menu music starts with the scene, silent, and fades in.
+    ASSERT_TRUE(page->BackGroundMainLoopTrack);
+    EXPECT_TRUE(page->BackGroundMainLoopTrack->is_playing());
+    step(10);
+    EXPECT_GT(page->BackGroundMainLoopTrack->volume(), 0.0f);
 
     ASSERT_TRUE(tap_at("Canvas/MainMenuButtons/OptionsButton"));
     EXPECT_TRUE(page->AudioPage->active_in_hierarchy());
