@@ -238,14 +238,7 @@ void EndLoseMenu::Health_Bar(float MyHealth) {
 // ---- leaving the level ------------------------------------------------------------------------------------
 
 void EndLoseMenu::RestartMission() {
-    if (!restart_flow_.begin("RestartMission")) return;
-    if (!InterstitialAdFlow::ads_allowed()) {
-        restart_flow_.skip_ad();
-    } else {
-        RequestInterstitialVideoADRestartLevel();
-        Analytics::custom_event("RestartLevelRequestAD");
-    }
-    Analytics::custom_event("RestartLevelTotal");
+    restart_flow_.start("RestartMission", [this] { RequestInterstitialVideoADRestartLevel(); }, "RestartLevelRequestAD", "RestartLevelTotal");
 }
 
 void EndLoseMenu::RequestInterstitialVideoADRestartLevel() {

@@ -241,14 +241,7 @@ void EndWinMenu::pay_result(int stars) {
 // ---- leaving the level ------------------------------------------------------------------------------------
 
 void EndWinMenu::RestartMission() {
-    if (!restart_flow_.begin("RestartMission")) return;
-    if (!InterstitialAdFlow::ads_allowed()) {
-        restart_flow_.skip_ad();
-    } else {
-        RequestInterstitialVideoADRestartLevel();
-        Analytics::custom_event("RestartLevelRequestADAfterWin");
-    }
-    Analytics::custom_event("RestartLevelTotalAfterWin");
+    restart_flow_.start("RestartMission", [this] { RequestInterstitialVideoADRestartLevel(); }, "RestartLevelRequestADAfterWin", "RestartLevelTotalAfterWin");
 }
 
 void EndWinMenu::RequestInterstitialVideoADRestartLevel() {
@@ -269,14 +262,7 @@ void EndWinMenu::continue_restart(AdOutcome outcome) {
 }
 
 void EndWinMenu::MainMenuButton() {
-    if (!main_menu_flow_.begin("MainMenuButton")) return;
-    if (!InterstitialAdFlow::ads_allowed()) {
-        main_menu_flow_.skip_ad();
-    } else {
-        RequestInterstitialVideoADMainMenu();
-        Analytics::custom_event("MainMenuButtonRequestADAfterWin");
-    }
-    Analytics::custom_event("MainMenuButtonAfterWin");
+    main_menu_flow_.start("MainMenuButton", [this] { RequestInterstitialVideoADMainMenu(); }, "MainMenuButtonRequestADAfterWin", "MainMenuButtonAfterWin");
 }
 
 void EndWinMenu::RequestInterstitialVideoADMainMenu() {

@@ -1,6 +1,7 @@
 #include "services/interstitial_ad_flow.h"
 
 #include "platform/ads.h"
+#include "platform/analytics.h"
 #include "platform/prefs.h"
 
 namespace fps {
@@ -19,7 +20,17 @@ bool InterstitialAdFlow::begin(const char* button) {
     return true;
 }
 
-void InterstitialAdFlow::skip_ad() { finish(AdOutcome::CanShowADFalse); }
+void InterstitialAdFlow::start(const char* button, const std::function<void()>& request_operation,
+                               const char* request_event, const char* total_event) {
+    if (!begin(button)) return;
+    if (!ads_allowed()) {
+        finish(AdOutcome::CanShowADFalse);
+    } else {
+        request_operation();
+        Analytics::custom_event(request_event);
+    }
+    Analytics::custom_event(total_event);
+}
 
 void InterstitialAdFlow::request(const SecretText& zone, std::function<void()> show_operation) {
     // The flow lives inside its owner, and answers to a destroyed owner are dropped, so `this`

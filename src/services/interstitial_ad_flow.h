@@ -42,11 +42,11 @@ public:
     // "CanShowAD" does not read exactly "False".
     static bool ads_allowed();
 
-    // False (and a line in the log) when this hand-over already started; true otherwise, after
-    // which the flow counts as started.
-    bool begin(const char* button);
-    // Gate closed: continue at once with CanShowADFalse.
-    void skip_ad();
+    // A button's tap: nothing when this hand-over already started (a line in the log says so).
+    // Otherwise the gate: closed continues at once with CanShowADFalse; open runs the user's
+    // request operation and reports `request_event`. Either way `total_event` is reported last.
+    void start(const char* button, const std::function<void()>& request_operation, const char* request_event,
+               const char* total_event);
     // Requests an interstitial for `zone`; `show_operation` is the user's show operation, called
     // from the response.
     void request(const SecretText& zone, std::function<void()> show_operation);
@@ -58,6 +58,7 @@ public:
 
 private:
     enum class State { Idle, Waiting, Finished };
+    bool begin(const char* button);
     void finish(AdOutcome outcome);
 
     Component& owner_;

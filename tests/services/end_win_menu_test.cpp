@@ -100,8 +100,8 @@ TEST_F(EndWinMenuTest, RatesPaysAndSavesEachLevel) {
         EXPECT_EQ(s.win->WinOneStar, c.stars == 1);
         EXPECT_EQ(s.win->WinTwoStar, c.stars == 2);
         EXPECT_EQ(s.win->WinThreeStar, c.stars == 3);
-        EXPECT_EQ(s.gain_coins->text, "+" + std::to_string(100 * c.stars));
-        EXPECT_EQ(s.gain_xp->text, "+" + std::to_string(20 * c.stars));
+        EXPECT_EQ(s.gain_coins->text, fmt::format("+{}", 100 * c.stars));
+        EXPECT_EQ(s.gain_xp->text, fmt::format("+{}", 20 * c.stars));
         // Later frames repaint but never rate or pay again.
         step(30);
         EXPECT_EQ(Prefs::get_int("Coins"), 1000 + 100 * c.stars);
