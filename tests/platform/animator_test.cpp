@@ -2,6 +2,7 @@
 #include "platform/scene_file.h"
 
 #include "support/engine_fixture.h"
+#include "support/test_assets.h"
 
 #include <fmt/format.h>
 
@@ -47,17 +48,8 @@ FPS_REGISTER_COMPONENT(AnimEventEcho)
 
 // Goes through the registered asset parser, as files do.
 AssetRef<AnimatorController> controller(const std::string& text, const std::string& path = "test/anim.json") {
-    const AssetParser* parser = find_asset_parser("AnimatorController");
-    EXPECT_NE(parser, nullptr);
-    if (!parser) return {};
-    struct NoLoads final : AssetLoadContext {
-        std::shared_ptr<Asset> load(const std::string&, std::string_view, std::string& e) override {
-            e = "no loads here";
-            return nullptr;
-        }
-    } ctx;
     std::string error;
-    auto a = (*parser)(Json::parse(text), ctx, error);
+    auto a = parse_asset("AnimatorController", Json::parse(text), error);
     EXPECT_TRUE(a) << error;
     auto c = std::dynamic_pointer_cast<AnimatorController>(a);
     if (c) c->path = path;
@@ -490,11 +482,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "type must be \"bool\", \"int\", \"float\" or \"trigger\""}));
 
 TEST_F(AnimatorTest, SceneFileSetsControllerAndSpeedAndReportsABadControllerFile) {
-    struct RootScope {
-        std::string old = AssetDatabase::instance().root();
-        RootScope() { AssetDatabase::instance().set_root(FPS_TEST_FIXTURES); }
-        ~RootScope() { AssetDatabase::instance().set_root(old); }
-    } root;
+    AssetRootScope root(FPS_TEST_FIXTURES);
     std::vector<std::string> problems;
     load_scene_text(scene(), R"({ "objects": [
         { "name": "Door", "components": [ { "type": "Animator",

@@ -2,6 +2,7 @@
 #include "platform/scene_file.h"
 
 #include "support/engine_fixture.h"
+#include "support/test_assets.h"
 
 #include <cmath>
 #include <limits>
@@ -20,29 +21,6 @@ AssetRef<AudioClip> clip(const std::string& name, float length) {
 }
 
 // Field reading as scene files do it, with assets from the database.
-struct AssetsOnly final : FieldReader {
-    GameObject* resolve_object(const std::string&, std::string& e) override {
-        e = "no objects here";
-        return nullptr;
-    }
-    Component* resolve_component(const std::string&, const std::type_index&, std::string& e) override {
-        e = "no components here";
-        return nullptr;
-    }
-    std::shared_ptr<Asset> load_asset(const std::string& path, std::string_view type, std::string& e) override {
-        return AssetDatabase::instance().load(path, type, e);
-    }
-};
-
-// Points the asset database at another folder for the scope.
-struct AssetRootScope {
-    std::string old;
-    explicit AssetRootScope(std::string root) : old(AssetDatabase::instance().root()) {
-        AssetDatabase::instance().set_root(std::move(root));
-    }
-    ~AssetRootScope() { AssetDatabase::instance().set_root(old); }
-};
-
 const FieldInfo& source_field(const char* name) {
     const TypeInfo* t = TypeRegistry::instance().find("AudioSource");
     EXPECT_NE(t, nullptr);
@@ -176,7 +154,7 @@ TEST_F(AudioTest, VolumesAndSettingsRoundTripExactly) {
     require_error("volume NaN is not a number");
 
     // Through the scene-file codec and back.
-    AssetsOnly reader;
+    SceneFieldReader reader(scene());
     std::string error;
     const FieldInfo& volume = source_field("volume");
     ASSERT_TRUE(volume.access->from_json(s, Json(0.6), reader, error)) << error;
@@ -189,7 +167,7 @@ TEST_F(AudioTest, VolumesAndSettingsRoundTripExactly) {
 
 TEST_F(AudioTest, OutputGroupIsWrittenAsMixerPathAndGroupName) {
     AudioSource* s = make();
-    AssetsOnly reader;
+    SceneFieldReader reader(scene());
     std::string error;
     const FieldInfo& group = source_field("output_group");
     ASSERT_TRUE(group.access->from_json(s, Json("audio/main.mixer.json#SFX"), reader, error)) << error;

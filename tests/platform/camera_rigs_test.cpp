@@ -2,6 +2,7 @@
 
 #include "platform/tank_package.h"
 #include "support/engine_fixture.h"
+#include "support/test_assets.h"
 
 #include <cmath>
 
@@ -17,31 +18,6 @@ std::vector<SmoothPathWaypoint> points(std::initializer_list<Vec3> ps) {
     for (Vec3 p : ps) out.push_back({p, 0.0f});
     return out;
 }
-
-// Resolves references the way a scene file does: "path" and "path#Component".
-class TestReader final : public FieldReader {
-public:
-    explicit TestReader(Scene& s) : scene_(s) {}
-    GameObject* resolve_object(const std::string& path, std::string& error) override {
-        GameObject* o = scene_.find_by_path(path);
-        if (!o) error = "no object " + path;
-        return o;
-    }
-    Component* resolve_component(const std::string& ref, const std::type_index&, std::string& error) override {
-        auto hash = ref.find('#');
-        GameObject* o = scene_.find_by_path(ref.substr(0, hash));
-        Component* c = o && hash != std::string::npos ? o->get_component(ref.substr(hash + 1)) : nullptr;
-        if (!c) error = "no component " + ref;
-        return c;
-    }
-    std::shared_ptr<Asset> load_asset(const std::string&, std::string_view, std::string& error) override {
-        error = "not used here";
-        return nullptr;
-    }
-
-private:
-    Scene& scene_;
-};
 
 class CameraRigTest : public EngineTest {
 protected:
@@ -87,7 +63,7 @@ TEST_F(CameraRigTest, SceneFilesSetEveryRigAndTankField) {
         {"TankOrbitCamera", "current_tank", "\"Enemy\""},
         {"TankGunController", "selected_ammunition", "1"},
     };
-    TestReader reader(scene());
+    SceneFieldReader reader(scene());
     FieldWriter writer;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + "." + c.field);

@@ -1,5 +1,6 @@
 #include "platform/assets.h"
 #include "platform/physics_test_fixture.h"
+#include "support/test_assets.h"
 
 #include <gmock/gmock.h>
 
@@ -312,13 +313,8 @@ TEST_F(PhysicsQueryTest, MeshAndHeightFieldFilesAreParsedAndCheckedOnLoad) {
     };
     for (const Case& c : cases) {
         Json j = Json::parse(c.text);
-        const AssetParser* parser = find_asset_parser(j["type"].get<std::string>());
-        ASSERT_NE(parser, nullptr);
-        struct NoContext : AssetLoadContext {
-            std::shared_ptr<Asset> load(const std::string&, std::string_view, std::string&) override { return nullptr; }
-        } ctx;
         std::string error;
-        auto asset = (*parser)(j, ctx, error);
+        auto asset = parse_asset(j["type"].get<std::string>(), j, error);
         if (*c.error == 0) {
             EXPECT_TRUE(asset) << c.text << ": " << error;
         } else {

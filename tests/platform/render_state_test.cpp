@@ -3,6 +3,7 @@
 #include "platform/assets.h"
 #include "platform/camera.h"
 #include "support/engine_fixture.h"
+#include "support/test_assets.h"
 
 #include <cmath>
 
@@ -11,49 +12,17 @@ using namespace fps::test;
 
 namespace {
 
-// Resolves references the way a scene file does: objects by path, assets from the database.
-class TestReader final : public FieldReader {
-public:
-    explicit TestReader(Scene& s) : scene_(s) {}
-    GameObject* resolve_object(const std::string& path, std::string& error) override {
-        GameObject* o = scene_.find_by_path(path);
-        if (!o) error = "no object " + path;
-        return o;
-    }
-    Component* resolve_component(const std::string&, const std::type_index&, std::string& error) override {
-        error = "not used here";
-        return nullptr;
-    }
-    std::shared_ptr<Asset> load_asset(const std::string& path, std::string_view type, std::string& error) override {
-        return AssetDatabase::instance().load(path, type, error);
-    }
-
-private:
-    Scene& scene_;
-};
-
 class RenderStateTest : public EngineTest {
 protected:
-    RenderStateTest() : old_root_(AssetDatabase::instance().root()) {
-        AssetDatabase::instance().set_root(std::string(FPS_TEST_FIXTURES) + "/render");
-    }
-    ~RenderStateTest() override { AssetDatabase::instance().set_root(old_root_); }
-
     template <typename T>
     T* make(const char* name) {
         return scene().create_object(name)->add_component<T>();
     }
     std::shared_ptr<Asset> parse(const char* type, const char* text, std::string& error) {
-        struct NoLoads final : AssetLoadContext {
-            std::shared_ptr<Asset> load(const std::string&, std::string_view, std::string& e) override {
-                e = "no loads";
-                return nullptr;
-            }
-        } ctx;
-        return (*find_asset_parser(type))(Json::parse(text), ctx, error);
+        return parse_asset(type, Json::parse(text), error);
     }
 
-    std::string old_root_;
+    AssetRootScope assets_{std::string(FPS_TEST_FIXTURES) + "/render"};
 };
 
 }  // namespace
@@ -97,7 +66,7 @@ TEST_F(RenderStateTest, SceneFilesSetEveryFieldTheGameWrites) {
         {"RadarMap", "radar_distance", "60.0"},
         {"RadarMarker", "active", "false"},
     };
-    TestReader reader(scene());
+    SceneFieldReader reader(scene());
     FieldWriter writer;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + "." + c.field);

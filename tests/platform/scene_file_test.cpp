@@ -1,6 +1,7 @@
 #include "platform/assets.h"
 #include "platform/scene_file.h"
 #include "support/engine_fixture.h"
+#include "support/test_assets.h"
 
 #include <gmock/gmock.h>
 
@@ -520,11 +521,7 @@ TEST_F(SceneFileTest, EachKindOfProblemIsReportedWithFileObjectAndField) {
 }
 
 TEST_F(SceneFileTest, AssetsThatReferToEachOtherInACircleAreReportedNotFollowedForever) {
-    struct RootGuard {
-        std::string saved = AssetDatabase::instance().root();
-        ~RootGuard() { AssetDatabase::instance().set_root(saved); }
-    } guard;
-    AssetDatabase::instance().set_root(fixtures());
+    AssetRootScope root(fixtures());
     std::vector<std::string> problems;
     EXPECT_FALSE(load_scene_text(scene(), probe_fields(R"("Clip": "chain/a.json")"), "t.json", problems));
     ASSERT_EQ(problems.size(), 1u);

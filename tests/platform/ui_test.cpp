@@ -1,6 +1,7 @@
 #include "platform/assets.h"
 #include "platform/ui.h"
 #include "support/engine_fixture.h"
+#include "support/test_assets.h"
 
 #include <cmath>
 #include <filesystem>
@@ -49,23 +50,6 @@ public:
     }
 };
 FPS_REGISTER_COMPONENT(UiLabelProbe)
-
-// Resolves object paths in the active scene, as the scene loader does.
-class PathReader final : public FieldReader {
-public:
-    GameObject* resolve_object(const std::string& path, std::string& error) override {
-        GameObject* o = active_scene().find_by_path(path);
-        if (!o) error = "no object '" + path + "'";
-        return o;
-    }
-    Component* resolve_component(const std::string&, const std::type_index&, std::string& error) override {
-        error = "not needed here";
-        return nullptr;
-    }
-    std::shared_ptr<Asset> load_asset(const std::string& path, std::string_view type, std::string& error) override {
-        return AssetDatabase::instance().load(path, type, error);
-    }
-};
 
 UiBinding bind(GameObject* target, std::string component, std::string method, std::string argument = "") {
     UiBinding b;
@@ -215,7 +199,7 @@ TEST_F(UiTest, BindingsReadFromSceneDataRun) {
     ASSERT_NE(f, nullptr);
     Json j = Json::parse(R"([{"target": "Target", "component": "UiProbe", "method": "LoadLevel", "argument": "11"},
                              {"target": "Target", "method": "Click"}])");
-    PathReader reader;
+    SceneFieldReader reader(scene());
     std::string error;
     ASSERT_TRUE(f->access->from_json(b, j, reader, error)) << error;
     b->tap();
@@ -287,7 +271,7 @@ TEST_F(UiTest, SliderRangeChangesReclampAndSilentSetsStaySilent) {
 
     // A value written straight into the field (a scene file) reads clamped.
     const FieldInfo* f = s->type_info().find_field("value");
-    PathReader reader;
+    SceneFieldReader reader(scene());
     std::string error;
     ASSERT_TRUE(f->access->from_json(s, Json(5.0), reader, error)) << error;
     EXPECT_FLOAT_EQ(s->value(), 1);
@@ -354,7 +338,7 @@ TEST_F(UiTest, ImageFillAmountStaysWithinZeroAndOne) {
         img->set_fill_amount(c.set);
         EXPECT_FLOAT_EQ(img->fill_amount(), c.expect) << c.set;
     }
-    PathReader reader;
+    SceneFieldReader reader(scene());
     std::string error;
     ASSERT_TRUE(img->type_info().find_field("fill_amount")->access->from_json(img, Json(3.0), reader, error));
     EXPECT_FLOAT_EQ(img->fill_amount(), 1);
@@ -367,28 +351,10 @@ TEST_F(UiTest, ImageFillAmountStaysWithinZeroAndOne) {
 // ---- sprite atlases --------------------------------------------------------------------------------------
 
 namespace {
-class FixtureAssets {
-public:
-    FixtureAssets() : previous_(AssetDatabase::instance().root()) {
-        AssetDatabase::instance().set_root(FPS_TEST_FIXTURES);
-    }
-    ~FixtureAssets() { AssetDatabase::instance().set_root(previous_); }
-
-private:
-    std::string previous_;
-};
-
-class NoLoads final : public AssetLoadContext {
-public:
-    std::shared_ptr<Asset> load(const std::string& path, std::string_view, std::string& error) override {
-        error = "missing asset '" + path + "'";
-        return nullptr;
-    }
-};
 }  // namespace
 
 TEST_F(UiTest, AtlasFindsSpritesByName) {
-    FixtureAssets fixtures;
+    AssetRootScope fixtures(FPS_TEST_FIXTURES);
     auto atlas = AssetDatabase::instance().load<SpriteAtlas>("ui/menu_atlas.json");
     ASSERT_TRUE(atlas);
     EXPECT_EQ(atlas->sprite_count(), 2);
@@ -442,7 +408,7 @@ TEST_F(UiTest, BrokenSpriteFilesAreRefusedWithAReason) {
         {atlas, R"({"type": "SpriteAtlas", "sprites": ["ui/none.json"]})", "sprites[0]: missing asset 'ui/none.json'"},
         {atlas, R"({"type": "SpriteAtlas", "sprites": [7]})", "sprites[0]: expected a sprite object"},
     };
-    NoLoads ctx;
+    NoAssetLoads ctx;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
         std::string error;

@@ -1,0 +1,49 @@
+#pragma once
+// Asset and field-reading helpers the engine tests share.
+
+#include "platform/assets.h"
+#include "platform/core.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace fps::test {
+
+// Points the asset database at another folder for the scope, then back.
+class AssetRootScope {
+public:
+    explicit AssetRootScope(std::string root);
+    ~AssetRootScope();
+    AssetRootScope(const AssetRootScope&) = delete;
+    AssetRootScope& operator=(const AssetRootScope&) = delete;
+
+private:
+    std::string previous_;
+};
+
+// A load context with nothing behind it: every asset an asset refers to is missing.
+class NoAssetLoads final : public AssetLoadContext {
+public:
+    std::shared_ptr<Asset> load(const std::string& path, std::string_view asset_type, std::string& error) override;
+};
+
+// Reads `j` with the registered reader of `asset_type`, as a file would be, without loading
+// what it refers to.
+std::shared_ptr<Asset> parse_asset(std::string_view asset_type, const Json& j, std::string& error);
+
+// Reads field values the way a scene file does: objects by path in `scene`, components as
+// "path#Type", assets from the database.
+class SceneFieldReader final : public FieldReader {
+public:
+    explicit SceneFieldReader(Scene& scene) : scene_(scene) {}
+    GameObject* resolve_object(const std::string& path, std::string& error) override;
+    Component* resolve_component(const std::string& ref, const std::type_index& type, std::string& error) override;
+    std::shared_ptr<Asset> load_asset(const std::string& path, std::string_view asset_type,
+                                      std::string& error) override;
+
+private:
+    Scene& scene_;
+};
+
+}  // namespace fps::test
