@@ -1,6 +1,5 @@
 #include "services/audio_manager.h"
 
-#include "platform/prefs.h"
 #include "services/game_settings.h"
 
 namespace fps {
@@ -45,8 +44,7 @@ void AudioManager::start() {
         log_warning("{}: no Mixer set; the stored volumes are not applied", describe());
         return;
     }
-    for (const game_settings::VolumeRow& row : game_settings::kVolumes)
-        mixer->set_float(row.mixer_parameter, Prefs::get_float(row.decibel_key));
+    game_settings::apply_stored_volumes(mixer, {});
 }
 
 void AudioManager::Play(std::string name) {

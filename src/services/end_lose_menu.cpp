@@ -80,7 +80,7 @@ void EndLoseMenu::on_enable() {
 // ---- once per fixed step ------------------------------------------------------------------------------
 
 void EndLoseMenu::fixed_update() {
-    paint_clock_and_level();
+    paint_clock_and_level(*this);
 
     if (Player_Shield < 0) Player_Shield = 0;
     if (Player_Shield > Max_Player_Shield) Player_Shield = Max_Player_Shield;
@@ -89,7 +89,7 @@ void EndLoseMenu::fixed_update() {
     // when the fade would cap it below 1.
     Image* blood = blood_image();
     if (blood && blood->color.a >= 1 && !FourthLevel && !ZombieLevel) lose_sequence();
-    if (FourthLevel && Player_Health <= 0) fourth_level_lose_sequence();
+    if (FourthLevel && Player_Health <= 0) lose_sequence();
 
     paint_health();
 
@@ -99,21 +99,6 @@ void EndLoseMenu::fixed_update() {
     if (Player_Health >= 100) Player_Health = 100;
 
     if (blood && blood->color.a > 0) fade_blood_overlay(*blood);
-}
-
-void EndLoseMenu::paint_clock_and_level() {
-    if (GameObject* holder = PassedTimeObj.get())
-        if (TimePassed* clock = holder->get_component<TimePassed>()) FinishedTime = clock->CurrentTime;
-    const ClockReading reading = clock_reading_of(FinishedTime);
-    MinuteFinished = reading.minutes;
-    SecondsFinished = reading.seconds;
-    set_text_if_set(PassedTimeText, clock_text(reading));
-
-    PlayerProfile::PlayerLevelXP = Prefs::get_int("PlayerLevel");
-    const PlayerLevel level = player_level_of(PlayerProfile::PlayerLevelXP);
-    PlayerLevelNumber = level.level;
-    PlayerLevelXPNumber = static_cast<float>(level.points);
-    paint_player_level(level, PlayerLevelText, PlayerLevelBar);
 }
 
 void EndLoseMenu::paint_health() {
@@ -165,17 +150,6 @@ void EndLoseMenu::lose_sequence() {
     }
     set_active_if_set(PausePostPro, true);
     if (const LevelRow* row = level_row()) send_level_event("LevelLost", row->lost_value);
-}
-
-void EndLoseMenu::fourth_level_lose_sequence() {
-    Time::set_time_scale(0);
-    set_main_camera_blur(true);
-    set_active_if_set(EndCanvas, true);
-    set_active_if_set(LoseCanvas, true);
-    set_active_if_set(MainControllerCanvas, false);
-    set_active_if_set(MainPostPro, false);
-    set_active_if_set(PausePostPro, true);
-    Analytics::custom_event("LevelLost", {{"Level", "FourthLevelLost"}});
 }
 
 // ---- revives -----------------------------------------------------------------------------------------------

@@ -107,9 +107,7 @@ public:
 
 private:
     Image* blood_image() const;
-    void paint_clock_and_level();
     void lose_sequence();
-    void fourth_level_lose_sequence();
     void paint_health();
     void fade_blood_overlay(Image& blood);
     void revive();

@@ -95,23 +95,8 @@ void EndWinMenu::on_enable() {
 // ---- every frame (also at time scale 0) ---------------------------------------------------------------
 
 void EndWinMenu::update() {
-    paint_time_and_level();
+    paint_clock_and_level(*this);
     rate_level();
-}
-
-void EndWinMenu::paint_time_and_level() {
-    if (GameObject* holder = PassedTimeObj.get())
-        if (TimePassed* clock = holder->get_component<TimePassed>()) FinishedTime = clock->CurrentTime;
-    const ClockReading reading = clock_reading_of(FinishedTime);
-    MinuteFinished = reading.minutes;
-    SecondsFinished = reading.seconds;
-    set_text_if_set(PassedTimeText, clock_text(reading));
-
-    PlayerProfile::PlayerLevelXP = Prefs::get_int("PlayerLevel");
-    const PlayerLevel level = player_level_of(PlayerProfile::PlayerLevelXP);
-    PlayerLevelNumber = level.level;
-    PlayerLevelXPNumber = static_cast<float>(level.points);
-    paint_player_level(level, PlayerLevelText, PlayerLevelBar);
 }
 
 int EndWinMenu::head_shots() const {

@@ -100,7 +100,6 @@ public:
     const LevelRow* level_row() const;
 
 private:
-    void paint_time_and_level();
     void rate_level();
     void rate_fourth_level();
     void pay_result(int stars);

@@ -16,9 +16,12 @@ float decibels_of(float slider_value) {
     return 20.0f * std::log10(slider_value);
 }
 
-void apply_stored_volume(const VolumeRow& row, AudioMixer* mixer, Slider* slider) {
-    if (mixer) mixer->set_float(row.mixer_parameter, Prefs::get_float(row.decibel_key));
-    if (slider) slider->set_value(Prefs::get_float(row.slider_key));
+void apply_stored_volumes(AudioMixer* mixer, const VolumeSliders& sliders) {
+    for (std::size_t i = 0; i < kVolumes.size(); ++i) {
+        const VolumeRow& row = kVolumes[i];
+        if (mixer) mixer->set_float(row.mixer_parameter, Prefs::get_float(row.decibel_key));
+        if (Slider* slider = sliders[i]) slider->set_value(Prefs::get_float(row.slider_key));
+    }
 }
 
 void change_volume(const VolumeRow& row, float v, AudioMixer* mixer, Slider* slider) {
@@ -29,15 +32,14 @@ void change_volume(const VolumeRow& row, float v, AudioMixer* mixer, Slider* sli
     Prefs::set_float(row.slider_key, slider ? slider->value() : v);
 }
 
-void apply_preset_quality(const PresetRow& row) {
+void apply_preset(std::size_t chosen, const PresetButtons& buttons, const AssetRef<Sprite>& green,
+                  const AssetRef<Sprite>& gray) {
+    const PresetRow& row = kPresets[chosen];
     QualitySettings& q = QualitySettings::current();
     q.set_anti_aliasing(row.anti_aliasing);
     q.set_master_texture_limit(row.texture_limit);
     q.set_lod_bias(row.lod_bias);
-}
 
-void paint_preset_buttons(std::size_t chosen, const PresetButtons& buttons, const AssetRef<Sprite>& green,
-                          const AssetRef<Sprite>& gray) {
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         Button* b = buttons[i];
         if (!b) continue;
@@ -65,8 +67,9 @@ LookSpeeds stored_look_speeds() {
             Prefs::get_float(kSensitivities[4].key)};
 }
 
-void store_sensitivity(float s) {
+LookSpeeds store_sensitivity(float s) {
     for (const SensitivityRow& row : kSensitivities) Prefs::set_float(row.key, row.factor * s);
+    return stored_look_speeds();
 }
 
 std::string sensitivity_text(float s) {

@@ -44,9 +44,12 @@ inline constexpr float kSilentDecibels = -80.0f;
 inline constexpr float kSilentSliderValue = 0.0001f;  // 20·log10 of it is kSilentDecibels
 float decibels_of(float slider_value);
 
-// The mixer level from the stored decibels (absent reads 0 dB), the slider from the stored
-// position. Either may be null.
-void apply_stored_volume(const VolumeRow& row, AudioMixer* mixer, Slider* slider);
+// The volume sliders in table order (master, music, SFX); any may be null.
+using VolumeSliders = std::array<Slider*, 3>;
+
+// The mixer levels from the stored decibels (absent reads 0 dB), the sliders from the stored
+// positions. The mixer may be null.
+void apply_stored_volumes(AudioMixer* mixer, const VolumeSliders& sliders);
 // A slider moved to v: mixer level, slider, and both keys.
 void change_volume(const VolumeRow& row, float v, AudioMixer* mixer, Slider* slider);
 
@@ -68,10 +71,9 @@ enum PresetIndex : std::size_t { kHigh = 0, kMedium = 1, kLow = 2 };
 // The preset buttons in preset order (high, medium, low); any may be null.
 using PresetButtons = std::array<Button*, 3>;
 
-void apply_preset_quality(const PresetRow& row);
-// The chosen button gets the green sprite, the others the gray one.
-void paint_preset_buttons(std::size_t chosen, const PresetButtons& buttons, const AssetRef<Sprite>& green,
-                          const AssetRef<Sprite>& gray);
+// The preset's quality values; its button gets the green sprite, the others the gray one.
+void apply_preset(std::size_t chosen, const PresetButtons& buttons, const AssetRef<Sprite>& green,
+                  const AssetRef<Sprite>& gray);
 // Stores "On" under the chosen key and "Off" under the two others.
 void store_preset(std::size_t chosen);
 // True when the preset's key reads exactly "On".
@@ -99,8 +101,8 @@ struct LookSpeeds {
     float slider = 0;
 };
 LookSpeeds stored_look_speeds();
-// Stores the four derived speeds and the slider value s, in table order.
-void store_sensitivity(float s);
+// Stores the four derived speeds and the slider value s, in table order, and returns them.
+LookSpeeds store_sensitivity(float s);
 // "1.0X".
 std::string sensitivity_text(float s);
 

@@ -45,14 +45,8 @@ void OptionsMenu::write_first_run_defaults() {
     if (Prefs::get_string("FirstTimeGraphicSet") != "True") {
         Prefs::set_float("DefaultScreenWidth", static_cast<float>(Screen::current().width()));
         Prefs::set_string("MediumGraphic", "On");
-        Prefs::set_float("MasterVolumeSliderValue", 1);
-        Prefs::set_float("MusicVolumeSliderValue", 1);
-        Prefs::set_float("SFXVolumeSliderValue", 1);
-        Prefs::set_float("FPSSensitivityValue", 2);
-        Prefs::set_float("HelicopterSensitivityValue", 2.5f);
-        Prefs::set_float("TankSensitivityValue", 1);
-        Prefs::set_float("DroneSensitivityValue", 0.6f);
-        Prefs::set_float("MainSensitivitySliderValue", 1);
+        for (const gs::VolumeRow& row : gs::kVolumes) Prefs::set_float(row.slider_key, 1);
+        gs::store_sensitivity(1);
         Prefs::set_string("FirstTimeGraphicSet", "True");
     }
     if (Prefs::get_string("FirstTimeResolutionSet") != "True") {
@@ -62,16 +56,11 @@ void OptionsMenu::write_first_run_defaults() {
 }
 
 void OptionsMenu::apply_stored_settings() {
-    for (std::size_t i = 0; i < gs::kVolumes.size(); ++i)
-        gs::apply_stored_volume(gs::kVolumes[i], Mixer.get(), (this->*kVolumeSliders[i]).get());
+    gs::apply_stored_volumes(Mixer.get(),
+                             {MasterVolumeSlider.get(), MusicVolumeSlider.get(), SFXVolumeSlider.get()});
 
-    for (std::size_t p = 0; p < gs::kPresets.size(); ++p) {
-        if (!gs::preset_is_on(p)) continue;
-        gs::apply_preset_quality(gs::kPresets[p]);
-        gs::paint_preset_buttons(p,
-                                 {HighGraphicButton.get(), MediumGraphicButton.get(), LowGraphicButton.get()},
-                                 GreenButtonRoundedFilled, GrayButtonRoundedFilled);
-    }
+    for (std::size_t p = 0; p < gs::kPresets.size(); ++p)
+        if (gs::preset_is_on(p)) apply_preset(p);
 
     const float sensitivity = Prefs::get_float("MainSensitivitySliderValue");
     if (Slider* s = TouchSensitivitySlider.get()) s->set_value(sensitivity);
@@ -109,12 +98,14 @@ void OptionsMenu::HelpButtonClick() {
     select_tab(2);
 }
 
+void OptionsMenu::apply_preset(std::size_t preset) {
+    gs::apply_preset(preset, {HighGraphicButton.get(), MediumGraphicButton.get(), LowGraphicButton.get()},
+                     GreenButtonRoundedFilled, GrayButtonRoundedFilled);
+}
+
 void OptionsMenu::choose_preset(std::size_t preset) {
     gs::store_preset(preset);
-    gs::apply_preset_quality(gs::kPresets[preset]);
-    gs::paint_preset_buttons(preset,
-                             {HighGraphicButton.get(), MediumGraphicButton.get(), LowGraphicButton.get()},
-                             GreenButtonRoundedFilled, GrayButtonRoundedFilled);
+    apply_preset(preset);
 }
 
 void OptionsMenu::HighQualityGraphic() {

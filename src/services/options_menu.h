@@ -66,6 +66,7 @@ class OptionsMenu : public Component {
     void write_first_run_defaults();
     void apply_stored_settings();
     void select_tab(std::size_t tab);
+    void apply_preset(std::size_t preset);
     void choose_preset(std::size_t preset);
     void change_volume(std::size_t row, float v);
 };

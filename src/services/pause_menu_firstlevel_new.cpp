@@ -40,8 +40,8 @@ T* controller_on(const Ref<GameObject>& holder, const char* field, const Compone
 }  // namespace
 
 void PauseMenuFirstlevelNew::awake() {
-    for (std::size_t i = 0; i < gs::kVolumes.size(); ++i)
-        gs::apply_stored_volume(gs::kVolumes[i], Mixer.get(), (this->*kVolumeSliders[i]).get());
+    gs::apply_stored_volumes(Mixer.get(),
+                             {MasterVolumeSlider.get(), MusicVolumeSlider.get(), SFXVolumeSlider.get()});
 
     for (std::size_t p = 0; p < gs::kPresets.size(); ++p)
         if (gs::preset_is_on(p)) apply_preset(p);
@@ -51,16 +51,14 @@ void PauseMenuFirstlevelNew::awake() {
         s->set_value(speeds.slider);
         set_text_if_set(TouchSensitivityText, gs::sensitivity_text(speeds.slider));
     }
-    apply_look_speeds(speeds.fps, speeds.helicopter, speeds.tank, speeds.drone);
+    apply_look_speeds(speeds);
 
     gs::apply_resolution_scale(ResolutionSlider.get(), Screen_dpiScaleFactor, *this);
 }
 
 void PauseMenuFirstlevelNew::apply_preset(std::size_t preset) {
-    gs::apply_preset_quality(gs::kPresets[preset]);
-    gs::paint_preset_buttons(preset,
-                             {HighGraphicButton.get(), MediumGraphicButton.get(), LowGraphicButton.get()},
-                             GreenButtonRoundedFilled, GrayButtonRoundedFilled);
+    gs::apply_preset(preset, {HighGraphicButton.get(), MediumGraphicButton.get(), LowGraphicButton.get()},
+                     GreenButtonRoundedFilled, GrayButtonRoundedFilled);
     if (!ZombieLevel) return;
     GameObject* holder = PostProObj.get();
     PostProcessVolume* volume = holder ? holder->get_component<PostProcessVolume>() : nullptr;
@@ -71,19 +69,19 @@ void PauseMenuFirstlevelNew::apply_preset(std::size_t preset) {
     volume->profile = preset == gs::kLow ? BloomLessPostPro : MainBloomPostPro;
 }
 
-void PauseMenuFirstlevelNew::apply_look_speeds(float fps, float helicopter, float tank, float drone) {
+void PauseMenuFirstlevelNew::apply_look_speeds(const gs::LookSpeeds& speeds) {
     if (auto* fpc = controller_on<FirstPersonController>(MainFPSCharacter, "MainFPSCharacter", *this)) {
-        fpc->x_sensitivity = fps;
-        fpc->y_sensitivity = fps;
+        fpc->x_sensitivity = speeds.fps;
+        fpc->y_sensitivity = speeds.fps;
     }
     if (auto* r = controller_on<MouseRotator>(HelicopterCharacter, "HelicopterCharacter", *this))
-        r->rotationSpeed = helicopter;
+        r->rotationSpeed = speeds.helicopter;
     if (auto* orbit = controller_on<TankOrbitCamera>(TankCharacter, "TankCharacter", *this)) {
-        orbit->horizontal_orbit_speed = tank;
-        orbit->vertical_orbit_speed = tank;
+        orbit->horizontal_orbit_speed = speeds.tank;
+        orbit->vertical_orbit_speed = speeds.tank;
     }
     if (auto* r = controller_on<MouseRotator>(DroneCharacter, "DroneCharacter", *this))
-        r->rotationSpeed = drone;
+        r->rotationSpeed = speeds.drone;
 }
 
 void PauseMenuFirstlevelNew::PauseButton() {
@@ -164,9 +162,7 @@ void PauseMenuFirstlevelNew::SetTouchSensitivity() {
     }
     const float s = slider->value();
     set_text_if_set(TouchSensitivityText, gs::sensitivity_text(s));
-    gs::store_sensitivity(s);
-    const gs::LookSpeeds speeds = gs::stored_look_speeds();
-    apply_look_speeds(speeds.fps, speeds.helicopter, speeds.tank, speeds.drone);
+    apply_look_speeds(gs::store_sensitivity(s));
 }
 
 void PauseMenuFirstlevelNew::SetResolution() {

@@ -11,6 +11,7 @@
 
 #include "platform/core.h"
 #include "platform/ui_sprite.h"
+#include "services/game_settings.h"
 
 namespace fps {
 
@@ -82,7 +83,7 @@ class PauseMenuFirstlevelNew : public Component {
     void apply_preset(std::size_t preset);
     void choose_preset(std::size_t preset);
     void change_volume(std::size_t row, float v);
-    void apply_look_speeds(float fps, float helicopter, float tank, float drone);
+    void apply_look_speeds(const game_settings::LookSpeeds& speeds);
 };
 
 }  // namespace fps

@@ -182,8 +182,7 @@ void PlayerProfile::update() {
     const PlayerLevel level = player_level_of(PlayerLevelXP);
     PlayerLevelNumber = level.level;
     PlayerLevelXPNumber = static_cast<float>(level.points);
-    if (Image* bar = fill_image_of(PlayerLevelBar)) bar->set_fill_amount(PlayerLevelXPNumber / 100.0f);
-    set_text_if_set(PlayerLevelText, int_to_text(PlayerLevelNumber));
+    paint_player_level(level, PlayerLevelText, PlayerLevelBar);
     set_text_if_set(PlayerLevelXPText, format_number(PlayerLevelXPNumber, "0000"));
 
     const int record = Prefs::get_int("ZombieFirstLevelWaveNumberRecord");

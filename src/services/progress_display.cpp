@@ -1,9 +1,12 @@
 #include "services/progress_display.h"
 
 #include "platform/camera.h"
+#include "platform/prefs.h"
 #include "platform/render_state.h"
 #include "platform/text_format.h"
 #include "platform/ui.h"
+#include "services/player_profile.h"
+#include "services/time_passed.h"
 
 #include <cmath>
 
@@ -45,6 +48,17 @@ Image* fill_image_of(const Ref<GameObject>& bar) {
 void paint_player_level(const PlayerLevel& level, const Ref<Text>& level_text, const Ref<GameObject>& bar) {
     set_text_if_set(level_text, int_to_text(level.level));
     if (Image* img = fill_image_of(bar)) img->set_fill_amount(static_cast<float>(level.points) / 100.0f);
+}
+
+float level_clock_time(const Ref<GameObject>& holder, float fallback) {
+    GameObject* o = holder.get();
+    TimePassed* clock = o ? o->get_component<TimePassed>() : nullptr;
+    return clock ? clock->CurrentTime : fallback;
+}
+
+PlayerLevel load_stored_player_level() {
+    PlayerProfile::PlayerLevelXP = Prefs::get_int("PlayerLevel");
+    return player_level_of(PlayerProfile::PlayerLevelXP);
 }
 
 void set_main_camera_blur(bool on) {

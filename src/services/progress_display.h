@@ -37,6 +37,27 @@ Image* fill_image_of(const Ref<GameObject>& bar);
 // Shows the level in `level_text` and fills the image on `bar` with points / 100.
 void paint_player_level(const PlayerLevel& level, const Ref<Text>& level_text, const Ref<GameObject>& bar);
 
+// The time of the level clock on `holder`, or `fallback` when there is none.
+float level_clock_time(const Ref<GameObject>& holder, float fallback);
+// Reads the stored experience into the profile's PlayerLevelXP and returns its level.
+PlayerLevel load_stored_player_level();
+
+// The read-out both end pages paint: the finished time from the level clock, as minutes, seconds
+// and text, and the stored experience as level number, points and bar.
+template <typename EndPage>
+void paint_clock_and_level(EndPage& page) {
+    page.FinishedTime = level_clock_time(page.PassedTimeObj, page.FinishedTime);
+    const ClockReading reading = clock_reading_of(page.FinishedTime);
+    page.MinuteFinished = reading.minutes;
+    page.SecondsFinished = reading.seconds;
+    set_text_if_set(page.PassedTimeText, clock_text(reading));
+
+    const PlayerLevel level = load_stored_player_level();
+    page.PlayerLevelNumber = level.level;
+    page.PlayerLevelXPNumber = static_cast<float>(level.points);
+    paint_player_level(level, page.PlayerLevelText, page.PlayerLevelBar);
+}
+
 // The blur filter behind the end pages lives on the main camera; a scene without one is told
 // once per scene in the log and otherwise ignored.
 void set_main_camera_blur(bool on);
