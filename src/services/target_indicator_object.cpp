@@ -14,8 +14,12 @@ void TargetIndicatorObject::on_enable() {
 void TargetIndicatorObject::FindTargetIndicator() {
     UIController* registry = find_indicator_registry(*this);
     if (!registry) return;
+    const std::size_t before = registry->targetIndicators.size();
     registry->AddTargetIndicator(&game_object());
-    CurrentSpawnIndicatorNumber = static_cast<int>(registry->targetIndicators.size());
+    // A registration that made nothing (reported by the registry) leaves the slot at 0: the
+    // entry count would name another target's indicator.
+    if (registry->targetIndicators.size() > before)
+        CurrentSpawnIndicatorNumber = static_cast<int>(registry->targetIndicators.size());
 }
 
 void TargetIndicatorObject::reflect(TypeBuilder<TargetIndicatorObject>& t) {

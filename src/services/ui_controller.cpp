@@ -44,6 +44,7 @@ void UIController::add_from_template(const Ref<GameObject>& indicator_template, 
     TargetIndicator* indicator = copy ? copy->get_component<TargetIndicator>() : nullptr;
     if (!indicator) {
         log_error("{}: template '{}' ({}) has no TargetIndicator", describe(), original->path(), template_field);
+        if (copy) destroy(copy);
         return;
     }
     indicator->InitialiseTargetIndicator(target, MainCamera.get(), hud);

@@ -182,6 +182,27 @@ TEST_F(TargetIndicatorTest, MarkerWithoutARegistryReportsItAndKeepsSlotZero) {
     EXPECT_EQ(marker->CurrentSpawnIndicatorNumber, 0);
 }
 
+TEST_F(TargetIndicatorTest, AFailedRegistrationKeepsSlotZeroAndLeavesNoCopyBehind) {
+    LevelScene& s = build();
+    s.registry->AddTargetIndicator(scene().create_object("Notebook", s.world));
+    ASSERT_EQ(s.registry->targetIndicators.size(), 1u);
+
+    GameObject* plain = scene().create_object("Plain template", s.world);
+    plain->set_active(false);
+    s.registry->TargetIndicatorPrefab = plain;
+    auto* marker = scene().create_object("Soldier 2", s.world)->add_component<TargetIndicatorObject>();
+    require_error("has no TargetIndicator");
+    EXPECT_EQ(marker->CurrentSpawnIndicatorNumber, 0) << "slot 1 belongs to the notebook";
+    step();
+    EXPECT_EQ(find_object("Plain template(Clone)"), nullptr);
+
+    s.registry->TargetIndicatorPrefab = nullptr;
+    auto* late = scene().create_object("Soldier 3", s.world)->add_component<TargetIndicatorObject>();
+    require_error("TargetIndicatorPrefab is not set");
+    EXPECT_EQ(late->CurrentSpawnIndicatorNumber, 0);
+    EXPECT_EQ(s.registry->targetIndicators.size(), 1u);
+}
+
 TEST_F(TargetIndicatorTest, UpdateSkipsGoneTargetsAndPlacesInactiveIndicators) {
     build();
     TargetIndicator& gone = mark(Vec3(0, 0, 10));
