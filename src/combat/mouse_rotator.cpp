@@ -12,9 +12,6 @@ void MouseRotator::start() {
 }
 
 void MouseRotator::update() {
-    GameObject& obj = game_object();
-    obj.set_local_rotation(originalRotation);
-
     const float half_pitch = rotationRange.x * 0.5f;
     const float half_yaw = rotationRange.y * 0.5f;
     if (relative) {
@@ -23,21 +20,14 @@ void MouseRotator::update() {
 
         // Wrap the target and the smoothed angle together, so the spring never turns the long
         // way round.
-        if (targetAngles.y > 180) {
-            targetAngles.y -= 360;
-            followAngles.y -= 360;
-        }
-        if (targetAngles.x > 180) {
-            targetAngles.x -= 360;
-            followAngles.x -= 360;
-        }
-        if (targetAngles.y < -180) {
-            targetAngles.y += 360;
-            followAngles.y += 360;
-        }
-        if (targetAngles.x < -180) {
-            targetAngles.x += 360;
-            followAngles.x += 360;
+        for (int axis = 0; axis < 2; ++axis) {
+            if (targetAngles[axis] > 180) {
+                targetAngles[axis] -= 360;
+                followAngles[axis] -= 360;
+            } else if (targetAngles[axis] < -180) {
+                targetAngles[axis] += 360;
+                followAngles[axis] += 360;
+            }
         }
 
         targetAngles.x += inputV * rotationSpeed;
@@ -59,7 +49,7 @@ void MouseRotator::update() {
     const float dt = Time::delta_time();
     for (int i = 0; i < 3; ++i)
         followAngles[i] = smooth_damp(followAngles[i], targetAngles[i], followVelocity[i], dampingTime, dt);
-    obj.set_local_rotation(originalRotation * euler_to_quat(Vec3(-followAngles.x, followAngles.y, 0)));
+    game_object().set_local_rotation(originalRotation * euler_to_quat(Vec3(-followAngles.x, followAngles.y, 0)));
 }
 
 void MouseRotator::reflect(TypeBuilder<MouseRotator>& t) {
