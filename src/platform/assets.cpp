@@ -96,6 +96,9 @@ std::shared_ptr<Asset> AssetDatabase::load(const std::string& path, std::string_
             error = "asset '" + path.substr(0, hash) + "' has no part named \"" + path.substr(hash + 1) + "\"";
             return nullptr;
         }
+        // A part written inside its file has no path of its own: it is known by this one, so
+        // that fields holding it are dumped as they were written.
+        if (part->path.empty()) part->path = path;
         cache_[path] = part;
         return check_type(part);
     }

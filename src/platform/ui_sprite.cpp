@@ -105,15 +105,10 @@ std::shared_ptr<Asset> parse_sprite_atlas(const Json& j, AssetLoadContext& ctx, 
 FPS_REGISTER_ASSET_TYPE(Sprite, parse_sprite)
 FPS_REGISTER_ASSET_TYPE(SpriteAtlas, parse_sprite_atlas)
 
-bool SpriteAtlas::has_sprite(std::string_view sprite_name) const {
-    for (const auto& s : sprites)
-        if (s->name == sprite_name) return true;
-    return false;
-}
+bool SpriteAtlas::has_sprite(std::string_view sprite_name) const { return find_sprite(sprite_name) != nullptr; }
 
 AssetRef<Sprite> SpriteAtlas::get_sprite(std::string_view sprite_name) const {
-    for (const auto& s : sprites) {
-        if (s->name != sprite_name) continue;
+    if (const std::shared_ptr<Sprite>& s = find_sprite(sprite_name)) {
         // A sprite written inside the atlas file has no file of its own; name it after the atlas
         // so that dumps say where it came from.
         if (s->path.empty()) s->path = path + "#" + s->name;
@@ -124,10 +119,15 @@ AssetRef<Sprite> SpriteAtlas::get_sprite(std::string_view sprite_name) const {
     return {};
 }
 
-std::shared_ptr<Asset> SpriteAtlas::find_sub_asset(std::string_view sprite_name) const {
+const std::shared_ptr<Sprite>& SpriteAtlas::find_sprite(std::string_view sprite_name) const {
+    static const std::shared_ptr<Sprite> none;
     for (const auto& sp : sprites)
         if (sp && sp->name == sprite_name) return sp;
-    return nullptr;
+    return none;
+}
+
+std::shared_ptr<Asset> SpriteAtlas::find_sub_asset(std::string_view sprite_name) const {
+    return find_sprite(sprite_name);
 }
 
 }  // namespace fps

@@ -41,6 +41,9 @@ public:
     bool has_sprite(std::string_view sprite_name) const;
     int sprite_count() const { return static_cast<int>(sprites.size()); }
     std::shared_ptr<Asset> find_sub_asset(std::string_view sprite_name) const override;
+
+private:
+    const std::shared_ptr<Sprite>& find_sprite(std::string_view sprite_name) const;
 };
 
 }  // namespace fps

@@ -355,6 +355,12 @@ namespace {
 
 TEST_F(UiTest, AtlasFindsSpritesByName) {
     AssetRootScope fixtures(FPS_TEST_FIXTURES);
+    // A sprite written in place, asked for by its atlas path before the atlas is ever asked,
+    // dumps as it was written.
+    auto by_path = AssetDatabase::instance().load<Sprite>("ui/menu_atlas.json#Rifle1Icon");
+    ASSERT_TRUE(by_path);
+    EXPECT_EQ(by_path->path, "ui/menu_atlas.json#Rifle1Icon");
+
     auto atlas = AssetDatabase::instance().load<SpriteAtlas>("ui/menu_atlas.json");
     ASSERT_TRUE(atlas);
     EXPECT_EQ(atlas->sprite_count(), 2);
