@@ -28,7 +28,7 @@ namespace detail {
 
 void AdAnswerSchedule::post(Item& item) {
     Engine& e = Engine::current();
-    if (!item.has_asker) {
+    if (!item.asker.was_set()) {
         e.post_answer(std::move(item.fn));
         return;
     }
@@ -38,7 +38,7 @@ void AdAnswerSchedule::post(Item& item) {
 }
 
 void AdAnswerSchedule::add(Component* asker, int64_t due_frame, double due_time, std::function<void()> fn) {
-    Item item{Ref<Component>(asker), asker != nullptr, due_frame, due_time, next_seq_++, std::move(fn)};
+    Item item{Ref<Component>(asker), due_frame, due_time, next_seq_++, std::move(fn)};
     Engine& e = Engine::current();
     // Nothing waits behind it that is due earlier, so posting now keeps the order.
     bool earlier_pending = std::any_of(items_.begin(), items_.end(), [&](const Item& o) {

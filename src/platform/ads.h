@@ -105,8 +105,7 @@ public:
 
 private:
     struct Item {
-        Ref<Component> asker;
-        bool has_asker;
+        Ref<Component> asker;  // unset: nobody to outlive
         int64_t due_frame;
         double due_time;
         uint64_t seq;

@@ -54,10 +54,10 @@ void Engine::set_fixed_delta_time(float dt) {
     fixed_dt_ = dt;
 }
 
-void Engine::post_answer(std::function<void()> answer) { answers_.push_back({std::move(answer), nullptr, false}); }
+void Engine::post_answer(std::function<void()> answer) { answers_.push_back({std::move(answer), {}}); }
 
 void Engine::post_answer(Component* asker, std::function<void()> answer) {
-    answers_.push_back({std::move(answer), Ref<Component>(asker), true});
+    answers_.push_back({std::move(answer), Ref<Component>(asker)});
 }
 
 void Engine::sort_services() {
@@ -82,7 +82,7 @@ void Engine::frame(double real_dt) {
         std::vector<Answer> batch;
         batch.swap(answers_);
         for (auto& a : batch) {
-            if (a.has_asker && !a.asker) continue;  // the asker is gone
+            if (a.asker.was_set() && !a.asker) continue;  // the asker is gone
             a.fn();
         }
     }

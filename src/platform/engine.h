@@ -100,8 +100,7 @@ private:
 
     struct Answer {
         std::function<void()> fn;
-        Ref<Component> asker;
-        bool has_asker;
+        Ref<Component> asker;  // unset: nobody to outlive
     };
     std::vector<Answer> answers_;
     std::map<std::type_index, std::unique_ptr<EngineService>> services_;

@@ -128,8 +128,11 @@ TEST_F(FrameTest, ServiceAnswersArriveFirstAndAreDroppedWhenTheAskerIsGone) {
         }
     };
     scene().create_object("Doomed")->add_component<Asker>()->out = &order;
+    // Nobody asked: nothing to outlive, so it always arrives.
+    engine().post_answer(nullptr, [&] { order.push_back("unasked"); });
     step();
     EXPECT_EQ(order.front(), "answer");
+    EXPECT_EQ(std::count(order.begin(), order.end(), "unasked"), 1);
     step();
     EXPECT_EQ(std::count(order.begin(), order.end(), "lost"), 0);
 }
