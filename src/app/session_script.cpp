@@ -1,5 +1,7 @@
 #include "app/session_script.h"
 
+#include "platform/text_position.h"
+
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -8,18 +10,6 @@ namespace fps {
 
 namespace {
 
-std::string line_col(const std::string& text, size_t byte) {
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
 
 // Every step is an object with exactly one of these keys naming its kind; other keys are its
 // options. Steps added by later subsystems register their kinds with the runner and are
@@ -48,7 +38,7 @@ std::optional<SessionScript> parse_session_script(const std::string& text, const
     try {
         j = Json::parse(text, nullptr, true, true);
     } catch (const Json::parse_error& e) {
-        error = file + ": " + line_col(text, e.byte) + ": not valid JSON";
+        error = file + ": " + parse_error_position(text, e.byte) + ": not valid JSON";
         return std::nullopt;
     }
     if (!j.is_object()) {

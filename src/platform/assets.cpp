@@ -1,6 +1,7 @@
 #include "platform/assets.h"
 
 #include "platform/log.h"
+#include "platform/text_position.h"
 
 #include <fstream>
 #include <sstream>
@@ -36,19 +37,6 @@ private:
     AssetDatabase& db_;
 };
 
-// Byte offset -> "line L, column C" for parse errors.
-std::string position_text(const std::string& text, size_t byte) {
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
 }  // namespace
 
 bool register_asset_type(std::string type_name, AssetParser parser) {
@@ -119,7 +107,7 @@ std::shared_ptr<Asset> AssetDatabase::load(const std::string& path, std::string_
     try {
         j = Json::parse(text, nullptr, true, true);
     } catch (const Json::parse_error& e) {
-        error = "asset '" + path + "': " + position_text(text, e.byte) + ": not valid JSON";
+        error = "asset '" + path + "': " + parse_error_position(text, e.byte) + ": not valid JSON";
         return nullptr;
     }
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {

@@ -1,6 +1,7 @@
 #include "platform/prefs.h"
 
 #include "platform/log.h"
+#include "platform/text_position.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -155,20 +156,6 @@ bool same_value(const PrefValue& a, const PrefValue& b) {
     return a == b;
 }
 
-std::string line_column(std::string_view text, size_t byte) {
-    // nlohmann counts the byte it stopped at from 1.
-    size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
-    int line = 1, column = 1;
-    for (size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return fmt::format("line {}, column {}", line, column);
-}
 
 std::string errno_text(int e) { return std::strerror(e); }
 
@@ -284,7 +271,7 @@ PrefsParseResult parse_prefs_text(std::string_view text) {
     try {
         j = PlainJson::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
     } catch (const PlainJson::parse_error& e) {
-        r.error = "not valid JSON at " + line_column(text, e.byte);
+        r.error = "not valid JSON at " + parse_error_position(text, e.byte);
         return r;
     } catch (const std::exception& e) {
         r.error = std::string("not valid JSON: ") + e.what();

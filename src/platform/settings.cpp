@@ -2,6 +2,7 @@
 
 #include "platform/assets.h"
 #include "platform/log.h"
+#include "platform/text_position.h"
 #include "platform/prefs.h"
 
 #include <algorithm>
@@ -68,11 +69,7 @@ bool read_object(const fs::path& file, PlainJson& out, std::string& error, bool&
     try {
         out = PlainJson::parse(text, nullptr, true, /*ignore_comments=*/true);
     } catch (const PlainJson::parse_error& e) {
-        size_t end = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
-        size_t nl = text.rfind('\n', end > 0 ? end - 1 : 0);
-        size_t col = nl == std::string::npos || end == 0 ? end + 1 : end - nl;
-        error = "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(col);
+        error = "not valid JSON at " + parse_error_position(text, e.byte);
         return false;
     } catch (const std::exception&) {
         error = "not valid JSON";
