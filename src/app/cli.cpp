@@ -92,6 +92,7 @@ int run_cli(int argc, char** argv) {
     auto* seed_opt = play->add_option("--seed", play_seed, "random seed");
     play->add_option("--data-dir", play_opts.data_dir, "folder of the saved progress");
     play->add_flag("--realtime", play_opts.realtime, "pace frames to the wall clock");
+    play->add_flag("--open-urls", play_opts.open_urls, "open web addresses the game asks for in the system browser");
 
     auto* scenes = app.add_subcommand("scenes", "validate every scene and prefab");
 

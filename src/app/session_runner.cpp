@@ -1,6 +1,7 @@
 #include "app/session_runner.h"
 
 #include "platform/analytics.h"
+#include "platform/app_services.h"
 #include "platform/core.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
@@ -31,6 +32,12 @@ GameObject* resolve_path(const std::string& path) {
 
 double num(const Json& j, const char* key, double fallback) {
     return j.contains(key) && j[key].is_number() ? j[key].get<double>() : fallback;
+}
+
+// A whole-number argument; nothing when the script wrote something else there.
+std::optional<int64_t> whole_arg(const Json& j, const char* key) {
+    if (!j.contains(key) || !j[key].is_number_integer()) return std::nullopt;
+    return j[key].get<int64_t>();
 }
 
 bool json_matches(const Json& actual, const Json& expected) {
@@ -99,8 +106,9 @@ std::optional<bool> condition_holds(const Json& cond, std::string& error) {
             ok = resolve_path(v.get<std::string>()) != nullptr;
         } else if (k == "event") {
             if (!v.is_string()) return error = "event: expected an event name", std::nullopt;
-            int at_least = cond.contains("at_least") ? cond["at_least"].get<int>() : 1;
-            ok = Analytics::recorder().count(v.get<std::string>()) >= at_least;
+            std::optional<int64_t> at_least = cond.contains("at_least") ? whole_arg(cond, "at_least") : 1;
+            if (!at_least) return error = "event: \"at_least\" must be a whole number", std::nullopt;
+            ok = static_cast<int64_t>(Analytics::recorder().count(v.get<std::string>())) >= *at_least;
         } else if (k == "field") {
             if (!v.is_string() || !cond.contains("equals"))
                 return error = "field: expected \"object/path#Component.Field\" with \"equals\"", std::nullopt;
@@ -180,15 +188,21 @@ void register_builtin_steps() {
         return StepResult::done();
     };
     h["mouse_down"] = [](StepContext& c) {
-        c.input.press_mouse_button(c.step.args["mouse_down"].get<int>());
+        std::optional<int64_t> button = whole_arg(c.step.args, "mouse_down");
+        if (!button) return StepResult::failed("mouse_down: expected a mouse button number");
+        c.input.press_mouse_button(static_cast<int>(*button));
         return StepResult::done();
     };
     h["mouse_up"] = [](StepContext& c) {
-        c.input.release_mouse_button(c.step.args["mouse_up"].get<int>());
+        std::optional<int64_t> button = whole_arg(c.step.args, "mouse_up");
+        if (!button) return StepResult::failed("mouse_up: expected a mouse button number");
+        c.input.release_mouse_button(static_cast<int>(*button));
         return StepResult::done();
     };
     h["click"] = [](StepContext& c) {
-        c.input.click_mouse_button(c.step.args["click"].get<int>());
+        std::optional<int64_t> button = whole_arg(c.step.args, "click");
+        if (!button) return StepResult::failed("click: expected a mouse button number");
+        c.input.click_mouse_button(static_cast<int>(*button));
         return StepResult::done();
     };
     h["axis"] = [](StepContext& c) {
@@ -197,6 +211,8 @@ void register_builtin_steps() {
     };
     h["pointer"] = [](StepContext& c) {
         const Json& p = c.step.args["pointer"];
+        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+            return StepResult::failed("pointer: expected [x, y] in pixels");
         c.input.set_pointer(Vec2(p[0].get<float>(), p[1].get<float>()));
         return StepResult::done();
     };
@@ -211,9 +227,10 @@ void register_builtin_steps() {
                    : StepResult::running();
     };
     h["wait_frames"] = [](StepContext& c) {
-        return Engine::current().frame_count() - c.step_start_frame >= c.step.args["wait_frames"].get<int64_t>()
-                   ? StepResult::done()
-                   : StepResult::running();
+        std::optional<int64_t> frames = whole_arg(c.step.args, "wait_frames");
+        if (!frames) return StepResult::failed("wait_frames: expected a whole number of frames");
+        return Engine::current().frame_count() - c.step_start_frame >= *frames ? StepResult::done()
+                                                                               : StepResult::running();
     };
     h["wait_until"] = [](StepContext& c) {
         std::string error;
@@ -345,6 +362,7 @@ int run_play_session(const PlayOptions& options, std::ostream& out) {
     InputSource input;
     auto& loader = engine.service<SceneLoader>();
     engine.service<GuiService>();  // immediate-mode labels are drawn every frame
+    engine.service<AppService>().set_open_urls(options.open_urls);
     int start = options.scene ? *options.scene : (script && script->scene ? *script->scene : 0);
     if (!loader.load_scene_now(start)) {
         out << "error: the start scene " << start << " could not be built\n";
@@ -383,7 +401,13 @@ int run_play_session(const PlayOptions& options, std::ostream& out) {
                                    : [&] {
                                          StepContext ctx{engine, input, st, step_first, step_start_time,
                                                          step_start_real, step_start_frame, scratch};
-                                         return it->second(ctx);
+                                         // A step registered elsewhere that reads an argument of
+                                         // the wrong kind fails the step, not the program.
+                                         try {
+                                             return it->second(ctx);
+                                         } catch (const Json::exception& e) {
+                                             return StepResult::failed(std::string("bad arguments: ") + e.what());
+                                         }
                                      }();
                 step_first = false;
                 if (r.kind == StepResult::Failed) {
@@ -399,6 +423,10 @@ int run_play_session(const PlayOptions& options, std::ostream& out) {
         engine.frame(options.frame_dt);
         status.update();
         if (!errors.empty()) break;
+        if (engine.service<AppService>().quit_requested()) {
+            out << "the game quit\n";
+            break;
+        }
         if (options.realtime) {
             auto due = wall_start + std::chrono::duration<double>(engine.unscaled_time());
             std::this_thread::sleep_until(due);

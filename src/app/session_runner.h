@@ -22,6 +22,7 @@ struct PlayOptions {
     std::optional<uint64_t> seed;
     std::string data_dir;
     bool realtime = false;
+    bool open_urls = false;             // hand http(s) addresses to the system opener
     double frame_dt = 1.0 / 60.0;
 };
 

@@ -76,6 +76,12 @@ TEST_F(CliTest, BrokenScriptsFailNamingFileAndPlace) {
         {"{ \"steps\": [ {\"fail\": \"stop here\"} ] }", "steps[0] (fail): stop here", 1},
         {"{ \"steps\": [ {\"wait_until\": {\"scene\": 5}, \"timeout\": 0.5} ] }", "did not hold within 0.5 s", 1},
         {"{ \"steps\": [ {\"expect\": {\"pref\": \"Coins\", \"equals\": 123456}} ] }", "expected {\"pref\"", 1},
+        // Arguments of the wrong kind fail their step; they never take the program down.
+        {"{ \"steps\": [ {\"click\": \"left\"} ] }", "steps[0] (click): click: expected a mouse button number", 1},
+        {"{ \"steps\": [ {\"pointer\": [1]} ] }", "pointer: expected [x, y] in pixels", 1},
+        {"{ \"steps\": [ {\"wait_frames\": 1.5} ] }", "wait_frames: expected a whole number", 1},
+        {"{ \"steps\": [ {\"expect\": {\"event\": \"X\", \"at_least\": \"2\"}} ] }", "\"at_least\" must be a whole number", 1},
+        {"{ \"steps\": [ {\"wait_seconds\": 1},, ] }", "line 1, column 34", 2},
     };
     for (const auto& c : cases) {
         std::string file = write("script.json", c.text);
@@ -84,6 +90,18 @@ TEST_F(CliTest, BrokenScriptsFailNamingFileAndPlace) {
         EXPECT_NE(r.out.find(file), std::string::npos) << "names the file\n" << r.out;
         EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.text << "\n" << r.out;
     }
+}
+
+TEST_F(CliTest, QuittingTheGameEndsTheSessionWithoutTheRemainingSteps) {
+    std::string file = write("script.json", R"({ "steps": [
+        {"tap": "Canvas/MainMenuButtons/OptionsButton"},
+        {"tap": "OptionsMenu/OptionsPage/ExitButton"},
+        {"wait_frames": 1},
+        {"fail": "still running after the quit"} ] })");
+    ProcessResult r = run("play --script " + file + " --data-dir " + data_dir());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("the game quit"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("still running"), std::string::npos) << r.out;
 }
 
 TEST_F(CliTest, PrefsPrintsWhatASessionSaved) {
