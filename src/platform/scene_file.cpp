@@ -369,23 +369,8 @@ public:
             LoadReader reader(*this, p);
             std::string error;
             void* inst = p.comp->type_info().instance(p.comp);
-            std::string where = p.comp->type_name() + "." + p.field->name;
-            if (!p.field->access->from_json(inst, *p.value, reader, error)) {
-                s_.problem(*p.ctx.file, labels_[p.label], where + ": " + error);
-                continue;
-            }
-            if (p.field->kind == FieldKind::ComponentRef || p.field->kind == FieldKind::List ||
-                p.field->kind == FieldKind::Struct) {
-                // A component of the wrong type reads as null after the cast; say so.
-                FieldWriter w;
-                Json out = p.field->access->to_json(inst, w);
-                std::string at;
-                std::string text;
-                if (find_dropped(*p.value, out, at, text))
-                    s_.problem(*p.ctx.file, labels_[p.label],
-                               where + ": " + at + (at.empty() ? "" : ": ") + "'" + text + "' is not a component of the type " +
-                                   p.field->value_type + " holds");
-            }
+            if (!p.field->access->from_json(inst, *p.value, reader, error))
+                s_.problem(*p.ctx.file, labels_[p.label], p.comp->type_name() + "." + p.field->name + ": " + error);
         }
         pending_.clear();
     }
@@ -437,34 +422,6 @@ private:
     size_t add_label(std::string label) {
         labels_.push_back(std::move(label));
         return labels_.size() - 1;
-    }
-
-    static bool find_dropped(const Json& in, const Json& out, std::string& at, std::string& text) {
-        if (in.is_string() && out.is_null()) {
-            text = in.get<std::string>();
-            return true;
-        }
-        if (in.is_array() && out.is_array() && in.size() == out.size()) {
-            for (size_t i = 0; i < in.size(); ++i) {
-                std::string sub;
-                if (find_dropped(in[i], out[i], sub, text)) {
-                    at = "[" + std::to_string(i) + "]" + (sub.empty() || sub.front() == '[' ? sub : "." + sub);
-                    return true;
-                }
-            }
-        }
-        if (in.is_object() && out.is_object()) {
-            for (auto it = in.begin(); it != in.end(); ++it) {
-                auto o = out.find(it.key());
-                if (o == out.end()) continue;
-                std::string sub;
-                if (find_dropped(*it, *o, sub, text)) {
-                    at = it.key() + (sub.empty() || sub.front() == '[' ? sub : "." + sub);
-                    return true;
-                }
-            }
-        }
-        return false;
     }
 
     GameObject* build_instance(const ObjectKeys& keys, GameObject* parent, const Ctx& outer,
