@@ -54,6 +54,29 @@ AssetDatabase& AssetDatabase::instance() {
     return db;
 }
 
+std::string assets_root() {
+    const std::string& r = AssetDatabase::instance().root();
+    return r.empty() ? std::string(FPS_SOURCE_DIR) + "/assets" : r;
+}
+
+std::filesystem::path project_file(std::string_view name) {
+    namespace fs = std::filesystem;
+    const fs::path project = fs::path(FPS_SOURCE_DIR) / "assets" / name;
+    const std::string& root = AssetDatabase::instance().root();
+    if (root.empty()) return project;
+    fs::path own = fs::path(root) / name;
+    std::error_code ec;
+    return fs::exists(own, ec) ? own : project;
+}
+
+bool check_relative_path(const std::string& path, std::string& error, const char* what) {
+    if (path.empty() || path.front() == '/' || path.find("..") != std::string::npos || path.find('\0') != std::string::npos) {
+        error = std::string(what) + " path '" + path + "' must be relative to the assets folder";
+        return false;
+    }
+    return true;
+}
+
 void AssetDatabase::set_root(std::string root) {
     if (root != root_) cache_.clear();
     root_ = std::move(root);
@@ -90,12 +113,8 @@ std::shared_ptr<Asset> AssetDatabase::load(const std::string& path, std::string_
         cache_[path] = part;
         return check_type(part);
     }
-    if (path.empty() || path.find("..") != std::string::npos || path.front() == '/') {
-        error = "asset path '" + path + "' must be relative to the assets folder";
-        return nullptr;
-    }
-    std::string root = root_.empty() ? std::string(FPS_SOURCE_DIR) + "/assets" : root_;
-    std::ifstream in(root + "/" + path, std::ios::binary);
+    if (!check_relative_path(path, error, "asset")) return nullptr;
+    std::ifstream in(assets_root() + "/" + path, std::ios::binary);
     if (!in) {
         error = "missing asset '" + path + "'";
         return nullptr;

@@ -14,6 +14,7 @@
 #include "platform/asset.h"
 #include "platform/reflection.h"
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,6 +37,16 @@ const AssetParser* find_asset_parser(std::string_view type_name);
 
 #define FPS_REGISTER_ASSET_TYPE(Type, parser) \
     [[maybe_unused]] static const bool fps_registered_asset_##Type = ::fps::register_asset_type(#Type, parser);
+
+// The folder asset paths are relative to: the database's root when one is set, else the
+// project's assets folder.
+std::string assets_root();
+// The project file `name` (settings, project settings) in the asset root, or the project's own
+// when the root is a folder of a test or tool that does not have it.
+std::filesystem::path project_file(std::string_view name);
+// False, with `error` saying so, unless `path` stays inside the asset root: not empty, not
+// absolute, no "..", no NUL. `what` names the kind of path in the error ("asset", "prefab").
+bool check_relative_path(const std::string& path, std::string& error, const char* what);
 
 class AssetDatabase {
 public:

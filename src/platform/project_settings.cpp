@@ -54,11 +54,6 @@ int layer_by_name_or_number(const Json& j, const std::array<std::string, 32>& na
 
 }  // namespace
 
-std::string assets_root() {
-    const std::string& r = AssetDatabase::instance().root();
-    return r.empty() ? std::string(FPS_SOURCE_DIR) + "/assets" : r;
-}
-
 ProjectSettings::ProjectSettings() {
     layer_names[0] = "Default";
     layer_names[1] = "TransparentFX";
@@ -176,14 +171,9 @@ bool ProjectSettings::parse(const Json& j, const std::string& file, ProjectSetti
 }
 
 bool ProjectSettings::load(const std::string& path, ProjectSettings& out, std::vector<std::string>& problems) {
-    std::string file = path;
-    if (file.empty()) {
-        // A test or tool may point the asset database at a folder of its own; the project's
-        // settings then still come from the project.
-        file = assets_root() + "/project.json";
-        if (!std::ifstream(file)) file = std::string(FPS_SOURCE_DIR) + "/assets/project.json";
-    }
-    std::string label = path.empty() ? "project.json" : path;
+    const std::string file = path.empty() ? project_file("project.json").string() : path;
+    // Problems are named after the file alone, whichever folder it is read from.
+    const std::string label = std::filesystem::path(file).filename().string();
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         problems.push_back(label + ": cannot be read");

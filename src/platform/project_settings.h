@@ -44,7 +44,8 @@ struct ProjectSettings {
     // are wrong keep their defaults, the rest are used. Returns true when there was no problem.
     static bool parse(const nlohmann::ordered_json& j, const std::string& file, ProjectSettings& out,
                       std::vector<std::string>& problems);
-    // Reads `path` (a file name; empty means the project's assets/project.json).
+    // Reads `path` (a file path; empty means the project's project.json, see project_file).
+    // Problems name the file by its file name.
     static bool load(const std::string& path, ProjectSettings& out, std::vector<std::string>& problems);
 
     // Puts the layer names and the collision matrix into fps::Layers (which is reset first).
@@ -57,7 +58,5 @@ const ProjectSettings& project_settings();
 // Loads the project's settings (on first use) and applies them to fps::Layers. Call after
 // Layers::reset(); the scene loader does it when it is made.
 void apply_project_settings();
-// The project's assets folder (the asset database's root).
-std::string assets_root();
 
 }  // namespace fps

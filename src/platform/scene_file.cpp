@@ -126,14 +126,6 @@ std::vector<std::string> component_names() {
     return out;
 }
 
-bool check_relative_path(const std::string& path, std::string& error, const char* what) {
-    if (path.empty() || path.front() == '/' || path.find("..") != std::string::npos || path.find('\0') != std::string::npos) {
-        error = std::string(what) + " path '" + path + "' must be relative to the assets folder";
-        return false;
-    }
-    return true;
-}
-
 // ---- prefab templates ---------------------------------------------------------------------------
 
 // The scene's template copies of prefabs, kept under one inactive holder object so that
@@ -1044,9 +1036,6 @@ bool validate_all_content(std::vector<std::string>& problems, const std::string&
 
     ProjectSettings settings;
     ProjectSettings::load(root + "/project.json", settings, problems);
-    // Problems read "project.json: ...", whatever the folder.
-    for (size_t i = before; i < problems.size(); ++i)
-        if (problems[i].rfind(root + "/", 0) == 0) problems[i] = problems[i].substr(root.size() + 1);
     settings.apply();
 
     SceneFileOptions options;

@@ -1,5 +1,6 @@
 #include "platform/scene_loader.h"
 
+#include "platform/assets.h"
 #include "platform/log.h"
 #include "platform/project_settings.h"
 #include "platform/scene_file.h"

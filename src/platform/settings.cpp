@@ -135,13 +135,7 @@ Settings::Settings(const SettingsSources& sources) { load(sources); }
 
 SettingsSources Settings::default_sources() {
     SettingsSources s;
-    // A test or tool may point the asset root at a folder of its own that has no settings; the
-    // project's settings then still apply.
-    const std::string& root = AssetDatabase::instance().root();
-    fs::path project = fs::path(FPS_SOURCE_DIR) / "assets" / kFileName;
-    s.base_file = root.empty() ? project : fs::path(root) / kFileName;
-    std::error_code ec;
-    if (!root.empty() && !fs::exists(s.base_file, ec)) s.base_file = project;
+    s.base_file = project_file(kFileName);
     s.user_file = DataDir::get() / kFileName;
     s.env = environment();
     return s;
