@@ -16,9 +16,9 @@ namespace {
 
 int cmd_scenes() {
     std::vector<std::string> problems;
-    bool ok = validate_all_content(problems);
+    const bool ok = validate_all_content(problems);
     for (const auto& p : problems) std::cout << p << "\n";
-    if (!ok || !problems.empty()) {
+    if (!ok) {
         std::cout << problems.size() << " problem(s) found\n";
         return 1;
     }
@@ -44,11 +44,8 @@ int cmd_prefs(const std::string& data_dir) {
 
 int cmd_inspect(int scene, double at, const std::string& object, const std::string& data_dir) {
     if (!data_dir.empty()) DataDir::set(data_dir);
-    std::vector<std::string> errors;
-    LogSink previous = set_log_sink([&](const LogLine& l) {
-        if (l.level == LogLevel::Error) errors.push_back(l.text);
-        std::cerr << l.text << "\n";
-    });
+    // The log goes to standard error so that standard output holds the dump alone.
+    LogSink previous = set_log_sink([](const LogLine& l) { std::cerr << l.text << "\n"; });
     int code = 0;
     {
         Engine engine;
