@@ -239,8 +239,7 @@ void EndLoseMenu::MainMenuButton() {
 void EndLoseMenu::LoadLevel(int SceneIndex) { start_routine(LoadAsynchronously(SceneIndex)); }
 
 Routine EndLoseMenu::LoadAsynchronously(int SceneIndex) {
-    set_active_if_set(LoadingScreen, true);
-    std::shared_ptr<AsyncOperation> operation = Engine::current().service<SceneLoader>().load_scene_async(SceneIndex);
+    std::shared_ptr<AsyncOperation> operation = start_scene_load(LoadingScreen, SceneIndex);
     while (!operation->is_done() && !operation->failed()) co_await next_frame();
 }
 

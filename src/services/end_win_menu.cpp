@@ -266,8 +266,7 @@ void EndWinMenu::continue_main_menu(AdOutcome outcome) {
 void EndWinMenu::LoadLevel(int SceneIndex) { start_routine(LoadAsynchronously(SceneIndex)); }
 
 Routine EndWinMenu::LoadAsynchronously(int SceneIndex) {
-    set_active_if_set(LoadingScreen, true);
-    std::shared_ptr<AsyncOperation> operation = Engine::current().service<SceneLoader>().load_scene_async(SceneIndex);
+    std::shared_ptr<AsyncOperation> operation = start_scene_load(LoadingScreen, SceneIndex);
     while (!operation->is_done() && !operation->failed()) co_await next_frame();
 }
 

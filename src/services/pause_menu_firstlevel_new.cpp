@@ -119,9 +119,7 @@ void PauseMenuFirstlevelNew::LoadLevel(int sceneIndex) {
 }
 
 Routine PauseMenuFirstlevelNew::LoadAsynchronously(int sceneIndex) {
-    set_active_if_set(LoadingScreen, true);
-    std::shared_ptr<AsyncOperation> operation =
-        Engine::current().service<SceneLoader>().load_scene_async(sceneIndex);
+    std::shared_ptr<AsyncOperation> operation = start_scene_load(LoadingScreen, sceneIndex);
     while (!operation->is_done() && !operation->failed()) co_await next_frame();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/camera.h"
 #include "platform/prefs.h"
 #include "platform/render_state.h"
+#include "platform/scene_loader.h"
 #include "platform/text_format.h"
 #include "platform/ui.h"
 #include "services/player_profile.h"
@@ -48,6 +49,11 @@ Image* fill_image_of(const Ref<GameObject>& bar) {
 void paint_player_level(const PlayerLevel& level, const Ref<Text>& level_text, const Ref<GameObject>& bar) {
     set_text_if_set(level_text, int_to_text(level.level));
     if (Image* img = fill_image_of(bar)) img->set_fill_amount(static_cast<float>(level.points) / 100.0f);
+}
+
+std::shared_ptr<AsyncOperation> start_scene_load(const Ref<GameObject>& loading_screen, int index) {
+    set_active_if_set(loading_screen, true);
+    return Engine::current().service<SceneLoader>().load_scene_async(index);
 }
 
 float level_clock_time(const Ref<GameObject>& holder, float fallback) {

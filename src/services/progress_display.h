@@ -5,10 +5,12 @@
 
 #include "platform/core.h"
 
+#include <memory>
 #include <string>
 
 namespace fps {
 
+class AsyncOperation;
 class Image;
 class Text;
 
@@ -26,6 +28,10 @@ struct ClockReading {
 };
 ClockReading clock_reading_of(float seconds);
 std::string clock_text(const ClockReading& r);
+
+// A page's hand-over to another scene: its loading screen (if it has one) goes on and the scene
+// loader is asked for build index `index`. The page's routine waits on the operation.
+std::shared_ptr<AsyncOperation> start_scene_load(const Ref<GameObject>& loading_screen, int index);
 
 // Scene references may be left unset by designers; switching a missing object is a no-op.
 void set_active_if_set(const Ref<GameObject>& obj, bool active);
