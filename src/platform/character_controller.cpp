@@ -47,7 +47,7 @@ bool CharacterController::shape_spec(ShapeSpec& spec, std::string& why) const {
         why = fmt::format("controller height {} must not be negative", height_);
         return false;
     }
-    if (!finite(center_)) {
+    if (!is_finite(center_)) {
         why = "controller center is not a number";
         return false;
     }
@@ -56,7 +56,6 @@ bool CharacterController::shape_spec(ShapeSpec& spec, std::string& why) const {
     spec.radius = radius_;
     spec.height = height_;
     spec.upright = true;
-    spec.character = true;
     return true;
 }
 
@@ -89,21 +88,13 @@ struct SweepHit {
 
 // Sweeps the controller's capsule; ignores the controller, its own hierarchy, triggers, layers
 // the controller's layer does not meet, and surfaces it is moving away from.
-class ControllerSweep final : public btCollisionWorld::ConvexResultCallback {
+class ControllerSweep final : public FilteredCallback<btCollisionWorld::ConvexResultCallback> {
 public:
-    ControllerSweep(const WorldImpl& w, const QueryFilter& f, Vec3 dir) : w_(w), f_(f), dir_(dir) {}
-    bool needsCollision(btBroadphaseProxy* p) const override {
-        const Actor* a = WorldImpl::actor_of(static_cast<const btCollisionObject*>(p->m_clientObject));
-        return a && f_.coarse(*a);
-    }
+    ControllerSweep(const WorldImpl& w, const QueryFilter& f, Vec3 dir) : FilteredCallback(f), w_(w), dir_(dir) {}
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
-        const Actor* a = WorldImpl::actor_of(r.m_hitCollisionObject);
-        if (!a) return m_closestHitFraction;
-        const ColliderProxy* c = a->kind == Actor::Kind::Collider
-                                     ? static_cast<const ColliderProxy*>(a)
-                                     : w_.collider_of(r.m_hitCollisionObject,
-                                                      r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
-        if (!c || !f_.accepts(*c)) return m_closestHitFraction;
+        const ColliderProxy* c =
+            w_.collider_of(r.m_hitCollisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+        if (!c || !filter.accepts(*c)) return m_closestHitFraction;
         btVector3 n = normal_in_world ? r.m_hitNormalLocal
                                       : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         Vec3 normal = normalized(from_bt(n));
@@ -122,24 +113,19 @@ public:
 
 private:
     const WorldImpl& w_;
-    const QueryFilter& f_;
     Vec3 dir_;
 };
 
-class ControllerOverlap final : public btCollisionWorld::ContactResultCallback {
+class ControllerOverlap final : public FilteredCallback<btCollisionWorld::ContactResultCallback> {
 public:
     ControllerOverlap(const WorldImpl& w, const QueryFilter& f, const btCollisionObject* self)
-        : w_(w), f_(f), self_(self) {}
-    bool needsCollision(btBroadphaseProxy* p) const override {
-        const Actor* a = WorldImpl::actor_of(static_cast<const btCollisionObject*>(p->m_clientObject));
-        return a && f_.coarse(*a);
-    }
+        : FilteredCallback(f), w_(w), self_(self) {}
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
                              const btCollisionObjectWrapper* w1, int, int i1) override {
         bool self_first = w0->getCollisionObject() == self_;
         const btCollisionObject* other = self_first ? w1->getCollisionObject() : w0->getCollisionObject();
         const ColliderProxy* c = w_.collider_of(other, self_first ? i1 : i0);
-        if (!c || !f_.accepts(*c)) return 0;
+        if (!c || !filter.accepts(*c)) return 0;
         float depth = -cp.getDistance();
         if (depth <= deepest) return 0;
         deepest = depth;
@@ -153,20 +139,15 @@ public:
 
 private:
     const WorldImpl& w_;
-    const QueryFilter& f_;
     const btCollisionObject* self_;
 };
 
-class ControllerRay final : public btCollisionWorld::RayResultCallback {
+class ControllerRay final : public FilteredCallback<btCollisionWorld::RayResultCallback> {
 public:
-    ControllerRay(const WorldImpl& w, const QueryFilter& f) : w_(w), f_(f) {}
-    bool needsCollision(btBroadphaseProxy* p) const override {
-        const Actor* a = WorldImpl::actor_of(static_cast<const btCollisionObject*>(p->m_clientObject));
-        return a && f_.coarse(*a);
-    }
+    ControllerRay(const WorldImpl& w, const QueryFilter& f) : FilteredCallback(f), w_(w) {}
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
         const ColliderProxy* c = w_.collider_of(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
-        if (!c || !f_.accepts(*c)) return m_closestHitFraction;
+        if (!c || !filter.accepts(*c)) return m_closestHitFraction;
         btVector3 n = normal_in_world ? r.m_hitNormalLocal
                                       : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         m_closestHitFraction = r.m_hitFraction;
@@ -179,7 +160,6 @@ public:
 
 private:
     const WorldImpl& w_;
-    const QueryFilter& f_;
 };
 
 struct Solver {
@@ -305,7 +285,7 @@ uint32_t CharacterController::move(Vec3 motion) {
         log_error("{}: move called on a controller that is not active", describe());
         return kCollisionNone;
     }
-    if (!finite(motion)) {
+    if (!is_finite(motion)) {
         log_error("{}: move by a motion that is not a number; ignored", describe());
         return flags_;
     }
@@ -320,9 +300,7 @@ uint32_t CharacterController::move(Vec3 motion) {
     float half = p->scaled.half_height + p->scaled.radius;
 
     Solver s{*w, *p, *this, {}, std::max(skin_width_, 1e-3f)};
-    s.filter.mask = static_cast<uint32_t>(0);
-    for (int b = 0; b < Layers::kCount; ++b)
-        if (Layers::collides(p->layer, b)) s.filter.mask |= 1u << b;
+    s.filter.mask = layer_mask(p->layer);
     s.filter.triggers = false;
     s.filter.ignore_self = p;
     s.filter.ignore_below = &obj;

@@ -25,7 +25,9 @@ void GameObject::set_layer(int layer) {
         log_error("GameObject '{}': layer {} is out of range 0-31", path(), layer);
         return;
     }
+    if (layer == layer_) return;
     layer_ = layer;
+    ++transform_epoch_;  // physics keeps a copy of the layer for its filters
 }
 
 void GameObject::set_layer(std::string_view layer_name) {
@@ -34,7 +36,7 @@ void GameObject::set_layer(std::string_view layer_name) {
         log_error("GameObject '{}': unknown layer name \"{}\"", path(), layer_name);
         return;
     }
-    layer_ = l;
+    set_layer(l);
 }
 
 void GameObject::set_active(bool active) {

@@ -53,8 +53,9 @@ public:
     std::string path() const;
 
     // ---- transform ------------------------------------------------------------------------------
-    // Grows whenever any object's transform or parent changes anywhere in the process, so that
-    // systems mirroring transforms (physics) can skip their walk when nothing moved.
+    // Grows whenever any object's transform, parent or layer changes anywhere in the process
+    // (everything physics copies from an object), so that systems mirroring objects can skip
+    // their walk when nothing changed.
     static uint64_t transform_epoch() { return transform_epoch_; }
 
     Vec3 local_position() const { return local_position_; }

@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
 #include <limits>
 
 namespace fps {
@@ -20,6 +21,9 @@ using Vec2 = glm::vec2;
 using Vec3 = glm::vec3;
 using Vec4 = glm::vec4;
 using Quat = glm::quat;
+
+// No component is NaN or infinite.
+inline bool is_finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Identity rotation. glm's quat constructor takes w first, which is easy to get wrong.
 inline Quat quat_identity() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }

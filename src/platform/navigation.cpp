@@ -18,8 +18,6 @@ constexpr float kArriveEpsilon = 1e-4f;
 // How far from the mesh a destination may lie and still be projected onto it.
 constexpr float kFarReach = 50.0f;
 
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 float length_sq(Vec3 v) { return glm::dot(v, v); }
 
 }  // namespace
@@ -222,7 +220,7 @@ void NavMeshAgent::set_is_stopped(bool v) {
 }
 
 void NavMeshAgent::set_velocity(Vec3 v) {
-    if (!finite(v)) {
+    if (!is_finite(v)) {
         report_bad(NAN, "velocity");
         return;
     }
@@ -234,10 +232,9 @@ void NavMeshAgent::place(Navigation& nav, Vec3 feet) {
     nav.ensure_built();
     mesh_generation_ = nav.generation();
     placed_ = true;
-    NavPoint on_mesh;
-    walking_ = nav.mesh() && nav.mesh()->nearest(feet, nav.near_extents(), on_mesh);
+    walking_ = nav.mesh() && nav.mesh()->nearest(feet, nav.near_extents(), footing_);
     // A walker stands on the mesh surface; the object follows on its first move.
-    feet_ = walking_ ? on_mesh.position : feet;
+    feet_ = walking_ ? footing_.position : feet;
     written_ = game_object().position();
 }
 
@@ -263,8 +260,10 @@ void NavMeshAgent::repath(Navigation& nav) {
     } else {
         const NavMeshData& mesh = *nav.mesh();
         const Vec3 near = nav.near_extents();
-        NavPoint start, goal;
-        if (!mesh.nearest(feet_, near, start)) return;  // placed on the mesh, so this does not happen
+        NavPoint start = footing_, goal;
+        // Right after placing, the agent still stands where it was put; otherwise find its footing.
+        if (start.position != feet_ || mesh_generation_ != nav.generation())
+            if (!mesh.nearest(feet_, near, start)) return;  // placed on the mesh, so this does not happen
         bool projected = false;
         if (mesh.nearest(destination_, near, goal)) {
             warned_off_mesh_ = false;
@@ -301,7 +300,7 @@ void NavMeshAgent::repath(Navigation& nav) {
 }
 
 bool NavMeshAgent::set_destination(Vec3 target) {
-    if (!finite(target)) {
+    if (!is_finite(target)) {
         report_bad(NAN, "destination");
         return false;
     }
@@ -325,7 +324,7 @@ void NavMeshAgent::reset_path() {
 }
 
 bool NavMeshAgent::warp(Vec3 position) {
-    if (!finite(position)) {
+    if (!is_finite(position)) {
         report_bad(NAN, "warp position");
         return false;
     }

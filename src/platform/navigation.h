@@ -198,6 +198,7 @@ private:
     Vec3 written_{0, 0, 0};  // the object's position as the agent last left it
     bool placed_ = false;
     bool walking_ = false;
+    NavPoint footing_;       // where on the mesh it was last placed
     int mesh_generation_ = -1;
     std::vector<Vec3> path_;
     std::vector<float> remaining_after_;  // path length from each point to the end

@@ -60,8 +60,6 @@ int bits_for(int n) {
     return bits;
 }
 
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 struct TileJob {
     int tx = 0, ty = 0;
     std::vector<int> tris;  // indices into the cleaned triangle list, three per triangle
@@ -192,8 +190,8 @@ std::unique_ptr<NavMeshData> NavMeshData::build(const std::vector<Vec3>& vertice
     const int nverts = static_cast<int>(vertices.size());
     for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
         const int a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
-        if (a < 0 || b < 0 || c < 0 || a >= nverts || b >= nverts || c >= nverts || !finite(vertices[a]) ||
-            !finite(vertices[b]) || !finite(vertices[c])) {
+        if (a < 0 || b < 0 || c < 0 || a >= nverts || b >= nverts || c >= nverts || !is_finite(vertices[a]) ||
+            !is_finite(vertices[b]) || !is_finite(vertices[c])) {
             ++skipped;
             continue;
         }
@@ -361,7 +359,7 @@ std::unique_ptr<NavMeshData> NavMeshData::build(const std::vector<Vec3>& vertice
 }
 
 bool NavMeshData::nearest(Vec3 p, Vec3 half_extents, NavPoint& out) const {
-    if (!finite(p)) return false;
+    if (!is_finite(p)) return false;
     dtPolyRef ref = 0;
     float pt[3];
     if (dtStatusFailed(query_->findNearestPoly(&p.x, &half_extents.x, filter_.get(), &ref, pt)) || ref == 0)

@@ -35,10 +35,8 @@ bool Navigation::build() {
                     "collider; agents fly straight to their destinations",
                     scene_.name(), sources);
     if (triangles.empty()) {
-        attempted_ = true;
-        stale_ = false;
-        ++generation_;
-        mesh_.reset();
+        clear();
+        from_scene_ = true;  // clear() forgets it; markers enabled this frame still rebuild
         return false;
     }
     return make_mesh(vertices, triangles);

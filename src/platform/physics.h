@@ -186,7 +186,9 @@ private:
     friend class PhysicsWorld;
     friend struct physics_detail::WorldImpl;
     // Describes the shape in the collider's own space, before the object's scale. False (with a
-    // reason) when the parameters are unusable.
+    // reason) when the parameters are unusable. Runs before every step to notice fields changed
+    // behind the setters, so it only fills the spec: the mesh and height-field assets it refers
+    // to are checked when the shape is built.
     virtual bool shape_spec(physics_detail::ShapeSpec& spec, std::string& why) const = 0;
 
 protected:

@@ -91,7 +91,7 @@ bool BoxCollider::shape_spec(ShapeSpec& spec, std::string& why) const {
         why = "box size " + vec_text(size_) + " must be positive";
         return false;
     }
-    if (!finite(center_)) {
+    if (!is_finite(center_)) {
         why = "box center " + vec_text(center_) + " is not a number";
         return false;
     }
@@ -124,7 +124,7 @@ bool SphereCollider::shape_spec(ShapeSpec& spec, std::string& why) const {
         why = fmt::format("sphere radius {} must be positive", radius_);
         return false;
     }
-    if (!finite(center_)) {
+    if (!is_finite(center_)) {
         why = "sphere center " + vec_text(center_) + " is not a number";
         return false;
     }
@@ -166,7 +166,7 @@ bool CapsuleCollider::shape_spec(ShapeSpec& spec, std::string& why) const {
         why = fmt::format("capsule height {} must not be negative", height_);
         return false;
     }
-    if (!finite(center_)) {
+    if (!is_finite(center_)) {
         why = "capsule center " + vec_text(center_) + " is not a number";
         return false;
     }
@@ -195,11 +195,6 @@ bool MeshCollider::shape_spec(ShapeSpec& spec, std::string& why) const {
         why = "it has no mesh";
         return false;
     }
-    std::string problem = validate_mesh(*mesh_);
-    if (!problem.empty()) {
-        why = "mesh '" + mesh_->path + "': " + problem;
-        return false;
-    }
     spec.kind = ShapeKind::Mesh;
     spec.mesh = mesh_.shared();
     return true;
@@ -219,11 +214,6 @@ void HeightFieldCollider::set_height_field(AssetRef<HeightField> field) {
 bool HeightFieldCollider::shape_spec(ShapeSpec& spec, std::string& why) const {
     if (!field_) {
         why = "it has no height field";
-        return false;
-    }
-    std::string problem = validate_height_field(*field_);
-    if (!problem.empty()) {
-        why = "height field '" + field_->path + "': " + problem;
         return false;
     }
     spec.kind = ShapeKind::HeightField;
@@ -292,7 +282,7 @@ void Rigidbody::set_is_kinematic(bool k) {
 Vec3 Rigidbody::velocity() const { return proxy_ ? from_bt(proxy_->body->getLinearVelocity()) : velocity_; }
 
 void Rigidbody::set_velocity(Vec3 v) {
-    if (!finite(v)) {
+    if (!is_finite(v)) {
         log_error("{}: velocity {} is not a number; ignored", describe(), vec_text(v));
         return;
     }
@@ -308,7 +298,7 @@ Vec3 Rigidbody::angular_velocity() const {
 }
 
 void Rigidbody::set_angular_velocity(Vec3 w) {
-    if (!finite(w)) {
+    if (!is_finite(w)) {
         log_error("{}: angular velocity {} is not a number; ignored", describe(), vec_text(w));
         return;
     }
@@ -326,7 +316,7 @@ Vec3 Rigidbody::world_center_of_mass() const {
 }
 
 void Rigidbody::add_force(Vec3 force, ForceMode mode) {
-    if (!finite(force)) {
+    if (!is_finite(force)) {
         log_error("{}: force {} is not a number; ignored", describe(), vec_text(force));
         return;
     }
@@ -342,7 +332,7 @@ void Rigidbody::add_force(Vec3 force, ForceMode mode) {
 }
 
 void Rigidbody::add_torque(Vec3 torque, ForceMode mode) {
-    if (!finite(torque)) {
+    if (!is_finite(torque)) {
         log_error("{}: torque {} is not a number; ignored", describe(), vec_text(torque));
         return;
     }
@@ -358,7 +348,7 @@ void Rigidbody::add_torque(Vec3 torque, ForceMode mode) {
 }
 
 void Rigidbody::add_force_at_position(Vec3 force, Vec3 position, ForceMode mode) {
-    if (!finite(force) || !finite(position)) {
+    if (!is_finite(force) || !is_finite(position)) {
         log_error("{}: force {} at {} is not a number; ignored", describe(), vec_text(force), vec_text(position));
         return;
     }
@@ -368,7 +358,7 @@ void Rigidbody::add_force_at_position(Vec3 force, Vec3 position, ForceMode mode)
 }
 
 void Rigidbody::add_explosion_force(float power, Vec3 centre, float radius, float upwards_modifier, ForceMode mode) {
-    if (!std::isfinite(power) || !finite(centre) || !std::isfinite(radius) || !std::isfinite(upwards_modifier)) {
+    if (!std::isfinite(power) || !is_finite(centre) || !std::isfinite(radius) || !std::isfinite(upwards_modifier)) {
         log_error("{}: explosion force {} at {} radius {} upwards {} is not a number; ignored", describe(), power,
                   vec_text(centre), radius, upwards_modifier);
         return;
@@ -413,7 +403,7 @@ std::string validate_mesh(const Mesh& mesh) {
     if (mesh.triangles.size() % 3 != 0)
         return fmt::format("its {} triangle indices are not a multiple of three", mesh.triangles.size());
     for (size_t i = 0; i < mesh.vertices.size(); ++i)
-        if (!finite(mesh.vertices[i])) return fmt::format("vertex {} is not a number", i);
+        if (!is_finite(mesh.vertices[i])) return fmt::format("vertex {} is not a number", i);
     for (size_t i = 0; i < mesh.triangles.size(); ++i) {
         int v = mesh.triangles[i];
         if (v < 0 || v >= static_cast<int>(mesh.vertices.size()))
@@ -432,6 +422,23 @@ std::string validate_height_field(const HeightField& f) {
         if (!std::isfinite(f.heights[i])) return fmt::format("height {} is not a number", i);
     return {};
 }
+
+namespace physics_detail {
+
+bool validate_assets(const ShapeSpec& spec, std::string& why) {
+    std::string problem;
+    if (spec.mesh && !(problem = validate_mesh(*spec.mesh)).empty()) {
+        why = "mesh '" + spec.mesh->path + "': " + problem;
+        return false;
+    }
+    if (spec.field && !(problem = validate_height_field(*spec.field)).empty()) {
+        why = "height field '" + spec.field->path + "': " + problem;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace physics_detail
 
 namespace {
 bool read_number(const Json& j, float& out) {

@@ -27,12 +27,10 @@ struct ShapeSpec {
     std::shared_ptr<const Mesh> mesh;
     std::shared_ptr<const HeightField> field;
     bool upright = false;    // ignores the object's rotation (character controller)
-    bool character = false;
 
     bool operator==(const ShapeSpec& o) const {
         return kind == o.kind && center == o.center && half_extents == o.half_extents && radius == o.radius &&
-               height == o.height && mesh == o.mesh && field == o.field && upright == o.upright &&
-               character == o.character;
+               height == o.height && mesh == o.mesh && field == o.field && upright == o.upright;
     }
 };
 
@@ -82,7 +80,8 @@ struct ColliderProxy : Actor {
     bool character = false;
     int layer = 0;
 
-    ShapeSpec spec;
+    ShapeSpec spec;          // as the collider last described it
+    bool spec_ok = false;    // whether it could describe one at all
     ScaledShape scaled;
     bool shape_ok = false;
     bool shape_dirty = true;
@@ -165,8 +164,6 @@ struct QueryFilter {
     const ColliderProxy* ignore_self = nullptr;    // the controller running its own sweeps
     const GameObject* ignore_below = nullptr;      // and its hierarchy
     const std::set<const ColliderProxy*>* exclude = nullptr;
-    bool solids_only_by_matrix = false;            // use the layer matrix row `matrix_layer`
-    int matrix_layer = 0;
 
     bool accepts(const ColliderProxy& c) const;
     bool coarse(const Actor& a) const;
@@ -239,13 +236,15 @@ inline btVector3 to_bt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
 inline Vec3 from_bt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
 inline btQuaternion to_bt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 inline Quat from_bt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
-inline bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-inline bool finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+using fps::is_finite;
+inline bool is_finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 
 // World pose of an object, composed from the local transforms up the chain.
 Pose world_pose(const GameObject& obj);
 bool same_pose(const Pose& a, const Pose& b);
 
+// Checks the mesh or height field a spec refers to; false and `why` when it is unusable.
+bool validate_assets(const ShapeSpec& spec, std::string& why);
 // Scales a spec by the object's scale; false and `why` when it cannot make a usable shape.
 bool scale_shape(const ShapeSpec& spec, Vec3 scale, ScaledShape& out, std::string& why);
 // Makes the Bullet shape (and the mesh interface it refers to).
@@ -265,7 +264,18 @@ Bounds shape_bounds(const ColliderProxy& c);
 bool shape_raycast(const ColliderProxy& c, Vec3 origin, Vec3 dir, float max_t, float& t, Vec3& normal);
 void shape_triangles(const ColliderProxy& c, std::vector<Vec3>& verts, std::vector<int>& tris);
 
-// The Bullet world transform of the proxy's shape frame.
-const btTransform& proxy_world(const ColliderProxy& c);
+// The layers a collider on `layer` meets, by the layer matrix.
+uint32_t layer_mask(int layer);
+
+// A Bullet query callback that only looks at what the filter may accept.
+template <typename Callback>
+struct FilteredCallback : Callback {
+    explicit FilteredCallback(const QueryFilter& f) : filter(f) {}
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        const Actor* a = WorldImpl::actor_of(static_cast<const btCollisionObject*>(p->m_clientObject));
+        return a && filter.coarse(*a);
+    }
+    const QueryFilter& filter;
+};
 
 }  // namespace fps::physics_detail

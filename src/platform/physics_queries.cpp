@@ -22,11 +22,18 @@ struct HitRecord {
     Vec3 normal{0};
 };
 
-ColliderProxy* hit_collider(const WorldImpl& w, const btCollisionObject* obj, const btCollisionWorld::LocalShapeInfo* info) {
-    Actor* a = WorldImpl::actor_of(obj);
-    if (!a) return nullptr;
-    if (a->kind == Actor::Kind::Collider) return static_cast<ColliderProxy*>(a);
-    return w.collider_of(obj, info ? info->m_triangleIndex : -1);
+// The colliders behind one broadphase entry (a collider, or a body's solid parts) that the
+// filter accepts.
+template <typename Fn>
+void for_each_candidate(const QueryFilter& f, const Actor* a, Fn&& fn) {
+    if (!a || !f.coarse(*a)) return;
+    if (a->kind == Actor::Kind::Collider) {
+        const auto& c = static_cast<const ColliderProxy&>(*a);
+        if (f.accepts(c)) fn(c);
+        return;
+    }
+    for (const ColliderProxy* c : static_cast<const BodyProxy*>(a)->solids)
+        if (f.accepts(*c)) fn(*c);
 }
 
 // Keeps either the nearest acceptable hit or every acceptable hit.
@@ -121,18 +128,12 @@ private:
     }
 
     void visit(const btBroadphaseProxy* proxy) {
-        const Actor* a = WorldImpl::actor_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        if (!a || !f_.coarse(*a)) return;
-        if (a->kind == Actor::Kind::Collider) {
-            test(*static_cast<const ColliderProxy*>(a));
-        } else {
-            for (ColliderProxy* c : static_cast<const BodyProxy*>(a)->solids) test(*c);
-        }
+        for_each_candidate(f_, WorldImpl::actor_of(static_cast<const btCollisionObject*>(proxy->m_clientObject)),
+                           [this](const ColliderProxy& c) { test(c); });
     }
 
     void test(const ColliderProxy& c) {
         // shape_raycast finds nothing for a ray that starts inside the shape.
-        if (!f_.accepts(c)) return;
         float t;
         Vec3 n;
         if (!shape_raycast(c, from_, dir_, limit_, t, n)) return;
@@ -149,17 +150,14 @@ private:
     HitSink& sink_;
 };
 
-class SweepCollector final : public btCollisionWorld::ConvexResultCallback {
+class SweepCollector final : public FilteredCallback<btCollisionWorld::ConvexResultCallback> {
 public:
     SweepCollector(const WorldImpl& w, const QueryFilter& f, Vec3 dir, HitSink& sink)
-        : w_(w), f_(f), dir_(dir), sink_(sink) {}
-    bool needsCollision(btBroadphaseProxy* p) const override {
-        const Actor* a = WorldImpl::actor_of(static_cast<const btCollisionObject*>(p->m_clientObject));
-        return a && f_.coarse(*a);
-    }
+        : FilteredCallback(f), w_(w), dir_(dir), sink_(sink) {}
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
-        ColliderProxy* c = hit_collider(w_, r.m_hitCollisionObject, r.m_localShapeInfo);
-        if (!c || !f_.accepts(*c)) return m_closestHitFraction;
+        ColliderProxy* c =
+            w_.collider_of(r.m_hitCollisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+        if (!c || !filter.accepts(*c)) return m_closestHitFraction;
         btVector3 n = normal_in_world ? r.m_hitNormalLocal
                                       : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         Vec3 normal = normalized(from_bt(n));
@@ -171,7 +169,6 @@ public:
 
 private:
     const WorldImpl& w_;
-    const QueryFilter& f_;
     Vec3 dir_;
     HitSink& sink_;
 };
@@ -241,13 +238,13 @@ static float reach(const btBroadphaseInterface& bp, Vec3 o, Vec3 d, float max_di
 namespace {
 
 bool check_query(WorldImpl& w, const char* what, Vec3 origin, Vec3 direction, bool needs_direction) {
-    if (!finite(origin)) {
+    if (!is_finite(origin)) {
         w.warn_once(std::string(what) + ":origin",
                     fmt::format("Physics: {} from a position that is not a number; nothing is hit", what));
         return false;
     }
     if (needs_direction) {
-        if (!finite(direction)) {
+        if (!is_finite(direction)) {
             w.warn_once(std::string(what) + ":nan-direction",
                         fmt::format("Physics: {} along a direction that is not a number; nothing is hit", what));
             return false;
@@ -289,7 +286,7 @@ std::vector<HitRecord> run_sweep(WorldImpl& w, const char* what, const btConvexS
     sink.all = all;
     length = 0;
     if (!check_query(w, what, origin, direction, true) || !(max_distance > 0)) return {};
-    if (!finite(rotation)) {
+    if (!is_finite(rotation)) {
         w.warn_once(std::string(what) + ":rotation", fmt::format("Physics: {} with a rotation that is not a number", what));
         return {};
     }
@@ -308,17 +305,10 @@ std::vector<HitRecord> run_sweep(WorldImpl& w, const char* what, const btConvexS
         shape.getAabb(btTransform(to_bt(rotation), to_bt(origin)), lo, hi);
         Candidates cand;
         w.broadphase.aabbTest(lo, hi, cand);
-        for (const btCollisionObject* o : cand.objects) {
-            const Actor* a = WorldImpl::actor_of(o);
-            if (!a || !f.coarse(*a)) continue;
-            if (a->kind == Actor::Kind::Collider) {
-                auto* c = static_cast<const ColliderProxy*>(a);
-                if (f.accepts(*c) && overlaps_start(*c)) inside.insert(c);
-            } else {
-                for (const ColliderProxy* c : static_cast<const BodyProxy*>(a)->solids)
-                    if (f.accepts(*c) && overlaps_start(*c)) inside.insert(c);
-            }
-        }
+        for (const btCollisionObject* o : cand.objects)
+            for_each_candidate(f, WorldImpl::actor_of(o), [&](const ColliderProxy& c) {
+                if (overlaps_start(c)) inside.insert(&c);
+            });
     }
     f.exclude = &inside;
     SweepCollector cb(w, f, dir, sink);
@@ -338,23 +328,23 @@ std::vector<Collider*> run_overlap(WorldImpl& w, btVector3 lo, btVector3 hi, uin
     Candidates cand;
     w.broadphase.aabbTest(lo, hi, cand);
     std::vector<const ColliderProxy*> found;
-    for (const btCollisionObject* o : cand.objects) {
-        const Actor* a = WorldImpl::actor_of(o);
-        if (!a || !f.coarse(*a)) continue;
-        if (a->kind == Actor::Kind::Collider) {
-            auto* c = static_cast<const ColliderProxy*>(a);
-            if (f.accepts(*c) && test(*c)) found.push_back(c);
-        } else {
-            for (const ColliderProxy* c : static_cast<const BodyProxy*>(a)->solids)
-                if (f.accepts(*c) && test(*c)) found.push_back(c);
-        }
-    }
+    for (const btCollisionObject* o : cand.objects)
+        for_each_candidate(f, WorldImpl::actor_of(o), [&](const ColliderProxy& c) {
+            if (test(c)) found.push_back(&c);
+        });
     std::sort(found.begin(), found.end(), [](const ColliderProxy* a, const ColliderProxy* b) { return a->order < b->order; });
     found.erase(std::unique(found.begin(), found.end()), found.end());
     std::vector<Collider*> out;
     out.reserve(found.size());
     for (const ColliderProxy* c : found) out.push_back(c->collider);
     return out;
+}
+
+std::vector<HitRecord> sweep_sphere(WorldImpl& w, Vec3 origin, float radius, Vec3 direction, float max_distance,
+                                    uint32_t mask, QueryTriggers triggers, bool all, float& length) {
+    btSphereShape sphere(radius);
+    return run_sweep(w, "sphere_cast", sphere, radius, origin, Quat(1, 0, 0, 0), direction, max_distance, mask, triggers,
+                     all, length, [&](const ColliderProxy& c) { return shape_overlaps_sphere(c, origin, radius); });
 }
 
 btBoxShape make_query_box(Vec3 half_extents) {
@@ -364,7 +354,7 @@ btBoxShape make_query_box(Vec3 half_extents) {
 }
 
 bool valid_box(WorldImpl& w, const char* what, Vec3 half_extents) {
-    if (!finite(half_extents) || half_extents.x <= 0 || half_extents.y <= 0 || half_extents.z <= 0) {
+    if (!is_finite(half_extents) || half_extents.x <= 0 || half_extents.y <= 0 || half_extents.z <= 0) {
         w.warn_once(std::string(what) + ":extents", fmt::format("Physics: {} with half extents ({}, {}, {}) that are not "
                                                                 "all positive; nothing is found",
                                                                 what, half_extents.x, half_extents.y, half_extents.z));
@@ -414,7 +404,7 @@ std::vector<Collider*> PhysicsWorld::box_overlap(Vec3 center, Vec3 half_extents,
                                                  QueryTriggers triggers) {
     WorldImpl& w = *impl_;
     if (!check_query(w, "box_overlap", center, Vec3(0), false) || !valid_box(w, "box_overlap", half_extents)) return {};
-    if (!finite(rotation)) {
+    if (!is_finite(rotation)) {
         w.warn_once("box_overlap:rotation", "Physics: box_overlap with a rotation that is not a number");
         return {};
     }
@@ -428,10 +418,13 @@ std::vector<Collider*> PhysicsWorld::box_overlap(Vec3 center, Vec3 half_extents,
 
 std::optional<RaycastHit> PhysicsWorld::sphere_cast(Vec3 origin, float radius, Vec3 direction, float max_distance,
                                                     uint32_t mask, QueryTriggers triggers) {
-    auto all = sphere_cast_all(origin, radius, direction, max_distance, mask, triggers);
-    // The nearest only; sphere_cast_all already sorts.
-    if (all.empty()) return std::nullopt;
-    return all.front();
+    WorldImpl& w = *impl_;
+    if (!valid_radius(w, "sphere_cast", radius)) return std::nullopt;
+    if (radius == 0) return raycast(origin, direction, max_distance, mask, triggers);
+    float length;
+    auto hits = sweep_sphere(w, origin, radius, direction, max_distance, mask, triggers, false, length);
+    if (hits.empty()) return std::nullopt;
+    return to_hit(hits.front(), length);
 }
 
 std::vector<RaycastHit> PhysicsWorld::sphere_cast_all(Vec3 origin, float radius, Vec3 direction, float max_distance,
@@ -439,12 +432,9 @@ std::vector<RaycastHit> PhysicsWorld::sphere_cast_all(Vec3 origin, float radius,
     WorldImpl& w = *impl_;
     if (!valid_radius(w, "sphere_cast", radius)) return {};
     if (radius == 0) return raycast_all(origin, direction, max_distance, mask, triggers);
-    btSphereShape sphere(radius);
     float length;
     HitSink sink;
-    sink.hits = run_sweep(w, "sphere_cast", sphere, radius, origin, Quat(1, 0, 0, 0), direction, max_distance, mask,
-                          triggers, true, length,
-                          [&](const ColliderProxy& c) { return shape_overlaps_sphere(c, origin, radius); });
+    sink.hits = sweep_sphere(w, origin, radius, direction, max_distance, mask, triggers, true, length);
     return sorted_hits(sink, length);
 }
 
@@ -453,7 +443,7 @@ std::optional<RaycastHit> PhysicsWorld::box_cast(Vec3 center, Vec3 half_extents,
     WorldImpl& w = *impl_;
     if (!valid_box(w, "box_cast", half_extents)) return std::nullopt;
     btBoxShape box = make_query_box(half_extents);
-    Quat q = finite(rotation) ? glm::normalize(rotation) : rotation;
+    Quat q = is_finite(rotation) ? glm::normalize(rotation) : rotation;
     btTransform start(to_bt(q), to_bt(center));
     float length;
     auto hits = run_sweep(w, "box_cast", box, glm::length(half_extents), center, q, direction, max_distance, mask,

@@ -35,7 +35,7 @@ bool positive(float v) { return std::isfinite(v) && v > 1e-6f; }
 bool scale_shape(const ShapeSpec& spec, Vec3 scale, ScaledShape& out, std::string& why) {
     out = ScaledShape{};
     out.kind = spec.kind;
-    if (!finite(scale)) {
+    if (!is_finite(scale)) {
         why = "its object's scale is not a number";
         return false;
     }
@@ -150,8 +150,6 @@ float shape_volume(const ScaledShape& s) {
         default: return 0;
     }
 }
-
-const btTransform& proxy_world(const ColliderProxy& c) { return c.world; }
 
 namespace {
 Vec3 to_local(const ColliderProxy& c, Vec3 p) { return from_bt(c.world.invXform(to_bt(p))); }

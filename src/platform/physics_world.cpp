@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <concepts>
 
 namespace fps {
 
@@ -17,31 +16,14 @@ using namespace physics_detail;
 
 namespace physics_detail {
 
-// The engine can offer a counter that changes whenever any transform changes; with it, a query
-// in a frame where nothing moved skips the walk over every collider.
-template <typename G>
-concept HasTransformEpoch = requires {
-    { G::transform_epoch() } -> std::convertible_to<uint64_t>;
-};
-
 namespace {
-
-uint64_t transform_epoch() {
-    if constexpr (HasTransformEpoch<GameObject>) return GameObject::transform_epoch();
-    else return 0;
-}
-constexpr bool kHasTransformEpoch = HasTransformEpoch<GameObject>;
 
 // Solid pairs closer than this count as touching (Bullet keeps resting contacts about here).
 constexpr float kContactSlop = 0.01f;
 
+// Bullet's filter group and mask for a layer.
 int layer_group(int layer) { return static_cast<int>(1u << layer); }
-int layer_mask(int layer) {
-    uint32_t m = 0;
-    for (int b = 0; b < Layers::kCount; ++b)
-        if (Layers::collides(layer, b)) m |= 1u << b;
-    return static_cast<int>(m);
-}
+int bullet_mask(int layer) { return static_cast<int>(layer_mask(layer)); }
 
 bool is_concave(ShapeKind k) { return k == ShapeKind::Mesh || k == ShapeKind::HeightField; }
 
@@ -96,7 +78,7 @@ void remember_chain(ColliderProxy& c) {
         c.chain.push_back({o, o->local_position(), o->local_rotation(), o->local_scale()});
 }
 
-bool finite(const btTransform& t) {
+bool is_finite(const btTransform& t) {
     const btVector3& o = t.getOrigin();
     btQuaternion q = t.getRotation();
     return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) && std::isfinite(q.x()) &&
@@ -104,6 +86,13 @@ bool finite(const btTransform& t) {
 }
 
 }  // namespace
+
+uint32_t layer_mask(int layer) {
+    uint32_t m = 0;
+    for (int b = 0; b < Layers::kCount; ++b)
+        if (Layers::collides(layer, b)) m |= 1u << b;
+    return m;
+}
 
 // ---- filters ------------------------------------------------------------------------------------------
 
@@ -250,7 +239,7 @@ void WorldImpl::add_own(ColliderProxy& c) {
     o.setCollisionFlags(flags);
     o.setWorldTransform(c.world);
     o.setInterpolationWorldTransform(c.world);
-    int group = layer_group(c.layer), mask = layer_mask(c.layer);
+    int group = layer_group(c.layer), mask = bullet_mask(c.layer);
     world.addCollisionObject(&o, group, mask);
     // Static objects sleep so the step does not refresh their bounds; moving one refreshes them.
     o.forceActivationState(c.mobility == Mobility::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
@@ -328,12 +317,14 @@ bool WorldImpl::rebuild_shape(ColliderProxy& c) {
     ShapeSpec spec;
     ScaledShape scaled;
     std::string why;
-    bool ok = c.collider->shape_spec(spec, why) && scale_shape(spec, c.pose.scale, scaled, why);
-    if (ok && !finite(c.pose.position)) {
+    bool spec_ok = c.collider->shape_spec(spec, why);
+    // The assets are checked here, not in shape_spec: a whole mesh is too much to walk every step.
+    bool ok = spec_ok && validate_assets(spec, why) && scale_shape(spec, c.pose.scale, scaled, why);
+    if (ok && !is_finite(c.pose.position)) {
         ok = false;
         why = "its object's position is not a number";
     }
-    if (ok && !finite(c.pose.rotation)) {
+    if (ok && !is_finite(c.pose.rotation)) {
         ok = false;
         why = "its object's rotation is not a number";
     }
@@ -343,6 +334,8 @@ bool WorldImpl::rebuild_shape(ColliderProxy& c) {
         remove_body_object(*c.body);
         c.body->rebuild = true;
     }
+    c.spec_ok = spec_ok;
+    if (spec_ok) c.spec = std::move(spec);
     if (!ok) {
         if (why != c.reported) {
             log_error("{}: left out of the physics world: {}", c.collider->describe(), why);
@@ -354,7 +347,6 @@ bool WorldImpl::rebuild_shape(ColliderProxy& c) {
         return false;
     }
     c.reported.clear();
-    c.spec = std::move(spec);
     c.scaled = std::move(scaled);
     c.shape = make_bullet_shape(c.scaled, c.mesh_interface);
     c.shape_ok = c.shape != nullptr;
@@ -378,7 +370,7 @@ void WorldImpl::remove_body_object(BodyProxy& b) {
 
 void WorldImpl::add_body_object(BodyProxy& b) {
     remove_body_object(b);
-    world.addRigidBody(b.body.get(), layer_group(b.layer), layer_mask(b.layer));
+    world.addRigidBody(b.body.get(), layer_group(b.layer), bullet_mask(b.layer));
     if (b.mobility == Mobility::Kinematic) b.body->forceActivationState(DISABLE_DEACTIVATION);
     else if (b.body->getActivationState() == DISABLE_DEACTIVATION || b.body->getActivationState() == ISLAND_SLEEPING)
         b.body->forceActivationState(ACTIVE_TAG);
@@ -525,7 +517,8 @@ void WorldImpl::apply_forces(BodyProxy& b, float dt) {
 // ---- sync -----------------------------------------------------------------------------------------------
 
 void WorldImpl::sync(bool before_step) {
-    if (!before_step && !need_sync && !ownership_dirty && kHasTransformEpoch && transform_epoch() == seen_epoch) return;
+    // A query in a frame where nothing was touched skips the walk over every collider.
+    if (!before_step && !need_sync && !ownership_dirty && GameObject::transform_epoch() == seen_epoch) return;
 
     for (auto& bp : bodies) {
         BodyProxy& b = *bp;
@@ -550,7 +543,7 @@ void WorldImpl::sync(bool before_step) {
             ShapeSpec spec;
             std::string why;
             bool ok = c.collider->shape_spec(spec, why);
-            if (ok != c.shape_ok || (ok && !(spec == c.spec))) replace = true;
+            if (ok != c.spec_ok || (ok && !(spec == c.spec))) replace = true;
         }
         if (chain == 0 && !replace && !relayer) continue;
         if (chain == 2 && !first) chains_changed = true;
@@ -563,7 +556,7 @@ void WorldImpl::sync(bool before_step) {
         c.pose = p;
         c.pose_known = true;
         c.trigger = trigger;
-        if (moved && (!finite(p.position) || !finite(p.rotation))) replace = true;
+        if (moved && (!is_finite(p.position) || !is_finite(p.rotation))) replace = true;
         if (replace) {
             rebuild_shape(c);
             if (first) continue;  // placed by resolve_ownership below
@@ -643,7 +636,7 @@ void WorldImpl::sync(bool before_step) {
         }
     }
     need_sync = false;
-    seen_epoch = transform_epoch();
+    seen_epoch = GameObject::transform_epoch();
 }
 
 void WorldImpl::write_back() {
@@ -651,7 +644,7 @@ void WorldImpl::write_back() {
         BodyProxy& b = *bp;
         if (!b.in_world || b.mobility != Mobility::Dynamic || !b.body->isActive()) continue;
         btTransform t = b.body->getWorldTransform();
-        if (!finite(t) || !std::isfinite(b.body->getLinearVelocity().length2())) {
+        if (!is_finite(t) || !std::isfinite(b.body->getLinearVelocity().length2())) {
             if (!b.reported_nan) {
                 log_error("{}: the body's motion stopped being a number; it is put back where it was", b.rb->describe());
                 b.reported_nan = true;
@@ -669,7 +662,6 @@ void WorldImpl::write_back() {
         b.object->set_rotation(r);
         b.pose = world_pose(*b.object);
     }
-    need_sync = true;
 }
 
 // ---- contacts -------------------------------------------------------------------------------------------
@@ -708,6 +700,12 @@ struct ContactEvent {
 bool has_body_or_controller(const ColliderProxy& c) { return c.body != nullptr || c.character; }
 bool is_dynamic(const ColliderProxy& c) { return c.body && c.body->mobility == Mobility::Dynamic; }
 
+// The body as the step saw it; attached_rigidbody() would sync the world for every event.
+Rigidbody* body_of(const Collider& c) {
+    const ColliderProxy* p = WorldImpl::proxy_of(c);
+    return p && p->body ? p->body->rb : nullptr;
+}
+
 // Sends one side of a pair's event to every component of that side's object (and of its body's
 // object). The other side only has to still exist: a trigger that switches itself off on enter
 // still lets the one who entered hear of it.
@@ -718,14 +716,14 @@ void send(const ContactEvent& ev, bool a_side) {
     if (!self->game_object().active_in_hierarchy()) return;
     std::vector<Ref<Component>> receivers;
     for (const auto& comp : self->game_object().components()) receivers.emplace_back(comp.get());
-    if (Rigidbody* rb = self->attached_rigidbody(); rb && &rb->game_object() != &self->game_object())
+    if (Rigidbody* rb = body_of(*self); rb && &rb->game_object() != &self->game_object())
         for (const auto& comp : rb->game_object().components()) receivers.emplace_back(comp.get());
 
     Collision collision;
     if (!ev.trigger) {
         collision.collider = other;
         collision.game_object = &other->game_object();
-        collision.rigidbody = other->attached_rigidbody();
+        collision.rigidbody = body_of(*other);
         collision.this_collider = self;
         collision.relative_velocity = a_side ? ev.velocity_b - ev.velocity_a : ev.velocity_a - ev.velocity_b;
         if (ev.phase != Phase::Exit) {
@@ -867,7 +865,7 @@ void PhysicsWorld::fixed_step(float dt) {
 Vec3 PhysicsWorld::gravity() const { return from_bt(impl_->world.getGravity()); }
 
 void PhysicsWorld::set_gravity(Vec3 g) {
-    if (!finite(g)) {
+    if (!is_finite(g)) {
         log_error("PhysicsWorld: gravity ({}, {}, {}) is not a number; kept as it was", g.x, g.y, g.z);
         return;
     }

@@ -153,6 +153,22 @@ TEST_F(PhysicsQueryTest, QueriesSeeTransformsMovedThisFrame) {
     EXPECT_FALSE(Physics::raycast(Vec3(1.5f, 40, 0), Vec3(0, 0, 1)));
 }
 
+TEST_F(PhysicsQueryTest, QueriesSeeALayerChangedSinceTheLastStep) {
+    // A standalone collider and one that is part of a body; both by number and by name.
+    BoxCollider* lone = box("Lone", Vec3(3, 0, 0), Vec3(1, 1, 1));
+    BoxCollider* part = box("Part", Vec3(3, 10, 0), Vec3(1, 1, 1));
+    body(part)->set_is_kinematic(true);
+    step();
+    ASSERT_EQ(Physics::raycast(Vec3(0), Vec3(1, 0, 0))->collider, lone);
+    ASSERT_EQ(Physics::raycast(Vec3(0, 10, 0), Vec3(1, 0, 0))->collider, part);
+    lone->game_object().set_layer(2);  // Ignore Raycast
+    part->game_object().set_layer("Ignore Raycast");
+    EXPECT_FALSE(Physics::raycast(Vec3(0), Vec3(1, 0, 0)));
+    EXPECT_FALSE(Physics::raycast(Vec3(0, 10, 0), Vec3(1, 0, 0)));
+    lone->game_object().set_layer(0);
+    EXPECT_EQ(Physics::raycast(Vec3(0), Vec3(1, 0, 0))->collider, lone);
+}
+
 TEST_F(PhysicsQueryTest, BadRaysFindNothingAndWarnOnce) {
     row();
     EXPECT_FALSE(Physics::raycast(Vec3(0), Vec3(0)));
@@ -230,6 +246,26 @@ TEST_F(PhysicsQueryTest, SphereCastReportsTheNearestAndSkipsWhatItStartsIn) {
                 ElementsAre("Start", "Near", "Mid", "Far"));
 }
 
+TEST_F(PhysicsQueryTest, ExactTiesGoToTheColliderMadeFirst) {
+    // Two boxes whose faces the queries meet at exactly the same distance. Whichever one comes
+    // back into the world last is met first or last by the world's own walk; neither may matter.
+    for (int rejoins = 0; rejoins < 2; ++rejoins) {
+        SCOPED_TRACE(rejoins == 0 ? "the first rejoins" : "the second rejoins");
+        const float z = 10.0f * rejoins;
+        BoxCollider* first = box("First", Vec3(5, 0, z), Vec3(1, 1, 1));
+        BoxCollider* second = box("Second", Vec3(5, 0, z), Vec3(1, 1, 1));
+        BoxCollider* back = rejoins == 0 ? first : second;
+        step();
+        back->set_enabled(false);
+        step();
+        back->set_enabled(true);
+        step();
+        EXPECT_EQ(Physics::raycast(Vec3(0, 0, z), Vec3(1, 0, 0))->collider, first);
+        EXPECT_EQ(Physics::sphere_cast(Vec3(0, 0, z), 0.3f, Vec3(1, 0, 0))->collider, first);
+        EXPECT_EQ(Physics::box_cast(Vec3(0, 0, z), Vec3(0.3f), Vec3(1, 0, 0), Quat(1, 0, 0, 0), 20)->collider, first);
+    }
+}
+
 TEST_F(PhysicsQueryTest, MeshAndHeightFieldCollidersAnswerQueriesAndGiveTheirTriangles) {
     // A ramp rising from y = 0 at z = 0 to y = 2 at z = 4, 2 m wide.
     auto mesh = std::make_shared<Mesh>();
@@ -295,6 +331,30 @@ TEST_F(PhysicsQueryTest, MeshAndHeightFieldCollidersAnswerQueriesAndGiveTheirTri
         Vec3 n = glm::cross(verts[tris[t + 1]] - a, verts[tris[t + 2]] - a);
         EXPECT_GT(glm::dot(n, a - Vec3(0, 0, 20)), 0);
     }
+}
+
+TEST_F(PhysicsQueryTest, BrokenMeshAndHeightFieldAssetsAreReportedOnceAndLeftOut) {
+    // Assets made in code skip the checks on load; the collider checks them when it builds.
+    auto mesh = std::make_shared<Mesh>();
+    mesh->path = "meshes/broken.json";
+    mesh->vertices = {{-1, 0, -1}, {1, 0, -1}, {0, 0, std::nanf("")}};
+    mesh->triangles = {0, 2, 1};
+    object("BadMesh", Vec3(0))->add_component<MeshCollider>()->set_mesh(AssetRef<Mesh>(mesh));
+    auto field = std::make_shared<HeightField>();
+    field->path = "fields/broken.json";
+    field->columns = 2;
+    field->rows = 2;
+    field->size = Vec2(2, 2);
+    field->heights = {0, 0, 0};
+    object("BadField", Vec3(10, 0, 0))->add_component<HeightFieldCollider>()->set_height_field(AssetRef<HeightField>(field));
+    step(3);
+    EXPECT_FALSE(Physics::raycast(Vec3(0, 5, 0), Vec3(0, -1, 0)));
+    EXPECT_FALSE(Physics::raycast(Vec3(10, 5, 0), Vec3(0, -1, 0)));
+    step(2);
+    require_error("'BadMesh': left out of the physics world: mesh 'meshes/broken.json': vertex 2 is not a number");
+    require_error("'BadField': left out of the physics world: height field 'fields/broken.json': it has 3 heights");
+    EXPECT_EQ(log().count("BadMesh"), 1);
+    EXPECT_EQ(log().count("BadField"), 1);
 }
 
 TEST_F(PhysicsQueryTest, MeshAndHeightFieldFilesAreParsedAndCheckedOnLoad) {
