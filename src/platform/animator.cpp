@@ -321,8 +321,6 @@ void Animator::reflect(TypeBuilder<Animator>& t) {
 }
 FPS_REGISTER_COMPONENT(Animator)
 
-bool Animator::live() const { return enabled() && !is_destroying() && game_object().active_in_hierarchy(); }
-
 void Animator::report(const std::string& key, const std::string& message) const {
     if (reported_.insert(key).second) log_error("{}: {}", describe(), message);
 }
@@ -415,31 +413,31 @@ bool Animator::has_parameter(std::string_view name) const {
 bool Animator::get_bool(std::string_view name) const {
     int i = lookup(name, AnimatorParameterType::Bool, "get_bool", true);
     if (i < 0) return false;
-    if (!live()) return controller_->parameters[static_cast<size_t>(i)].default_bool;
+    if (!live(*this)) return controller_->parameters[static_cast<size_t>(i)].default_bool;
     return values_[static_cast<size_t>(i)].b;
 }
 
 void Animator::set_bool(std::string_view name, bool value) {
     int i = lookup(name, AnimatorParameterType::Bool, "set_bool", false);
-    if (i >= 0 && live()) values_[static_cast<size_t>(i)].b = value;
+    if (i >= 0 && live(*this)) values_[static_cast<size_t>(i)].b = value;
 }
 
 int Animator::get_integer(std::string_view name) const {
     int i = lookup(name, AnimatorParameterType::Int, "get_integer", false);
     if (i < 0) return 0;
-    if (!live()) return controller_->parameters[static_cast<size_t>(i)].default_int;
+    if (!live(*this)) return controller_->parameters[static_cast<size_t>(i)].default_int;
     return values_[static_cast<size_t>(i)].i;
 }
 
 void Animator::set_integer(std::string_view name, int value) {
     int i = lookup(name, AnimatorParameterType::Int, "set_integer", false);
-    if (i >= 0 && live()) values_[static_cast<size_t>(i)].i = value;
+    if (i >= 0 && live(*this)) values_[static_cast<size_t>(i)].i = value;
 }
 
 float Animator::get_float(std::string_view name) const {
     int i = lookup(name, AnimatorParameterType::Float, "get_float", false);
     if (i < 0) return 0;
-    if (!live()) return controller_->parameters[static_cast<size_t>(i)].default_float;
+    if (!live(*this)) return controller_->parameters[static_cast<size_t>(i)].default_float;
     return values_[static_cast<size_t>(i)].f;
 }
 
@@ -451,17 +449,17 @@ void Animator::set_float(std::string_view name, float value) {
                   values_[static_cast<size_t>(i)].f);
         return;
     }
-    if (live()) values_[static_cast<size_t>(i)].f = value;
+    if (live(*this)) values_[static_cast<size_t>(i)].f = value;
 }
 
 void Animator::set_trigger(std::string_view name) {
     int i = lookup(name, AnimatorParameterType::Trigger, "set_trigger", false);
-    if (i >= 0 && live()) values_[static_cast<size_t>(i)].b = true;
+    if (i >= 0 && live(*this)) values_[static_cast<size_t>(i)].b = true;
 }
 
 void Animator::reset_trigger(std::string_view name) {
     int i = lookup(name, AnimatorParameterType::Trigger, "reset_trigger", false);
-    if (i >= 0 && live()) values_[static_cast<size_t>(i)].b = false;
+    if (i >= 0 && live(*this)) values_[static_cast<size_t>(i)].b = false;
 }
 
 void Animator::play(std::string_view state, int layer, float normalized_time) {
@@ -487,7 +485,7 @@ void Animator::play(std::string_view state, int layer, float normalized_time) {
                   normalized_time);
         return;
     }
-    if (!live()) return;
+    if (!live(*this)) return;
     enter_state(s, static_cast<double>(normalized_time) * ctl->states[static_cast<size_t>(s)].length);
 }
 
@@ -530,20 +528,7 @@ void Animator::enter_state(int index, double time) {
 
 bool Animator::dispatch(const AnimatorState& state, const AnimationEvent& e) {
     GameObject& obj = game_object();
-    std::vector<Component*> comps;
-    for (const auto& c : obj.components()) comps.push_back(c.get());
-    int receivers = 0;
-    for (Component* c : comps) {
-        if (c->is_destroying()) continue;
-        const MethodInfo* m = c->type_info().find_method(e.method);
-        if (!m) continue;
-        ++receivers;
-        if (m->is_routine) {
-            if (obj.active_in_hierarchy()) c->start_routine(e.method, e.argument);
-        } else {
-            m->call(*c, e.argument);
-        }
-    }
+    const int receivers = deliver_message(obj, e.method, e.argument);
     if (receivers == 0)
         report("event:" + state.name + ":" + e.method,
                fmt::format("animation event \"{}\" of state \"{}\" (controller '{}') has no receiver: no component on "
@@ -558,7 +543,7 @@ void Animator::fire_events(double prev, double cur, bool inclusive_start) {
     const uint64_t epoch = epoch_;
     auto in_window = [&](double t) { return (t > prev || (inclusive_start && t == prev)) && t <= cur; };
     // A handler may switch the state, the animator or the object off: stop at once then.
-    auto still_here = [&] { return epoch_ == epoch && live(); };
+    auto still_here = [&] { return epoch_ == epoch && live(*this); };
     const double len = st.length;
     if (!st.loop) {
         for (const AnimationEvent& e : st.events) {
@@ -647,7 +632,7 @@ void Animator::take_transition() {
 
 void Animator::advance(float scaled_dt) {
     ensure_runtime();
-    if (!controller_ || !live()) return;
+    if (!controller_ || !live(*this)) return;
     const double dt = static_cast<double>(scaled_dt) * speed_;
     if (!(dt > 0)) return;  // time scale 0 or speed 0: the animator stands still
     const AnimatorState& st = controller_->states[static_cast<size_t>(state_)];
@@ -657,32 +642,15 @@ void Animator::advance(float scaled_dt) {
     window_inclusive_ = fresh_;
     fresh_ = false;
     fire_events(prev_time_, time_, window_inclusive_);
-    if (epoch_ != epoch || !live()) return;  // an event handler moved the animator on
+    if (epoch_ != epoch || !live(*this)) return;  // an event handler moved the animator on
     take_transition();
 }
 
 // ---- the system ---------------------------------------------------------------------------------------------
 
-void AnimatorSystem::add(Animator* a) {
-    if (std::find(animators_.begin(), animators_.end(), a) == animators_.end()) animators_.push_back(a);
-}
-
-void AnimatorSystem::remove(Animator* a) {
-    auto it = std::find(animators_.begin(), animators_.end(), a);
-    if (it == animators_.end()) return;
-    *it = nullptr;  // the list may be walked right now
-    dirty_ = true;
-}
-
 void AnimatorSystem::advance(float scaled_dt, float) {
     // Animators switched on by an event handler join in the next frame.
-    const size_t n = animators_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (Animator* a = animators_[i]) a->advance(scaled_dt);
-    if (dirty_) {
-        animators_.erase(std::remove(animators_.begin(), animators_.end(), nullptr), animators_.end());
-        dirty_ = false;
-    }
+    animators_.for_each([scaled_dt](Animator& a) { a.advance(scaled_dt); });
 }
 
 }  // namespace fps

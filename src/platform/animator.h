@@ -38,6 +38,7 @@
 
 #include "platform/assets.h"
 #include "platform/component.h"
+#include "platform/component_list.h"
 #include "platform/scene.h"
 
 #include <memory>
@@ -167,7 +168,6 @@ private:
         float f = 0;
     };
 
-    bool live() const;
     void ensure_runtime() const;
     void restart() const;
     // Index of the parameter `name` of type `type` (Bool also accepts a trigger for reads), or -1
@@ -203,12 +203,11 @@ public:
     explicit AnimatorSystem(Scene&) {}
     int order() const override { return 10; }
     void advance(float scaled_dt, float real_dt) override;
-    void add(Animator* a);
-    void remove(Animator* a);
+    void add(Animator* a) { animators_.add(a); }
+    void remove(Animator* a) { animators_.remove(a); }
 
 private:
-    std::vector<Animator*> animators_;
-    bool dirty_ = false;
+    ComponentList<Animator> animators_;
 };
 
 }  // namespace fps

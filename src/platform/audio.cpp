@@ -303,8 +303,6 @@ bool clamp_setting(const Component& c, const char* what, float& field, float val
 }
 }  // namespace
 
-bool AudioSource::live() const { return enabled() && !is_destroying() && game_object().active_in_hierarchy(); }
-
 void AudioSource::warn_once(const std::string& key, const std::string& message) {
     if (warned_.insert(key).second) log_warning("{}: {}", describe(), message);
 }
@@ -345,7 +343,7 @@ void AudioSource::on_disable() {
 }
 
 void AudioSource::play() {
-    if (!live()) {
+    if (!live(*this)) {
         warn_once("off", "play() on a source that is switched off or on an inactive object; nothing plays");
         return;
     }
@@ -363,7 +361,7 @@ void AudioSource::play_one_shot(const AssetRef<AudioClip>& clip, float volume_sc
         log_error("{}: play_one_shot() was given no clip", describe());
         return;
     }
-    if (!live()) {
+    if (!live(*this)) {
         warn_once("off", "play_one_shot() on a source that is switched off or on an inactive object; nothing plays");
         return;
     }
@@ -427,25 +425,8 @@ void AudioSource::advance(float real_dt) {
 
 // ---- the system --------------------------------------------------------------------------------------------
 
-void AudioSystem::add(AudioSource* s) {
-    if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
-}
-
-void AudioSystem::remove(AudioSource* s) {
-    auto it = std::find(sources_.begin(), sources_.end(), s);
-    if (it == sources_.end()) return;
-    *it = nullptr;
-    dirty_ = true;
-}
-
 void AudioSystem::advance(float, float real_dt) {
-    const size_t n = sources_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (AudioSource* s = sources_[i]) s->advance(real_dt);
-    if (dirty_) {
-        sources_.erase(std::remove(sources_.begin(), sources_.end(), nullptr), sources_.end());
-        dirty_ = false;
-    }
+    sources_.for_each([real_dt](AudioSource& s) { s.advance(real_dt); });
 }
 
 }  // namespace fps

@@ -17,6 +17,7 @@
 
 #include "platform/assets.h"
 #include "platform/component.h"
+#include "platform/component_list.h"
 #include "platform/scene.h"
 
 #include <memory>
@@ -170,7 +171,6 @@ private:
         float volume_scale = 1;
         double played = 0;  // clip seconds
     };
-    bool live() const;
     void warn_once(const std::string& key, const std::string& message);
 
     AssetRef<AudioClip> clip_;
@@ -201,12 +201,11 @@ public:
     explicit AudioSystem(Scene&) {}
     int order() const override { return 50; }
     void advance(float scaled_dt, float real_dt) override;
-    void add(AudioSource* s);
-    void remove(AudioSource* s);
+    void add(AudioSource* s) { sources_.add(s); }
+    void remove(AudioSource* s) { sources_.remove(s); }
 
 private:
-    std::vector<AudioSource*> sources_;
-    bool dirty_ = false;
+    ComponentList<AudioSource> sources_;
 };
 
 }  // namespace fps

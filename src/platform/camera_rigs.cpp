@@ -297,23 +297,10 @@ void PlayableDirector::advance(float dt) {
 // ---- CameraRigSystem ------------------------------------------------------------------------------------------
 
 void CameraRigSystem::advance(float scaled_dt, float) {
-    // Snapshots: moving a cart may run code that enables or disables others.
-    std::vector<DollyCart*> carts = carts_;
-    for (DollyCart* c : carts)
-        if (std::find(carts_.begin(), carts_.end(), c) != carts_.end()) c->advance(scaled_dt);
-    std::vector<PlayableDirector*> directors = directors_;
-    for (PlayableDirector* d : directors)
-        if (std::find(directors_.begin(), directors_.end(), d) != directors_.end()) d->advance(scaled_dt);
+    carts_.for_each([scaled_dt](DollyCart& c) { c.advance(scaled_dt); });
+    directors_.for_each([scaled_dt](PlayableDirector& d) { d.advance(scaled_dt); });
 }
 
-void CameraRigSystem::add(DollyCart* c) {
-    if (std::find(carts_.begin(), carts_.end(), c) == carts_.end()) carts_.push_back(c);
-}
-void CameraRigSystem::remove(DollyCart* c) { erase_one(carts_, c); }
-void CameraRigSystem::add(PlayableDirector* d) {
-    if (std::find(directors_.begin(), directors_.end(), d) == directors_.end()) directors_.push_back(d);
-}
-void CameraRigSystem::remove(PlayableDirector* d) { erase_one(directors_, d); }
 void CameraRigSystem::add(VirtualCamera* v) {
     v->activation_ = next_activation_++;
     if (std::find(cameras_.begin(), cameras_.end(), v) == cameras_.end()) cameras_.push_back(v);

@@ -8,6 +8,7 @@
 // game sets and reads back.
 
 #include "platform/component.h"
+#include "platform/component_list.h"
 #include "platform/math.h"
 #include "platform/ref.h"
 #include "platform/scene.h"
@@ -167,17 +168,17 @@ public:
     explicit CameraRigSystem(Scene&) {}
     void advance(float scaled_dt, float real_dt) override;
 
-    void add(DollyCart* c);
-    void remove(DollyCart* c);
-    void add(PlayableDirector* d);
-    void remove(PlayableDirector* d);
+    void add(DollyCart* c) { carts_.add(c); }
+    void remove(DollyCart* c) { carts_.remove(c); }
+    void add(PlayableDirector* d) { directors_.add(d); }
+    void remove(PlayableDirector* d) { directors_.remove(d); }
     void add(VirtualCamera* v);
     void remove(VirtualCamera* v);
     const std::vector<VirtualCamera*>& virtual_cameras() const { return cameras_; }
 
 private:
-    std::vector<DollyCart*> carts_;
-    std::vector<PlayableDirector*> directors_;
+    ComponentList<DollyCart> carts_;
+    ComponentList<PlayableDirector> directors_;
     std::vector<VirtualCamera*> cameras_;
     uint64_t next_activation_ = 1;
 };

@@ -28,10 +28,6 @@ RoutineHandle Component::start_routine(std::string_view name, MethodArg arg) {
         log_error("{}: no routine named \"{}\"", describe(), name);
         return {};
     }
-    if (!object_->active_in_hierarchy() || destroying_) {
-        log_error("{}: cannot start routine \"{}\": the object is inactive", describe(), name);
-        return {};
-    }
     return object_->scene().start_routine(*this, m->routine(*this, arg), std::string(name));
 }
 

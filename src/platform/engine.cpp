@@ -129,18 +129,10 @@ void Engine::frame(double real_dt) {
 // ---- scene-wide helpers ---------------------------------------------------------------------------------
 
 GameObject* instantiate(const GameObject* original, GameObject* parent) {
-    if (!original) {
-        log_error("instantiate: the template is null");
-        return nullptr;
-    }
     return active_scene().instantiate(original, parent, false);
 }
 
 GameObject* instantiate(const GameObject* original, Vec3 position, Quat rotation, GameObject* parent) {
-    if (!original) {
-        log_error("instantiate: the template is null");
-        return nullptr;
-    }
     return active_scene().instantiate(original, position, rotation, parent);
 }
 
@@ -152,26 +144,34 @@ void destroy(Component* c, float delay) {
     if (c) c->scene().destroy(c, delay);
 }
 
-int send_message(GameObject* obj, std::string_view method, const MethodArg& arg) {
-    if (!obj || obj->is_destroying()) {
-        log_error("send_message \"{}\": the target object is missing or destroyed", method);
-        return 0;
-    }
+void run_method(Component& c, const MethodInfo& m, const MethodArg& arg) {
+    if (m.is_routine) c.scene().start_routine(c, m.routine(c, arg), m.name);
+    else m.call(c, arg);
+}
+
+int deliver_message(GameObject& obj, std::string_view method, const MethodArg& arg) {
     int n = 0;
     // Receivers may add components; walk a snapshot.
     std::vector<Component*> comps;
-    for (const auto& c : obj->components()) comps.push_back(c.get());
+    for (const auto& c : obj.components()) comps.push_back(c.get());
     for (Component* c : comps) {
         if (c->is_destroying()) continue;
         const MethodInfo* m = c->type_info().find_method(method);
         if (!m) continue;
         ++n;
-        if (m->is_routine) {
-            if (obj->active_in_hierarchy()) c->start_routine(method, arg);
-        } else {
-            m->call(*c, arg);
-        }
+        // A message to an inactive object still reaches its methods; its routines cannot run.
+        if (m->is_routine && !obj.active_in_hierarchy()) continue;
+        run_method(*c, *m, arg);
     }
+    return n;
+}
+
+int send_message(GameObject* obj, std::string_view method, const MethodArg& arg) {
+    if (!obj || obj->is_destroying()) {
+        log_error("send_message \"{}\": the target object is missing or destroyed", method);
+        return 0;
+    }
+    int n = deliver_message(*obj, method, arg);
     if (n == 0) log_error("send_message: no component on '{}' has a method \"{}\"", obj->path(), method);
     return n;
 }
@@ -186,8 +186,7 @@ bool call_method(Component* c, std::string_view method, const MethodArg& arg) {
         log_error("{}: no method named \"{}\"", c->describe(), method);
         return false;
     }
-    if (m->is_routine) c->start_routine(method, arg);
-    else m->call(*c, arg);
+    run_method(*c, *m, arg);
     return true;
 }
 

@@ -164,6 +164,11 @@ void destroy(Component* c, float delay = 0);
 // Calls the named method on every component of the object that registers it, enabled or not.
 // Returns the number of receivers; none logs an error.
 int send_message(GameObject* obj, std::string_view method, const MethodArg& arg = {});
+// send_message without its reports, for callers that word their own: the number of receivers.
+int deliver_message(GameObject& obj, std::string_view method, const MethodArg& arg = {});
+// Runs `m`, a method of c's type: calls it, or starts it as a routine (which logs and does
+// nothing when c's object is inactive).
+void run_method(Component& c, const MethodInfo& m, const MethodArg& arg = {});
 // Calls a registered method by name on one component; logs an error and returns false when the
 // component is missing or has no such method.
 bool call_method(Component* c, std::string_view method, const MethodArg& arg = {});

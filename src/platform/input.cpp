@@ -155,52 +155,13 @@ std::vector<std::string> InputState::held_keys() const {
     return out;
 }
 
-// ---- facades ----------------------------------------------------------------------------------------------
+// ---- mouse buttons -----------------------------------------------------------------------------------------
 
-namespace {
-
-const InputState& touch_state() { return Engine::current().service<InputService>().state(); }
-const InputState& desktop_state() { return Engine::current().service<DesktopInputService>().state(); }
-
-bool valid_button(int button, const char* who) {
+bool detail::valid_mouse_button(int button, const char* who) {
     if (button >= 0 && button <= 6) return true;
     log_error("{}: there is no mouse button {} (0 is primary, 1 secondary)", who, button);
     return false;
 }
-
-}  // namespace
-
-bool Input::get_key(std::string_view name) { return touch_state().key(name); }
-bool Input::get_key_down(std::string_view name) { return touch_state().key_down(name); }
-bool Input::get_key_up(std::string_view name) { return touch_state().key_up(name); }
-bool Input::get_mouse_button(int b) { return valid_button(b, "Input") && touch_state().key(InputState::mouse_key(b)); }
-bool Input::get_mouse_button_down(int b) {
-    return valid_button(b, "Input") && touch_state().key_down(InputState::mouse_key(b));
-}
-bool Input::get_mouse_button_up(int b) {
-    return valid_button(b, "Input") && touch_state().key_up(InputState::mouse_key(b));
-}
-float Input::get_axis(std::string_view name) { return touch_state().axis(name); }
-Vec2 Input::mouse_position() { return touch_state().pointer(); }
-bool Input::any_key() { return touch_state().any_key(); }
-bool Input::any_key_down() { return touch_state().any_key_down(); }
-
-bool DesktopInput::get_key(std::string_view name) { return desktop_state().key(name); }
-bool DesktopInput::get_key_down(std::string_view name) { return desktop_state().key_down(name); }
-bool DesktopInput::get_key_up(std::string_view name) { return desktop_state().key_up(name); }
-bool DesktopInput::get_mouse_button(int b) {
-    return valid_button(b, "DesktopInput") && desktop_state().key(InputState::mouse_key(b));
-}
-bool DesktopInput::get_mouse_button_down(int b) {
-    return valid_button(b, "DesktopInput") && desktop_state().key_down(InputState::mouse_key(b));
-}
-bool DesktopInput::get_mouse_button_up(int b) {
-    return valid_button(b, "DesktopInput") && desktop_state().key_up(InputState::mouse_key(b));
-}
-float DesktopInput::get_axis(std::string_view name) { return desktop_state().axis(name); }
-Vec2 DesktopInput::mouse_position() { return desktop_state().pointer(); }
-bool DesktopInput::any_key() { return desktop_state().any_key(); }
-bool DesktopInput::any_key_down() { return desktop_state().any_key_down(); }
 
 // ---- desktop drags ---------------------------------------------------------------------------------------
 
@@ -235,15 +196,13 @@ void DesktopInputService::latch_input() {
         end_drag(drag_holder_);  // the pointer has nothing left under it
         return;
     }
-    std::vector<Ref<Component>> receivers;
+    std::vector<std::pair<Ref<Component>, const MethodInfo*>> receivers;
     for (const auto& c : obj->components())
-        if (c->type_info().find_method(kDragMethod)) receivers.emplace_back(c.get());
-    for (const auto& r : receivers) {
-        Component* c = r.get();
+        if (const MethodInfo* m = c->type_info().find_method(kDragMethod)) receivers.emplace_back(c.get(), m);
+    for (const auto& [ref, m] : receivers) {
+        Component* c = ref.get();
         if (!c || !c->is_active_and_enabled() || c->is_destroying()) continue;
-        const MethodInfo* m = c->type_info().find_method(kDragMethod);
-        if (m->is_routine) c->start_routine(kDragMethod);
-        else m->call(*c, {});
+        run_method(*c, *m);
     }
 }
 
@@ -358,13 +317,13 @@ void InputSource::tap_key(std::string_view key) {
 bool InputSource::holds_key(std::string_view key) const { return state().holds(key, holder_); }
 
 void InputSource::press_mouse_button(int button) {
-    if (valid_button(button, "InputSource")) press_key(InputState::mouse_key(button));
+    if (detail::valid_mouse_button(button, "InputSource")) press_key(InputState::mouse_key(button));
 }
 void InputSource::release_mouse_button(int button) {
-    if (valid_button(button, "InputSource")) release_key(InputState::mouse_key(button));
+    if (detail::valid_mouse_button(button, "InputSource")) release_key(InputState::mouse_key(button));
 }
 void InputSource::click_mouse_button(int button) {
-    if (valid_button(button, "InputSource")) tap_key(InputState::mouse_key(button));
+    if (detail::valid_mouse_button(button, "InputSource")) tap_key(InputState::mouse_key(button));
 }
 
 void InputSource::set_axis(std::string_view axis, float value) { state().set_axis(axis, holder_, value); }

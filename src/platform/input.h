@@ -117,6 +117,7 @@ private:
 
 class InputService : public EngineService {
 public:
+    static constexpr const char* kFacade = "Input";
     // Input latches before other services at frame step 2.
     int order() const override { return -50; }
     void latch_input() override { state_.latch(); }
@@ -128,26 +129,41 @@ private:
     InputState state_;
 };
 
-// What game code reads; all of it is the latched state of the frame.
-struct Input {
-    static bool get_key(std::string_view name);
-    static bool get_key_down(std::string_view name);
-    static bool get_key_up(std::string_view name);
+namespace detail {
+// False, with an error naming `who`, for a mouse button outside 0..6.
+bool valid_mouse_button(int button, const char* who);
+}  // namespace detail
+
+// The static facade over one service's input state (see Input and DesktopInput below); all of
+// it is the latched state of the frame. `Service::kFacade` names it in messages.
+template <typename Service>
+struct InputFacade {
+    static bool get_key(std::string_view name) { return state().key(name); }
+    static bool get_key_down(std::string_view name) { return state().key_down(name); }
+    static bool get_key_up(std::string_view name) { return state().key_up(name); }
     // Buttons 0 (primary) and 1 (secondary); other numbers up to 6 are plain keys "Mouse<n>".
-    static bool get_mouse_button(int button);
-    static bool get_mouse_button_down(int button);
-    static bool get_mouse_button_up(int button);
-    static float get_axis(std::string_view name);
+    static bool get_mouse_button(int b) { return button(b) && state().key(InputState::mouse_key(b)); }
+    static bool get_mouse_button_down(int b) { return button(b) && state().key_down(InputState::mouse_key(b)); }
+    static bool get_mouse_button_up(int b) { return button(b) && state().key_up(InputState::mouse_key(b)); }
+    static float get_axis(std::string_view name) { return state().axis(name); }
     static float get_axis_raw(std::string_view name) { return get_axis(name); }
-    static Vec2 mouse_position();
-    static bool any_key();
-    static bool any_key_down();
+    static Vec2 mouse_position() { return state().pointer(); }
+    static bool any_key() { return state().any_key(); }
+    static bool any_key_down() { return state().any_key_down(); }
+
+private:
+    static const InputState& state() { return Engine::current().service<Service>().state(); }
+    static bool button(int b) { return detail::valid_mouse_button(b, Service::kFacade); }
 };
+
+// What game code reads: the touch-control layer.
+struct Input : InputFacade<InputService> {};
 
 // ---- plain desktop input -------------------------------------------------------------------------
 
 class DesktopInputService : public EngineService {
 public:
+    static constexpr const char* kFacade = "DesktopInput";
     static constexpr const char* kDragMethod = "OnMouseDrag";
 
     int order() const override { return -49; }
@@ -168,19 +184,7 @@ private:
     InputState::Holder drag_holder_ = 0;
 };
 
-struct DesktopInput {
-    static bool get_key(std::string_view name);
-    static bool get_key_down(std::string_view name);
-    static bool get_key_up(std::string_view name);
-    static bool get_mouse_button(int button);
-    static bool get_mouse_button_down(int button);
-    static bool get_mouse_button_up(int button);
-    static float get_axis(std::string_view name);
-    static float get_axis_raw(std::string_view name) { return get_axis(name); }
-    static Vec2 mouse_position();
-    static bool any_key();
-    static bool any_key_down();
-};
+struct DesktopInput : InputFacade<DesktopInputService> {};
 
 // ---- on-screen controls --------------------------------------------------------------------------
 

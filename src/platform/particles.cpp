@@ -21,8 +21,6 @@ FPS_REGISTER_COMPONENT(ParticleSystem)
 void ParticleGroup::reflect(TypeBuilder<ParticleGroup>&) {}
 FPS_REGISTER_COMPONENT(ParticleGroup)
 
-bool ParticleSystem::live() const { return enabled() && !is_destroying() && game_object().active_in_hierarchy(); }
-
 void ParticleSystem::awake() {
     auto bad = [&](const char* what, float v) {
         log_error("{}: {} {} must be greater than 0", describe(), what, v);
@@ -60,10 +58,10 @@ void ParticleSystem::on_disable() {
 }
 
 std::vector<ParticleSystem*> ParticleSystem::targets(bool with_children) {
-    if (!with_children) return live() ? std::vector<ParticleSystem*>{this} : std::vector<ParticleSystem*>{};
+    if (!with_children) return live(*this) ? std::vector<ParticleSystem*>{this} : std::vector<ParticleSystem*>{};
     std::vector<ParticleSystem*> out;
     for (ParticleSystem* s : get_components_in_children<ParticleSystem>(false))
-        if (s->live()) out.push_back(s);
+        if (live(*s)) out.push_back(s);
     return out;
 }
 
@@ -111,7 +109,7 @@ void ParticleSystem::emit(int count) {
         log_error("{}: emit({}): the count must not be negative", describe(), count);
         return;
     }
-    if (!live()) return;
+    if (!live(*this)) return;
     add_particles(count);
 }
 
@@ -162,25 +160,8 @@ void ParticleGroup::stop(bool clear) {
 
 // ---- the system --------------------------------------------------------------------------------------------
 
-void ParticleSystems::add(ParticleSystem* s) {
-    if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
-}
-
-void ParticleSystems::remove(ParticleSystem* s) {
-    auto it = std::find(systems_.begin(), systems_.end(), s);
-    if (it == systems_.end()) return;
-    *it = nullptr;
-    dirty_ = true;
-}
-
 void ParticleSystems::advance(float scaled_dt, float) {
-    const size_t n = systems_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (ParticleSystem* s = systems_[i]) s->advance(scaled_dt);
-    if (dirty_) {
-        systems_.erase(std::remove(systems_.begin(), systems_.end(), nullptr), systems_.end());
-        dirty_ = false;
-    }
+    systems_.for_each([scaled_dt](ParticleSystem& s) { s.advance(scaled_dt); });
 }
 
 }  // namespace fps

@@ -4,6 +4,7 @@
 // Systems run on scaled time (frame step 8), so they stand still at time scale 0.
 
 #include "platform/component.h"
+#include "platform/component_list.h"
 #include "platform/scene.h"
 
 #include <vector>
@@ -53,7 +54,6 @@ public:
     void advance(float scaled_dt);
 
 private:
-    bool live() const;
     std::vector<ParticleSystem*> targets(bool with_children);
     void play_self();
     void add_particles(int count);
@@ -84,12 +84,11 @@ public:
     explicit ParticleSystems(Scene&) {}
     int order() const override { return 40; }
     void advance(float scaled_dt, float real_dt) override;
-    void add(ParticleSystem* s);
-    void remove(ParticleSystem* s);
+    void add(ParticleSystem* s) { systems_.add(s); }
+    void remove(ParticleSystem* s) { systems_.remove(s); }
 
 private:
-    std::vector<ParticleSystem*> systems_;
-    bool dirty_ = false;
+    ComponentList<ParticleSystem> systems_;
 };
 
 }  // namespace fps

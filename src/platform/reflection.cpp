@@ -88,18 +88,26 @@ bool FieldCodec<int>::from_json(const Json& j, int& v, FieldReader&, std::string
     return false;
 }
 
-bool FieldCodec<float>::from_json(const Json& j, float& v, FieldReader&, std::string& e) {
-    if (!j.is_number()) {
-        e = "expected a number, got " + json_type_name(j);
-        return false;
-    }
+namespace {
+enum class FloatRead { Ok, NotANumber, NotFinite };
+
+// A JSON number as a float; nothing is written unless it reads.
+FloatRead read_float(const Json& j, float& out) {
+    if (!j.is_number()) return FloatRead::NotANumber;
     double d = j.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > 3.4e38) {
-        e = "number " + j.dump() + " is not a finite float";
-        return false;
+    if (!std::isfinite(d) || std::fabs(d) > 3.4e38) return FloatRead::NotFinite;
+    out = static_cast<float>(d);
+    return FloatRead::Ok;
+}
+}  // namespace
+
+bool FieldCodec<float>::from_json(const Json& j, float& v, FieldReader&, std::string& e) {
+    switch (read_float(j, v)) {
+        case FloatRead::Ok: return true;
+        case FloatRead::NotANumber: e = "expected a number, got " + json_type_name(j); break;
+        case FloatRead::NotFinite: e = "number " + j.dump() + " is not a finite float"; break;
     }
-    v = static_cast<float>(d);
-    return true;
+    return false;
 }
 
 bool FieldCodec<std::string>::from_json(const Json& j, std::string& v, FieldReader&, std::string& e) {
@@ -120,16 +128,15 @@ bool read_floats(const Json& j, float* out, size_t min_n, size_t max_n, std::str
         return false;
     }
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) {
-            e = fmt::format("expected {}: element {} is {}", what, i, json_type_name(j[i]));
-            return false;
+        switch (read_float(j[i], out[i])) {
+            case FloatRead::Ok: break;
+            case FloatRead::NotANumber:
+                e = fmt::format("expected {}: element {} is {}", what, i, json_type_name(j[i]));
+                return false;
+            case FloatRead::NotFinite:
+                e = fmt::format("expected {}: element {} is not a finite float", what, i);
+                return false;
         }
-        double d = j[i].get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > 3.4e38) {
-            e = fmt::format("expected {}: element {} is not a finite float", what, i);
-            return false;
-        }
-        out[i] = static_cast<float>(d);
     }
     return true;
 }

@@ -134,6 +134,17 @@ public:
 private:
     Member Inst::*member_;
 };
+
+// The description of field `name` of Inst, held in `member` (a member of Inst or of a base).
+template <typename Info, typename Inst, typename M, typename B>
+Info make_field(std::string name, M B::*member) {
+    Info f;
+    f.name = std::move(name);
+    f.kind = FieldCodec<M>::kind;
+    f.value_type = FieldCodec<M>::type_name();
+    f.access = std::make_shared<MemberAccess<Inst, M>>(static_cast<M Inst::*>(member));
+    return f;
+}
 }  // namespace detail
 
 // Plain values ------------------------------------------------------------------------------------
@@ -347,12 +358,7 @@ public:
     template <typename M, typename B>
         requires std::is_base_of_v<B, T>
     StructBuilder& field(std::string name, M B::*member) {
-        StructFieldInfo f;
-        f.name = std::move(name);
-        f.kind = FieldCodec<M>::kind;
-        f.value_type = FieldCodec<M>::type_name();
-        f.access = std::make_shared<detail::MemberAccess<T, M>>(static_cast<M T::*>(member));
-        out_.push_back(std::move(f));
+        out_.push_back(detail::make_field<StructFieldInfo, T>(std::move(name), member));
         return *this;
     }
 
@@ -448,12 +454,7 @@ public:
     template <typename M, typename B>
         requires std::is_base_of_v<B, C>
     TypeBuilder& field(std::string name, M B::*member) {
-        FieldInfo f;
-        f.name = std::move(name);
-        f.kind = FieldCodec<M>::kind;
-        f.value_type = FieldCodec<M>::type_name();
-        f.access = std::make_shared<detail::MemberAccess<C, M>>(static_cast<M C::*>(member));
-        info_.fields.push_back(std::move(f));
+        info_.fields.push_back(detail::make_field<FieldInfo, C>(std::move(name), member));
         return *this;
     }
 

@@ -116,15 +116,13 @@ void Scene::on_active_changed(GameObject& obj) {
     if (changed.empty() || batch_depth_ > 0) return;
     if (obj.active_in_hierarchy_) {
         awake_objects(changed);
-        for (GameObject* o : changed)
-            for (size_t i = 0; i < o->components_.size(); ++i) refresh(*o->components_[i]);
     } else {
         // Routines belong to their object's activity: they die for good before on_disable runs.
         for (GameObject* o : changed)
             for (auto& c : o->components_) kill_routines_of(*c);
-        for (GameObject* o : changed)
-            for (size_t i = 0; i < o->components_.size(); ++i) refresh(*o->components_[i]);
     }
+    for (GameObject* o : changed)
+        for (size_t i = 0; i < o->components_.size(); ++i) refresh(*o->components_[i]);
 }
 
 void Scene::awake_objects(const std::vector<GameObject*>& objs) {
@@ -257,6 +255,13 @@ public:
 private:
     const std::unordered_map<Entity*, Entity*>& map_;
 };
+
+void copy_fields(const Component& src, Component& dst, const RefRemap& remap) {
+    const TypeInfo& t = src.type_info();
+    const void* s = t.instance(const_cast<Component*>(&src));
+    void* d = t.instance(&dst);
+    for (const auto& f : t.fields) f.access->copy(s, d, remap);
+}
 }  // namespace
 
 GameObject* Scene::copy_hierarchy(const GameObject* src, GameObject* parent, std::unordered_map<Entity*, Entity*>& map,
@@ -288,75 +293,40 @@ GameObject* Scene::copy_hierarchy(const GameObject* src, GameObject* parent, std
 }
 
 GameObject* Scene::instantiate(const GameObject* original, GameObject* parent, bool keep_world) {
-    if (!original) {
-        log_error("instantiate: the template is null");
-        return nullptr;
-    }
-    if (original->destroying_) {
-        log_error("instantiate: the template '{}' is being destroyed", original->path());
-        return nullptr;
-    }
-    std::unordered_map<Entity*, Entity*> map;
-    std::vector<std::pair<const Component*, Component*>> comps;
-    begin_batch();
-    GameObject* root = copy_hierarchy(original, parent, map, comps);
-    root->set_name(original->name_ + "(Clone)");
-    if (keep_world || !parent) {
-        // The copy keeps the template's world placement.
-        root->set_position(original->position());
-        root->set_rotation(original->rotation());
-    }
-    MapRemap remap(map);
-    for (auto& [src, dst] : comps) {
-        const TypeInfo& t = *src->type_;
-        const void* s = t.instance(const_cast<Component*>(src));
-        void* d = t.instance(dst);
-        for (const auto& f : t.fields) f.access->copy(s, d, remap);
-    }
-    end_batch();
-    return root;
+    std::optional<Placement> at;
+    // Without a parent, or when asked, the copy keeps the template's world placement.
+    if (original && (keep_world || !parent)) at = Placement{original->position(), original->rotation()};
+    return instantiate_placed(original, parent, at);
 }
 
 GameObject* Scene::instantiate(const GameObject* original, Vec3 position, Quat rotation, GameObject* parent) {
+    return instantiate_placed(original, parent, Placement{position, rotation});
+}
+
+GameObject* Scene::instantiate_placed(const GameObject* original, GameObject* parent,
+                                      const std::optional<Placement>& at) {
     if (!original) {
         log_error("instantiate: the template is null");
         return nullptr;
     }
-    // Place the copy before its awake runs.
-    std::unordered_map<Entity*, Entity*> map;
-    std::vector<std::pair<const Component*, Component*>> comps;
     if (original->destroying_) {
         log_error("instantiate: the template '{}' is being destroyed", original->path());
         return nullptr;
     }
+    std::unordered_map<Entity*, Entity*> map;
+    std::vector<std::pair<const Component*, Component*>> comps;
     begin_batch();
     GameObject* root = copy_hierarchy(original, parent, map, comps);
     root->set_name(original->name_ + "(Clone)");
-    root->set_position(position);
-    root->set_rotation(rotation);
-    MapRemap remap(map);
-    for (auto& [src, dst] : comps) {
-        const TypeInfo& t = *src->type_;
-        for (const auto& f : t.fields)
-            f.access->copy(t.instance(const_cast<Component*>(src)), t.instance(dst), remap);
+    // Placed before its awake runs.
+    if (at) {
+        root->set_position(at->position);
+        root->set_rotation(at->rotation);
     }
+    MapRemap remap(map);
+    for (auto& [src, dst] : comps) copy_fields(*src, *dst, remap);
     end_batch();
     return root;
-}
-
-Component* Scene::instantiate_component_copy(const Component* original, GameObject& onto) {
-    if (!original || !original->type_->create) return nullptr;
-    begin_batch();
-    Component* copy = onto.attach(original->type_->create(), *original->type_);
-    if (copy) {
-        copy->enabled_ = original->enabled_;
-        IdentityRemap remap;
-        const TypeInfo& t = *original->type_;
-        for (const auto& f : t.fields)
-            f.access->copy(t.instance(const_cast<Component*>(original)), t.instance(copy), remap);
-    }
-    end_batch();
-    return copy;
 }
 
 // ---- destruction ---------------------------------------------------------------------------------------
@@ -682,7 +652,7 @@ void Scene::invoke(Component& c, std::string_view method, float delay, float rat
         log_error("{}: invoke \"{}\" on a destroyed component", c.describe(), method);
         return;
     }
-    invokes_.push_back({next_invoke_seq_++, &c, std::string(method), frame_clock() + std::max(0.0f, delay),
+    invokes_.push_back({&c, std::string(method), frame_clock() + std::max(0.0f, delay),
                         rate < 0 ? -1.0 : std::max(0.0, static_cast<double>(rate))});
 }
 
@@ -704,29 +674,25 @@ void Scene::kill_invokes_of(Component& c) {
 
 void Scene::run_invokes() {
     double now = frame_clock();
+    // Entries are addressed by index: a call may add entries (at the end) or cancel some (marks
+    // them dead), but entries are only erased below and at teardown. The vector is in the order
+    // the calls were made, so a stable sort puts equal due times in that order.
     std::vector<size_t> due;
     for (size_t i = 0; i < invokes_.size(); ++i)
         if (!invokes_[i].dead && invokes_[i].due <= now + kDueEpsilon) due.push_back(i);
-    std::sort(due.begin(), due.end(), [this](size_t a, size_t b) {
-        const auto& x = invokes_[a];
-        const auto& y = invokes_[b];
-        return x.due != y.due ? x.due < y.due : x.seq < y.seq;
-    });
-    // Entries are addressed by sequence number: calls may add new entries.
-    std::vector<uint64_t> seqs;
-    for (size_t i : due) seqs.push_back(invokes_[i].seq);
-    for (uint64_t seq : seqs) {
-        auto it = std::find_if(invokes_.begin(), invokes_.end(), [seq](const InvokeEntry& e) { return e.seq == seq; });
-        if (it == invokes_.end() || it->dead) continue;
-        Component* owner = it->owner;
-        std::string method = it->method;
-        if (it->rate < 0) {
-            it->dead = true;
+    std::stable_sort(due.begin(), due.end(), [this](size_t a, size_t b) { return invokes_[a].due < invokes_[b].due; });
+    for (size_t i : due) {
+        if (i >= invokes_.size() || invokes_[i].dead) continue;
+        InvokeEntry& e = invokes_[i];
+        if (e.rate < 0) {
+            e.dead = true;
         } else {
             // At most once per frame; a late repeating call catches up over the next frames.
-            it->due += it->rate > 0 ? it->rate : 1e-9;
+            e.due += e.rate > 0 ? e.rate : 1e-9;
         }
-        const MethodInfo* m = owner->type_->find_method(method);
+        Component* owner = e.owner;
+        const MethodInfo* m = owner->type_->find_method(e.method);
+        // `e` may move now: the call can add entries.
         if (m && m->call) m->call(*owner, MethodArg{});
     }
     std::erase_if(invokes_, [](const InvokeEntry& e) { return e.dead; });

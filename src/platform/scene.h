@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -69,7 +70,6 @@ public:
     // References inside the hierarchy point to the copies; references outside stay.
     GameObject* instantiate(const GameObject* original, GameObject* parent = nullptr, bool keep_world = false);
     GameObject* instantiate(const GameObject* original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
-    Component* instantiate_component_copy(const Component* original, GameObject& onto);
     // Takes effect at the end of the frame once `delay` seconds of scaled time have passed; the
     // earliest scheduled destruction wins.
     void destroy(GameObject* obj, float delay = 0);
@@ -127,7 +127,6 @@ private:
         bool running = false;
     };
     struct InvokeEntry {
-        uint64_t seq;
         Component* owner;
         std::string method;
         double due;
@@ -152,6 +151,12 @@ private:
     void add_to_lists(Component& c);
     void compact();
     void schedule_destroy(EntityHandle h, bool is_object, float delay);
+    struct Placement {
+        Vec3 position;
+        Quat rotation;
+    };
+    // Both instantiate calls: `at` places the copy's root in world space, else it keeps its local pose.
+    GameObject* instantiate_placed(const GameObject* original, GameObject* parent, const std::optional<Placement>& at);
     GameObject* copy_hierarchy(const GameObject* src, GameObject* parent,
                                std::unordered_map<Entity*, Entity*>& map,
                                std::vector<std::pair<const Component*, Component*>>& comps);
@@ -181,7 +186,6 @@ private:
     uint64_t next_routine_id_ = 1;
     int64_t fixed_step_index_ = 0;
     std::vector<InvokeEntry> invokes_;
-    uint64_t next_invoke_seq_ = 1;
     std::vector<PendingDestroy> destroy_queue_;
     bool tearing_down_ = false;
 

@@ -58,28 +58,20 @@ bool parse_argument(const std::string& text, const std::string& param_type, Meth
     return false;
 }
 
-// The widget's value as a value of the parameter type.
-bool convert_value(const MethodArg& value, const std::string& param_type, MethodArg& out) {
-    if (param_type == "bool") {
-        bool b = false;
-        if (!std::holds_alternative<bool>(value) && !std::holds_alternative<int>(value)) return false;
-        detail::convert_arg(value, b);
-        out = b;
-    } else if (param_type == "int") {
-        int i = 0;
-        if (!detail::convert_arg(value, i)) return false;
-        out = i;
-    } else if (param_type == "float") {
-        float f = 0;
-        if (!std::holds_alternative<float>(value) && !std::holds_alternative<int>(value)) return false;
-        detail::convert_arg(value, f);
-        out = f;
-    } else {
-        std::string s;
-        detail::convert_arg(value, s);
-        out = s;
-    }
+// The widget's value (never empty) as a value of the parameter type.
+template <typename P>
+bool convert_to(const MethodArg& value, MethodArg& out) {
+    P p{};
+    if (!detail::convert_arg(value, p)) return false;
+    out = std::move(p);
     return true;
+}
+
+bool convert_value(const MethodArg& value, const std::string& param_type, MethodArg& out) {
+    if (param_type == "bool") return convert_to<bool>(value, out);
+    if (param_type == "int") return convert_to<int>(value, out);
+    if (param_type == "float") return convert_to<float>(value, out);
+    return convert_to<std::string>(value, out);
 }
 
 std::string_view arg_kind(const MethodArg& v) {
@@ -165,8 +157,7 @@ void run_binding(const UiBinding& b, const MethodArg& value, const std::string& 
     std::string callee = receiver->type_name() + " on '" + target->path() + "'";
     MethodArg arg;
     if (!binding_argument(b, method->param_type, value, where, callee, arg)) return;
-    if (method->is_routine) receiver->start_routine(b.method, arg);  // logs when the object is inactive
-    else method->call(*receiver, arg);
+    run_method(*receiver, *method, arg);
 }
 
 }  // namespace

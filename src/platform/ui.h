@@ -61,7 +61,7 @@ class UiListeners {
 public:
     using Fn = std::function<void(Args...)>;
     int add(Fn fn, Component* owner = nullptr) {
-        entries_.push_back({next_id_, std::move(fn), Ref<Component>(owner), owner != nullptr});
+        entries_.push_back({next_id_, std::move(fn), Ref<Component>(owner)});
         return next_id_++;
     }
     void remove(int id) {
@@ -70,10 +70,10 @@ public:
     void clear() { entries_.clear(); }
     int count() const { return static_cast<int>(entries_.size()); }
     void run(Args... args) {
-        std::erase_if(entries_, [](const Entry& e) { return e.has_owner && !e.owner; });
+        std::erase_if(entries_, [](const Entry& e) { return e.owner_gone(); });
         auto snapshot = entries_;  // listeners may add or remove listeners
         for (auto& e : snapshot) {
-            if (e.has_owner && !e.owner) continue;
+            if (e.owner_gone()) continue;
             e.fn(args...);
         }
     }
@@ -82,8 +82,8 @@ private:
     struct Entry {
         int id;
         Fn fn;
-        Ref<Component> owner;
-        bool has_owner;
+        Ref<Component> owner;  // unset: the listener has no owner to outlive
+        bool owner_gone() const { return owner.was_set() && !owner; }
     };
     std::vector<Entry> entries_;
     int next_id_ = 1;

@@ -13,7 +13,7 @@ void GuiService::run_pass() {
     pass_frame_ = Engine::current().frame_count();
     in_pass_ = true;
     // Handlers may create or destroy objects; walk a snapshot and re-check each component.
-    std::vector<Ref<Component>> targets;
+    std::vector<std::pair<Ref<Component>, const MethodInfo*>> targets;
     for (GameObject* obj : Engine::current().scene().objects()) {
         if (!obj->active_in_hierarchy()) continue;
         for (const auto& c : obj->components()) {
@@ -23,14 +23,14 @@ void GuiService::run_pass() {
                 const MethodInfo* m = type->find_method(kMethod);
                 it = methods_.emplace(type, m && !m->is_routine ? m : nullptr).first;
             }
-            if (it->second) targets.emplace_back(c.get());
+            if (it->second) targets.emplace_back(c.get(), it->second);
         }
     }
-    for (const auto& ref : targets) {
+    for (const auto& [ref, method] : targets) {
         Component* c = ref.get();
         if (!c || !c->is_active_and_enabled() || c->is_destroying()) continue;
         drawing_ = c;
-        methods_[&c->type_info()]->call(*c, {});
+        method->call(*c, {});
     }
     drawing_ = nullptr;
     in_pass_ = false;

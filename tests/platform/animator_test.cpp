@@ -46,6 +46,17 @@ public:
 };
 FPS_REGISTER_COMPONENT(AnimEventEcho)
 
+// On a Jump event switches another animator on.
+class AnimSwitcher : public Component {
+public:
+    Animator* turn_on = nullptr;
+    static void reflect(TypeBuilder<AnimSwitcher>& t) { t.method("Jump", &AnimSwitcher::Jump); }
+    void Jump() {
+        if (turn_on) turn_on->set_enabled(true);
+    }
+};
+FPS_REGISTER_COMPONENT(AnimSwitcher)
+
 // Goes through the registered asset parser, as files do.
 AssetRef<AnimatorController> controller(const std::string& text, const std::string& path = "test/anim.json") {
     std::string error;
@@ -502,4 +513,24 @@ TEST_F(AnimatorTest, SceneFileSetsControllerAndSpeedAndReportsABadControllerFile
     EXPECT_TRUE(door->is_in_state("Opening"));
     advance(0.9);  // half speed: the 0.5-second state is at 0.45
     EXPECT_NEAR(door->state_time(), 0.45, 0.02);
+}
+
+TEST_F(AnimatorTest, AnimatorSwitchedOnByAnEventHandlerAdvancesFromTheNextFrame) {
+    GameObject* body = nullptr;
+    Animator* first = make(kEvents, &body);
+    auto* hears_first = body->add_component<AnimEventProbe>();
+    auto* switcher = body->add_component<AnimSwitcher>();
+    GameObject* other = nullptr;
+    Animator* later = make(kEvents, &other);
+    auto* hears_later = other->add_component<AnimEventProbe>();
+    later->set_enabled(false);
+    switcher->turn_on = later;
+    first->play("Hop");
+    ASSERT_TRUE(run_until([&] { return hears_first->count("jump") == 1; }, 1.0));
+    EXPECT_TRUE(later->enabled());
+    EXPECT_EQ(later->state_time(), 0.0f) << "it was advanced in the frame it was switched on";
+    EXPECT_TRUE(hears_later->heard.empty());
+    step();
+    EXPECT_GT(later->state_time(), 0.0f);
+    EXPECT_EQ(hears_later->count("start"), 1);
 }

@@ -22,6 +22,40 @@ public:
 };
 FPS_REGISTER_COMPONENT(Caller)
 
+// Calls by name that note their order and cancel or schedule others while they run.
+class Sequencer : public Component {
+public:
+    std::vector<std::string> order;
+    static void reflect(TypeBuilder<Sequencer>& t) {
+        t.method("A", &Sequencer::A);
+        t.method("B", &Sequencer::B);
+        t.method("C", &Sequencer::C);
+        t.method("Early", &Sequencer::Early);
+    }
+    void A() { order.push_back("A"); }
+    void B() {
+        order.push_back("B");
+        cancel_invoke("C");
+        invoke("A", 0);
+    }
+    void C() { order.push_back("C"); }
+    void Early() { order.push_back("Early"); }
+};
+FPS_REGISTER_COMPONENT(Sequencer)
+
+// A routine started by name through a message or a call.
+class Napper : public Component {
+public:
+    int steps = 0;
+    static void reflect(TypeBuilder<Napper>& t) { t.routine("Nap", &Napper::Nap); }
+    Routine Nap() {
+        ++steps;
+        co_await next_frame();
+        ++steps;
+    }
+};
+FPS_REGISTER_COMPONENT(Napper)
+
 class InvokeTest : public EngineTest {
 protected:
     Caller* make() { return scene().create_object("C")->add_component<Caller>(); }
@@ -110,4 +144,43 @@ TEST_F(InvokeTest, CallOnADestroyedTargetIsReportedNotCrashed) {
     step();
     EXPECT_FALSE(call_method(ref.get(), "Tick"));
     require_error("call \"Tick\": the target component is missing or destroyed");
+}
+
+TEST_F(InvokeTest, DueCallsRunByDueTimeThenCallOrderAndWhatTheyScheduleWaitsAFrame) {
+    auto* s = scene().create_object("S")->add_component<Sequencer>();
+    s->invoke("C", 0.5f);  // dies with the erase at the end of the next run: later indices shift
+    s->cancel_invoke("C");
+    step();
+    s->invoke("A", 0.1f);
+    s->invoke("B", 0.1f);
+    s->invoke("C", 0.1f);
+    s->invoke("Early", 0.05f);
+    frame_dt = 0.2;  // all four fall due in one frame
+    step();
+    // B cancels C, which is due in the same run, and asks for A at once: that waits a frame.
+    EXPECT_EQ(s->order, (std::vector<std::string>{"Early", "A", "B"}));
+    step();
+    EXPECT_EQ(s->order, (std::vector<std::string>{"Early", "A", "B", "A"}));
+    EXPECT_FALSE(s->is_invoking());
+}
+
+TEST_F(InvokeTest, MessagesAndCallsStartRoutinesUnderTheirNameOnActiveObjectsOnly) {
+    GameObject* o = scene().create_object("N");
+    auto* n = o->add_component<Napper>();
+    EXPECT_EQ(send_message(o, "Nap"), 1);
+    EXPECT_EQ(n->steps, 1);
+    n->stop_routine("Nap");
+    step(2);
+    EXPECT_EQ(n->steps, 1) << "a routine started by a message is stopped by its name";
+
+    EXPECT_TRUE(call_method(n, "Nap"));
+    step(2);
+    EXPECT_EQ(n->steps, 3);
+
+    o->set_active(false);
+    EXPECT_EQ(send_message(o, "Nap"), 1) << "the receiver counts; it quietly does not start";
+    EXPECT_EQ(scene().routine_count(), 0u);
+    EXPECT_TRUE(call_method(n, "Nap"));
+    require_error("Napper on 'N': cannot start a routine \"Nap\": the object is inactive");
+    EXPECT_EQ(n->steps, 3);
 }
