@@ -11,8 +11,6 @@ using namespace fps::test;
 
 namespace {
 
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 std::vector<SmoothPathWaypoint> points(std::initializer_list<Vec3> ps) {
     std::vector<SmoothPathWaypoint> out;
     for (Vec3 p : ps) out.push_back({p, 0.0f});
@@ -214,9 +212,9 @@ TEST_F(CameraRigTest, APathWithFewerThanTwoWaypointsLogsOnceAndHasLengthZero) {
         step(10);
         EXPECT_EQ(p->path_length(), 0.0f);
         EXPECT_NEAR(glm::length(p->evaluate_position(4) - c.expected), 0.0f, 1e-5f);
-        EXPECT_TRUE(finite(p->evaluate_tangent(2)));
+        EXPECT_TRUE(is_finite(p->evaluate_tangent(2)));
         EXPECT_EQ(cart->position, 0.0f);
-        EXPECT_TRUE(finite(cart->game_object().position()));
+        EXPECT_TRUE(is_finite(cart->game_object().position()));
         EXPECT_NEAR(glm::length(cart->game_object().position() - c.expected), 0.0f, 1e-5f);
         EXPECT_EQ(log().count(std::string("SmoothPath on '") + c.name + "'"), 1);
     }

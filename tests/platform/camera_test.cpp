@@ -9,8 +9,6 @@ using namespace fps::test;
 
 namespace {
 
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 class CameraTest : public EngineTest {
 protected:
     // A camera away from the origin and turned, so that conversions that forget the camera's
@@ -100,8 +98,8 @@ TEST_F(CameraTest, PointsBehindTheCameraHaveNegativeDepthAndMirrorAcrossTheCentr
     // On the camera plane itself the depth is 0 and nothing is NaN or infinite.
     Vec3 beside = cam->world_to_screen_point(go.transform_point({3, 0, 0}));
     EXPECT_NEAR(beside.z, 0.0f, 1e-5f);
-    EXPECT_TRUE(finite(beside));
-    EXPECT_TRUE(finite(cam->world_to_screen_point(go.position())));
+    EXPECT_TRUE(is_finite(beside));
+    EXPECT_TRUE(is_finite(cam->world_to_screen_point(go.position())));
 }
 
 TEST_F(CameraTest, ViewportRaysStartOnTheNearPlaneAndLeaveThroughThePoint) {
@@ -188,7 +186,7 @@ TEST_F(CameraTest, ACameraThatCannotProjectLogsOnceAndWritesNoNaN) {
         Vec3 w = cam->screen_to_world_point({100, 100, 4});
         Ray r = cam->screen_point_to_ray({100, 100, 0});
         Vec3 vw = cam->viewport_to_world_point({0.2f, 0.9f, 4});
-        EXPECT_TRUE(finite(s) && finite(v) && finite(w) && finite(vw) && finite(r.origin) && finite(r.direction));
+        EXPECT_TRUE(is_finite(s) && is_finite(v) && is_finite(w) && is_finite(vw) && is_finite(r.origin) && is_finite(r.direction));
         // Degenerate projections collapse onto the view axis; the depth stays right.
         EXPECT_NEAR(v.x, 0.5f, 1e-6f);
         EXPECT_NEAR(s.z, 7.0f, 1e-4f);
