@@ -61,23 +61,7 @@ TEST_F(CameraRigTest, SceneFilesSetEveryRigAndTankField) {
         {"TankOrbitCamera", "current_tank", "\"Enemy\""},
         {"TankGunController", "selected_ammunition", "1"},
     };
-    SceneFieldReader reader(scene());
-    FieldWriter writer;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.type) + "." + c.field);
-        const TypeInfo* type = TypeRegistry::instance().find(c.type);
-        ASSERT_NE(type, nullptr);
-        const FieldInfo* field = type->find_field(c.field);
-        ASSERT_NE(field, nullptr);
-        GameObject* o = scene().create_object(c.type);
-        o->set_active(false);  // data only: no lifecycle
-        Component* comp = o->add_component(*type);
-        ASSERT_NE(comp, nullptr);
-        std::string error;
-        Json in = Json::parse(c.value);
-        ASSERT_TRUE(field->access->from_json(type->instance(comp), in, reader, error)) << error;
-        EXPECT_EQ(field->access->to_json(type->instance(comp), writer), in);
-    }
+    for (const Case& c : cases) expect_field_round_trip(scene(), c.type, c.field, c.value);
 }
 
 TEST_F(CameraRigTest, PathLengthAndPositionsFollowDistanceAlongStraightRuns) {

@@ -66,23 +66,7 @@ TEST_F(RenderStateTest, SceneFilesSetEveryFieldTheGameWrites) {
         {"RadarMap", "radar_distance", "60.0"},
         {"RadarMarker", "active", "false"},
     };
-    SceneFieldReader reader(scene());
-    FieldWriter writer;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.type) + "." + c.field);
-        const TypeInfo* type = TypeRegistry::instance().find(c.type);
-        ASSERT_NE(type, nullptr);
-        const FieldInfo* field = type->find_field(c.field);
-        ASSERT_NE(field, nullptr);
-        Component* comp = scene().create_object(c.type)->add_component(*type);
-        ASSERT_NE(comp, nullptr);
-        void* inst = type->instance(comp);
-        std::string error;
-        Json in = Json::parse(c.value);
-        ASSERT_TRUE(field->access->from_json(inst, in, reader, error)) << error;
-        Json out = field->access->to_json(inst, writer);
-        EXPECT_EQ(out, in) << out.dump();
-    }
+    for (const Case& c : cases) expect_field_round_trip(scene(), c.type, c.field, c.value);
 }
 
 TEST_F(RenderStateTest, SharedMaterialChangesAreSeenByEveryRendererButInstancesAreTheirOwn) {

@@ -1,5 +1,7 @@
 #include "support/test_assets.h"
 
+#include <gtest/gtest.h>
+
 namespace fps::test {
 
 AssetRootScope::AssetRootScope(std::string root) : previous_(AssetDatabase::instance().root()) {
@@ -40,6 +42,25 @@ Component* SceneFieldReader::resolve_component(const std::string& ref, const std
 std::shared_ptr<Asset> SceneFieldReader::load_asset(const std::string& path, std::string_view asset_type,
                                                     std::string& error) {
     return AssetDatabase::instance().load(path, asset_type, error);
+}
+
+void expect_field_round_trip(Scene& scene, const char* type_name, const char* field_name, const std::string& json) {
+    SCOPED_TRACE(std::string(type_name) + "." + field_name);
+    const TypeInfo* type = TypeRegistry::instance().find(type_name);
+    ASSERT_NE(type, nullptr);
+    const FieldInfo* field = type->find_field(field_name);
+    ASSERT_NE(field, nullptr);
+    GameObject* holder = scene.create_object(type_name);
+    holder->set_active(false);
+    Component* component = holder->add_component(*type);
+    ASSERT_NE(component, nullptr);
+    void* instance = type->instance(component);
+    SceneFieldReader reader(scene);
+    std::string error;
+    const Json in = Json::parse(json);
+    ASSERT_TRUE(field->access->from_json(instance, in, reader, error)) << error;
+    const Json out = field->access->to_json(instance, FieldWriter());
+    EXPECT_EQ(out, in) << out.dump();
 }
 
 }  // namespace fps::test

@@ -46,4 +46,9 @@ private:
     Scene& scene_;
 };
 
+// Reads `json` into the field of a fresh component of `type_name`, as a scene file does, and
+// expects the same JSON back from the field. The component sits on an inactive object, so none
+// of its behaviour runs.
+void expect_field_round_trip(Scene& scene, const char* type_name, const char* field_name, const std::string& json);
+
 }  // namespace fps::test
