@@ -4,10 +4,10 @@
 // Targets: a 2,000-object scene with 4,000 components loads in under 50 ms; a preference store of
 // 1,000 keys saves in under 5 ms.
 
-#include "platform/core.h"
-#include "platform/prefs.h"
-#include "platform/scene_file.h"
-#include "platform/scene_loader.h"
+#include "platform/core/core.h"
+#include "platform/services/prefs.h"
+#include "platform/data/scene_file.h"
+#include "platform/data/scene_loader.h"
 
 #include <benchmark/benchmark.h>
 

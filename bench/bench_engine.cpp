@@ -1,6 +1,6 @@
 // Engine core costs: idle frames, per-frame calls, tag lookups, copies and routine resumption.
 
-#include "platform/core.h"
+#include "platform/core/core.h"
 
 #include <benchmark/benchmark.h>
 

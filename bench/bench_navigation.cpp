@@ -1,8 +1,8 @@
 // Navigation costs on a 200 m x 200 m floor with 100 box obstacles: building the mesh, path
 // queries, and the frame cost of 200 agents walking at once.
 
-#include "platform/core.h"
-#include "platform/navigation.h"
+#include "platform/core/core.h"
+#include "platform/navigation/navigation.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // rayTest over the same world, sphere overlaps of radius 10, and the frame cost of a world that
 // has nothing to do.
 
-#include "platform/core.h"
-#include "platform/physics.h"
+#include "platform/core/core.h"
+#include "platform/physics/physics.h"
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>

@@ -2,7 +2,7 @@
 // Fuzz target for the reader of prefs.json: any input must be rejected cleanly or read into a
 // store that writes back to a file which reads into the very same store.
 
-#include "platform/prefs.h"
+#include "platform/services/prefs.h"
 
 #include <cmath>
 #include <cstdint>

@@ -3,11 +3,11 @@
 // prefab file; neither may crash, and a scene that loads without problems must come back the
 // same through dump_scene and a second load.
 
-#include "platform/assets.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/project_settings.h"
-#include "platform/scene_file.h"
+#include "platform/data/assets.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/data/project_settings.h"
+#include "platform/data/scene_file.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "app/cli.h"
 
 #include "app/session_runner.h"
-#include "platform/core.h"
-#include "platform/prefs.h"
-#include "platform/scene_file.h"
-#include "platform/scene_loader.h"
+#include "platform/core/core.h"
+#include "platform/services/prefs.h"
+#include "platform/data/scene_file.h"
+#include "platform/data/scene_loader.h"
 
 #include <CLI/CLI.hpp>
 

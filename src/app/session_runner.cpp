@@ -1,13 +1,13 @@
 #include "app/session_runner.h"
 
-#include "platform/analytics.h"
-#include "platform/app_services.h"
-#include "platform/core.h"
-#include "platform/input.h"
-#include "platform/prefs.h"
-#include "platform/scene_loader.h"
-#include "platform/ui.h"
-#include "platform/ui_label.h"
+#include "platform/services/analytics.h"
+#include "platform/services/app_services.h"
+#include "platform/core/core.h"
+#include "platform/ui/input.h"
+#include "platform/services/prefs.h"
+#include "platform/data/scene_loader.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_label.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "app/session_script.h"
 
-#include "platform/text_position.h"
+#include "platform/data/text_position.h"
 
 #include <fstream>
 #include <set>

@@ -1,8 +1,8 @@
 #include "combat/barrel_explosion.h"
 
-#include "levels/two_four_five/fifth_level_enemy_ai.h"
-#include "platform/audio.h"
-#include "platform/physics.h"
+#include "combat/blast_target.h"
+#include "platform/audio/audio.h"
+#include "platform/physics/physics.h"
 
 #include <algorithm>
 
@@ -52,7 +52,7 @@ void BarrelExplosion::AreaDamageEnemies(Vec3 location, float radius, float /*dam
     const Vec3 centre = point ? point->position() : game_object().position();
     for (Collider* c : Physics::sphere_overlap(location, radius, Layers::kAll)) {
         GameObject& obj = c->game_object();
-        if (auto* enemy = obj.get_component<FifthLevelEnemyAI>()) enemy->EnemyHealth -= kEnemyDamage;
+        if (auto* enemy = obj.get_component<BlastTarget>()) enemy->take_blast_damage(kEnemyDamage);
         if (auto* body = obj.get_component<Rigidbody>())
             body->add_explosion_force(ExplosionPower, centre, radius * kForceRadiusFactor, Upforce,
                                       ForceMode::Impulse);

@@ -6,7 +6,7 @@
 // are left. A pulse, 0.01 seconds after it starts, lowers the life of every level-five vehicle
 // soldier within 10 metres by 3 and pushes every rigid body there away from `ExplosionPoint`.
 
-#include "platform/core.h"
+#include "platform/core/core.h"
 
 namespace fps {
 

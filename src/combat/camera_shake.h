@@ -5,7 +5,7 @@
 // time; when the budget is spent the shake ends at the rest position and the budget is restored
 // for the next one. Clearing `ShouldShake` from outside stops the shake where it is.
 
-#include "platform/core.h"
+#include "platform/core/core.h"
 
 namespace fps {
 

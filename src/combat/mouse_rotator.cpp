@@ -1,7 +1,7 @@
 #include "combat/mouse_rotator.h"
 
-#include "platform/camera.h"
-#include "platform/input.h"
+#include "platform/render/camera.h"
+#include "platform/ui/input.h"
 
 #include <algorithm>
 

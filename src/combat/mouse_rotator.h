@@ -9,11 +9,12 @@
 // the rest rotation turned by (-pitch, yaw, 0). The pause menu writes rotationSpeed from the
 // sensitivity setting.
 
-#include "platform/core.h"
+#include "platform/core/core.h"
+#include "progress/look_speed_target.h"
 
 namespace fps {
 
-class MouseRotator : public Component {
+class MouseRotator : public Component, public LookSpeedTarget {
   public:
     Vec2 rotationRange{70, 70};  // full pitch (x) and yaw (y) range in degrees
     float rotationSpeed = 10;    // degrees per unit of look input
@@ -25,6 +26,8 @@ class MouseRotator : public Component {
     Quat originalRotation{1, 0, 0, 0};
     float inputH = 0;
     float inputV = 0;
+
+    void set_look_speed(float degrees_per_unit) override { rotationSpeed = degrees_per_unit; }
 
     void start() override;
     void update() override;

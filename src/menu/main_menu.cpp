@@ -1,10 +1,10 @@
 #include "menu/main_menu.h"
 
-#include "platform/analytics.h"
-#include "platform/render_state.h"
-#include "platform/ui.h"
-#include "services/game_settings.h"
-#include "services/progress_display.h"
+#include "platform/services/analytics.h"
+#include "platform/render/render_state.h"
+#include "platform/ui/ui.h"
+#include "progress/game_settings.h"
+#include "progress/progress_display.h"
 
 #include <array>
 

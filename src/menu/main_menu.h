@@ -6,7 +6,7 @@
 // closing the settings page also re-applies the resolution scale the page stored), and the
 // social-follow button that the coin ad's reward shows.
 
-#include "platform/core.h"
+#include "platform/core/core.h"
 
 namespace fps {
 

@@ -4,8 +4,8 @@
 
 #include "combat/barrel_explosion.h"
 #include "levels/two_four_five/fifth_level_enemy_ai.h"
-#include "platform/audio.h"
-#include "platform/physics.h"
+#include "platform/audio/audio.h"
+#include "platform/physics/physics.h"
 
 namespace fps::test {
 namespace {

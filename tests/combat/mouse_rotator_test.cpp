@@ -3,8 +3,8 @@
 #include "support/engine_fixture.h"
 
 #include "combat/mouse_rotator.h"
-#include "platform/camera.h"
-#include "platform/input.h"
+#include "platform/render/camera.h"
+#include "platform/ui/input.h"
 
 namespace fps::test {
 namespace {

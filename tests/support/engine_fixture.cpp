@@ -1,6 +1,6 @@
 #include "support/engine_fixture.h"
 
-#include "platform/prefs.h"
+#include "platform/services/prefs.h"
 
 #include <unistd.h>
 

@@ -2,7 +2,7 @@
 // The test fixture every engine and game test builds on: a fresh engine with a fixed seed,
 // frames of a fixed length, and a log capture that fails the test on errors it did not expect.
 
-#include "platform/core.h"
+#include "platform/core/core.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A component that writes every lifecycle call into a shared journal, for order tests.
 
-#include "platform/core.h"
+#include "platform/core/core.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 // Asset and field-reading helpers the engine tests share.
 
-#include "platform/assets.h"
-#include "platform/core.h"
+#include "platform/data/assets.h"
+#include "platform/core/core.h"
 
 #include <memory>
 #include <string>

@@ -1,14 +1,17 @@
 #pragma once
-// An enemy soldier of the vehicle levels' drone and tank scenes. For now only its life, which
-// the blast pulses of exploding barrels lower; its own behaviour comes with the vehicle levels.
+// An enemy soldier of the vehicle levels' drone and tank scenes. It holds its life, which
+// the blast pulses of exploding barrels lower.
 
-#include "platform/core.h"
+#include "combat/blast_target.h"
+#include "platform/core/core.h"
 
 namespace fps {
 
-class FifthLevelEnemyAI : public Component {
+class FifthLevelEnemyAI : public Component, public BlastTarget {
   public:
     float EnemyHealth = 100;  // the scene sets each soldier's value
+
+    void take_blast_damage(float damage) override { EnemyHealth -= damage; }
 
     static void reflect(TypeBuilder<FifthLevelEnemyAI>& t);
 };

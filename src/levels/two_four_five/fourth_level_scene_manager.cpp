@@ -1,7 +1,7 @@
 #include "levels/two_four_five/fourth_level_scene_manager.h"
 
-#include "platform/ui.h"
-#include "services/end_lose_menu.h"
+#include "platform/ui/ui.h"
+#include "progress/end_lose_menu.h"
 
 namespace fps {
 

@@ -3,7 +3,7 @@
 // object one point every 0.75 s, keeps the vitals object's health bar refreshing and darkens the
 // blood overlay; the vitals object ends the level when the health reaches 0.
 
-#include "platform/core.h"
+#include "platform/core/core.h"
 
 namespace fps {
 

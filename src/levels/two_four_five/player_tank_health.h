@@ -1,13 +1,16 @@
 #pragma once
 // Level two's player vitals: the tank's health, which enemy shells lower and the win page reads.
 
-#include "platform/core.h"
+#include "platform/core/core.h"
+#include "progress/tank_health_source.h"
 
 namespace fps {
 
-class PlayerTankHealth : public Component {
+class PlayerTankHealth : public Component, public TankHealthSource {
 public:
     float Tank_Health = 100;
+
+    float tank_health() const override { return Tank_Health; }
 
     static void reflect(TypeBuilder<PlayerTankHealth>& t);
 };

@@ -1,0 +1,176 @@
+#pragma once
+// The engine: the process-wide frame loop, time, the active scene and the services.
+//
+// One call of frame(real_dt) runs, in this order:
+//  1. queued service answers are delivered (in arrival order);
+//  2. input is latched (down/up this frame);
+//  3. start phase;
+//  4. fixed steps: the scaled frame time (real_dt clamped to 1/3 s, times the time scale) joins an
+//     accumulator; while it holds a full fixed step (at most 8 per frame, the rest is dropped):
+//     start phase, fixed_update, routines waiting for the fixed step, one physics step, contacts;
+//  5. start phase, then update;
+//  6. routines whose wait is over resume, in the order they were started;
+//  7. due calls by name, in due order;
+//  8. scene systems advance (animators, agents, carts, particles by scaled time; audio by real time);
+//  9. late_update;
+// 10. due destructions take effect; services finish the frame (a finished scene load swaps).
+
+#include "platform/core/scene.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+namespace fps {
+
+// A process-wide service (preferences, input, ads, scene loading, ...), made on first use and
+// living as long as the engine. The hooks run at the matching points of the frame.
+class EngineService {
+public:
+    virtual ~EngineService() = default;
+    virtual int order() const { return 0; }
+    virtual void deliver_answers() {}   // frame step 1
+    virtual void latch_input() {}       // frame step 2
+    virtual void end_of_frame() {}      // frame step 10, after destructions
+    virtual void before_scene_swap() {} // just before the active scene is torn down
+};
+
+class Engine {
+public:
+    static constexpr double kMaxFrameTime = 1.0 / 3.0;
+    static constexpr int kMaxFixedStepsPerFrame = 8;
+
+    // The newest engine alive becomes the current one; tests make one per test.
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    static Engine& current();
+    static bool has_current();
+
+    Scene& scene() { return *scene_; }
+    // Replaces the active scene now: the old one is torn down first (services' before_scene_swap
+    // runs before that). Returns the new scene.
+    Scene& set_scene(std::unique_ptr<Scene> scene);
+
+    void frame(double real_dt);
+
+    // ---- time ----------------------------------------------------------------------------------
+    float time_scale() const { return time_scale_; }
+    void set_time_scale(float s);
+    float fixed_delta_time() const { return fixed_dt_; }
+    void set_fixed_delta_time(float dt);
+    float delta_time() const { return in_fixed_step_ ? fixed_dt_ : static_cast<float>(delta_); }
+    float unscaled_delta_time() const { return static_cast<float>(unscaled_delta_); }
+    double time() const { return in_fixed_step_ ? fixed_time_ : time_; }
+    double unscaled_time() const { return unscaled_time_; }
+    double fixed_time() const { return fixed_time_; }
+    int64_t frame_count() const { return frame_count_; }
+    bool in_fixed_step() const { return in_fixed_step_; }
+    // The scaled frame clock even inside a fixed step (for schedulers).
+    double frame_time() const { return time_; }
+
+    // ---- services ----------------------------------------------------------------------------------
+    template <typename T>
+    T& service();
+    template <typename T>
+    T* find_service() const;
+    template <typename T>
+    void set_service(std::unique_ptr<T> s);
+
+    // Queues an answer of an outside service for frame step 1. It is dropped when `asker` is set
+    // and has been destroyed by then.
+    void post_answer(std::function<void()> answer);
+    void post_answer(Component* asker, std::function<void()> answer);
+
+private:
+    void sort_services();
+
+    static Engine* current_;
+    Engine* previous_ = nullptr;
+    std::unique_ptr<Scene> scene_;
+    float time_scale_ = 1;
+    float fixed_dt_ = 0.02f;
+    double delta_ = 0, unscaled_delta_ = 0;
+    double time_ = 0, unscaled_time_ = 0, fixed_time_ = 0, accumulator_ = 0;
+    int64_t frame_count_ = 0;
+    bool in_fixed_step_ = false;
+
+    struct Answer {
+        std::function<void()> fn;
+        Ref<Component> asker;  // unset: nobody to outlive
+    };
+    std::vector<Answer> answers_;
+    std::map<std::type_index, std::unique_ptr<EngineService>> services_;
+    std::vector<EngineService*> service_order_;
+};
+
+template <typename T>
+T& Engine::service() {
+    auto it = services_.find(typeid(T));
+    if (it != services_.end()) return static_cast<T&>(*it->second);
+    auto owned = std::make_unique<T>();
+    T& ref = *owned;
+    services_.emplace(typeid(T), std::move(owned));
+    sort_services();
+    return ref;
+}
+
+template <typename T>
+T* Engine::find_service() const {
+    auto it = services_.find(typeid(T));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+}
+
+template <typename T>
+void Engine::set_service(std::unique_ptr<T> s) {
+    services_[typeid(T)] = std::move(s);
+    sort_services();
+}
+
+// Time as components read it.
+struct Time {
+    static float delta_time() { return Engine::current().delta_time(); }
+    static float unscaled_delta_time() { return Engine::current().unscaled_delta_time(); }
+    static float fixed_delta_time() { return Engine::current().fixed_delta_time(); }
+    static void set_fixed_delta_time(float dt) { Engine::current().set_fixed_delta_time(dt); }
+    static float time_scale() { return Engine::current().time_scale(); }
+    static void set_time_scale(float s) { Engine::current().set_time_scale(s); }
+    static float time() { return static_cast<float>(Engine::current().time()); }
+    static float unscaled_time() { return static_cast<float>(Engine::current().unscaled_time()); }
+    static int64_t frame_count() { return Engine::current().frame_count(); }
+};
+
+// ---- scene-wide helpers on the active scene ------------------------------------------------------
+inline Scene& active_scene() { return Engine::current().scene(); }
+inline GameObject* find_with_tag(std::string_view tag) { return active_scene().find_with_tag(tag); }
+inline std::vector<GameObject*> find_all_with_tag(std::string_view tag) { return active_scene().find_all_with_tag(tag); }
+inline GameObject* find_object(std::string_view name_or_path) { return active_scene().find(name_or_path); }
+template <typename T>
+T* find_object_of_type(bool include_inactive = false) {
+    return active_scene().find_object_of_type<T>(include_inactive);
+}
+template <typename T>
+std::vector<T*> find_objects_of_type(bool include_inactive = false) {
+    return active_scene().find_objects_of_type<T>(include_inactive);
+}
+// Logs an error and returns null for a null template.
+GameObject* instantiate(const GameObject* original, GameObject* parent = nullptr);
+GameObject* instantiate(const GameObject* original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+void destroy(GameObject* obj, float delay = 0);
+void destroy(Component* c, float delay = 0);
+// Calls the named method on every component of the object that registers it, enabled or not.
+// Returns the number of receivers; none logs an error.
+int send_message(GameObject* obj, std::string_view method, const MethodArg& arg = {});
+// send_message without its reports, for callers that word their own: the number of receivers.
+int deliver_message(GameObject& obj, std::string_view method, const MethodArg& arg = {});
+// Runs `m`, a method of c's type: calls it, or starts it as a routine (which logs and does
+// nothing when c's object is inactive).
+void run_method(Component& c, const MethodInfo& m, const MethodArg& arg = {});
+// Calls a registered method by name on one component; logs an error and returns false when the
+// component is missing or has no such method.
+bool call_method(Component* c, std::string_view method, const MethodArg& arg = {});
+
+}  // namespace fps

@@ -1,0 +1,212 @@
+#pragma once
+// Objects of a scene: name, tag, layer, activity, a place in the transform hierarchy and the
+// components attached to them. A transform is part of its object; fields that point at a
+// transform are Ref<GameObject>.
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fps {
+
+class Scene;
+
+class GameObject : public Entity {
+public:
+    ~GameObject() override;
+
+    Scene& scene() const { return *scene_; }
+
+    const std::string& name() const { return name_; }
+    void set_name(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void set_tag(std::string tag);
+    bool compare_tag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void set_layer(int layer);
+    // Logs an error and keeps the layer when the name is unknown.
+    void set_layer(std::string_view layer_name);
+
+    bool active_self() const { return active_self_; }
+    bool active_in_hierarchy() const { return active_in_hierarchy_; }
+    void set_active(bool active);
+    bool is_destroying() const { return destroying_; }
+
+    // ---- hierarchy ------------------------------------------------------------------------------
+    GameObject* parent() const { return parent_; }
+    GameObject* root();
+    const std::vector<GameObject*>& children() const { return children_; }
+    int child_count() const { return static_cast<int>(children_.size()); }
+    GameObject* child(int index) const;
+    int sibling_index() const;
+    // keep_world: the world position, rotation and scale stay as they are.
+    void set_parent(GameObject* parent, bool keep_world = true);
+    // A descendant by relative path ("Canvas/Panel/Text"), active or not.
+    GameObject* find_child(std::string_view path) const;
+    bool is_child_of(const GameObject* ancestor) const;
+    // "Root/Child/Grandchild".
+    std::string path() const;
+
+    // ---- transform ------------------------------------------------------------------------------
+    // Grows whenever any object's transform, parent or layer changes anywhere in the process
+    // (everything physics copies from an object), so that systems mirroring objects can skip
+    // their walk when nothing changed.
+    static uint64_t transform_epoch() { return transform_epoch_; }
+
+    Vec3 local_position() const { return local_position_; }
+    void set_local_position(Vec3 p) {
+        local_position_ = p;
+        ++transform_epoch_;
+    }
+    Quat local_rotation() const { return local_rotation_; }
+    void set_local_rotation(Quat q) {
+        local_rotation_ = glm::normalize(q);
+        ++transform_epoch_;
+    }
+    Vec3 local_scale() const { return local_scale_; }
+    void set_local_scale(Vec3 s) {
+        local_scale_ = s;
+        ++transform_epoch_;
+    }
+    Vec3 local_euler_angles() const;
+    void set_local_euler_angles(Vec3 degrees);
+
+    Vec3 position() const;
+    void set_position(Vec3 p);
+    Quat rotation() const;
+    void set_rotation(Quat q);
+    Vec3 euler_angles() const;
+    void set_euler_angles(Vec3 degrees);
+    Vec3 lossy_scale() const;
+
+    Vec3 forward() const { return rotate(rotation(), Vec3(0, 0, 1)); }
+    Vec3 right() const { return rotate(rotation(), Vec3(1, 0, 0)); }
+    Vec3 up() const { return rotate(rotation(), Vec3(0, 1, 0)); }
+    void set_forward(Vec3 dir) { set_rotation(look_rotation(dir)); }
+
+    glm::mat4 local_to_world() const;
+    glm::mat4 world_to_local() const;
+    Vec3 transform_point(Vec3 local) const;
+    Vec3 inverse_transform_point(Vec3 world) const;
+    Vec3 transform_direction(Vec3 local) const { return rotate(rotation(), local); }
+    Vec3 inverse_transform_direction(Vec3 world) const { return rotate(glm::inverse(rotation()), world); }
+    void translate(Vec3 delta, bool world_space = false);
+    void rotate_euler(Vec3 degrees, bool world_space = false);
+    void look_at(Vec3 target, Vec3 world_up = Vec3(0, 1, 0));
+
+    // ---- components -----------------------------------------------------------------------------
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    template <typename T>
+    T* add_component();
+    // Adds a component made from type information (scene loading); null when it cannot be made.
+    Component* add_component(const TypeInfo& type);
+    template <typename T>
+    T* get_component() const;
+    template <typename T>
+    std::vector<T*> get_components() const;
+    template <typename T>
+    T* get_component_in_children(bool include_inactive = false) const;
+    template <typename T>
+    std::vector<T*> get_components_in_children(bool include_inactive = false) const;
+    template <typename T>
+    T* get_component_in_parent(bool include_inactive = false) const;
+    Component* get_component(std::string_view type_name) const;
+
+private:
+    friend class Scene;
+    GameObject(Scene& scene, std::string name);
+    Component* attach(std::unique_ptr<Component> c, const TypeInfo& type);
+    void collect_subtree(std::vector<GameObject*>& out);
+
+    Scene* scene_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool active_self_ = true;
+    bool active_in_hierarchy_ = false;
+    bool destroying_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec3 local_position_{0, 0, 0};
+    Quat local_rotation_{1, 0, 0, 0};
+    Vec3 local_scale_{1, 1, 1};
+    static inline uint64_t transform_epoch_ = 0;
+};
+
+// ---- template definitions -----------------------------------------------------------------------
+
+template <typename T>
+T* GameObject::add_component() {
+    static_assert(std::is_base_of_v<Component, T>);
+    return static_cast<T*>(attach(std::unique_ptr<Component>(new T()), type_info_for<T>()));
+}
+
+template <typename T>
+T* GameObject::get_component() const {
+    for (const auto& c : components_)
+        if (!c->destroying_)
+            if (T* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <typename T>
+std::vector<T*> GameObject::get_components() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+        if (!c->destroying_)
+            if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <typename T>
+T* GameObject::get_component_in_children(bool include_inactive) const {
+    if (!include_inactive && !active_in_hierarchy_) return nullptr;
+    if (T* t = get_component<T>()) return t;
+    for (GameObject* c : children_)
+        if (T* t = c->get_component_in_children<T>(include_inactive)) return t;
+    return nullptr;
+}
+
+template <typename T>
+std::vector<T*> GameObject::get_components_in_children(bool include_inactive) const {
+    std::vector<T*> out;
+    if (!include_inactive && !active_in_hierarchy_) return out;
+    for (T* t : get_components<T>()) out.push_back(t);
+    for (GameObject* c : children_)
+        for (T* t : c->get_components_in_children<T>(include_inactive)) out.push_back(t);
+    return out;
+}
+
+template <typename T>
+T* GameObject::get_component_in_parent(bool include_inactive) const {
+    for (const GameObject* o = this; o; o = o->parent_) {
+        if (!include_inactive && !o->active_in_hierarchy_) continue;
+        if (T* t = o->get_component<T>()) return t;
+    }
+    return nullptr;
+}
+
+template <typename T>
+T* Component::get_component() const {
+    return object_->get_component<T>();
+}
+template <typename T>
+T* Component::get_component_in_children(bool include_inactive) const {
+    return object_->get_component_in_children<T>(include_inactive);
+}
+template <typename T>
+T* Component::get_component_in_parent(bool include_inactive) const {
+    return object_->get_component_in_parent<T>(include_inactive);
+}
+template <typename T>
+std::vector<T*> Component::get_components_in_children(bool include_inactive) const {
+    return object_->get_components_in_children<T>(include_inactive);
+}
+
+}  // namespace fps

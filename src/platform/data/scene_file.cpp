@@ -1,0 +1,1075 @@
+#include "platform/data/scene_file.h"
+
+#include "platform/data/assets.h"
+#include "platform/core/game_object.h"
+#include "platform/core/layers.h"
+#include "platform/core/log.h"
+#include "platform/data/project_settings.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+
+namespace fps {
+
+namespace {
+
+// Deeper nesting than this is a broken file, not a scene.
+constexpr int kMaxDepth = 200;
+constexpr size_t kMaxPrefabNesting = 16;
+constexpr const char* kTemplateHolderName = "[prefab templates]";
+
+std::string join(const std::string& parent, const std::string& name) {
+    return parent.empty() ? name : parent + "/" + name;
+}
+
+bool ends_with(std::string_view s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+// A short description of a value for messages; long texts are cut.
+std::string describe(const Json& j) {
+    if (j.is_string()) {
+        const auto& s = j.get_ref<const std::string&>();
+        return "\"" + (s.size() > 60 ? s.substr(0, 60) + "..." : s) + "\"";
+    }
+    if (j.is_object()) return "an object";
+    if (j.is_array()) return "a list";
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+size_t edit_distance(std::string_view a, std::string_view b) {
+    std::vector<size_t> prev(b.size() + 1), cur(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) prev[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        cur[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            char x = static_cast<char>(std::tolower(static_cast<unsigned char>(a[i - 1])));
+            char y = static_cast<char>(std::tolower(static_cast<unsigned char>(b[j - 1])));
+            cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + (x == y ? 0 : 1)});
+        }
+        std::swap(prev, cur);
+    }
+    return prev[b.size()];
+}
+
+// " (did you mean "X"?)" for the closest candidate within a few typing errors.
+template <typename Names>
+std::string suggestion(std::string_view wrong, const Names& names) {
+    if (wrong.size() > 64) return "";
+    std::string best;
+    size_t best_d = 3;
+    for (const auto& n : names) {
+        std::string_view name(n);
+        if (name.size() > 64) continue;
+        size_t d = edit_distance(wrong, name);
+        if (d < best_d) {
+            best_d = d;
+            best = std::string(name);
+        }
+    }
+    return best.empty() ? "" : " (did you mean \"" + best + "\"?)";
+}
+
+// The k-th (from 0) object named `name` in `level`; "Name[k]" picks a later one of several
+// siblings with the same name, unless an object is literally called that.
+GameObject* find_in(const std::vector<GameObject*>& level, std::string_view segment, const GameObject* skip) {
+    for (GameObject* o : level)
+        if (!o->is_destroying() && o != skip && o->name() == segment) return o;
+    if (segment.size() < 4 || segment.back() != ']') return nullptr;
+    auto open = segment.rfind('[');
+    if (open == std::string_view::npos || open == 0 || open + 2 >= segment.size() || segment.size() - open > 8) return nullptr;
+    int k = 0;
+    for (size_t i = open + 1; i + 1 < segment.size(); ++i) {
+        if (segment[i] < '0' || segment[i] > '9') return nullptr;
+        k = k * 10 + (segment[i] - '0');
+    }
+    std::string_view name = segment.substr(0, open);
+    for (GameObject* o : level)
+        if (!o->is_destroying() && o != skip && o->name() == name && k-- == 0) return o;
+    return nullptr;
+}
+
+// An object by a path of names read from `level` (the roots, or an object's children);
+// `skip` (the template holder) is not reachable.
+GameObject* find_path(const std::vector<GameObject*>& level, std::string_view path, const GameObject* skip = nullptr) {
+    const std::vector<GameObject*>* cur = &level;
+    GameObject* found = nullptr;
+    while (true) {
+        auto slash = path.find('/');
+        found = find_in(*cur, path.substr(0, slash), skip);
+        skip = nullptr;
+        if (!found || slash == std::string_view::npos) return found;
+        path.remove_prefix(slash + 1);
+        cur = &found->children();
+    }
+}
+
+// The path segment that finds `obj` again: its name, with "[k]" when earlier siblings share it.
+std::string path_segment(const GameObject& obj) {
+    const auto& level = obj.parent() ? obj.parent()->children() : obj.scene().roots();
+    int k = 0;
+    for (const GameObject* o : level) {
+        if (o == &obj) break;
+        if (!o->is_destroying() && o->name() == obj.name()) ++k;
+    }
+    return k == 0 ? obj.name() : obj.name() + "[" + std::to_string(k) + "]";
+}
+
+std::vector<std::string> component_names() {
+    std::vector<std::string> out;
+    for (const auto& [name, info] : TypeRegistry::instance().by_name()) out.push_back(name);
+    return out;
+}
+
+// ---- prefab templates ---------------------------------------------------------------------------
+
+// The scene's template copies of prefabs, kept under one inactive holder object so that
+// nothing of them runs and lookups of active objects do not see them.
+class PrefabTemplates final : public SceneSystem {
+public:
+    explicit PrefabTemplates(Scene& scene) : scene_(scene) {}
+
+    GameObject* holder(GameObject* under) {
+        if (GameObject* h = holder_.get()) return h;
+        GameObject* h = scene_.create_object(kTemplateHolderName, under);
+        h->set_active(false);
+        holder_ = h;
+        return h;
+    }
+    const GameObject* holder() const { return holder_.get(); }
+    GameObject* find(const std::string& path) const {
+        auto it = by_path_.find(path);
+        return it == by_path_.end() ? nullptr : it->second.get();
+    }
+    void add(const std::string& path, GameObject* root) {
+        by_path_[path] = root;
+        by_root_[root->handle().index] = path;
+    }
+    const std::string* path_of(const GameObject* root) const {
+        auto it = by_root_.find(root->handle().index);
+        if (it == by_root_.end()) return nullptr;
+        auto p = by_path_.find(it->second);
+        return p != by_path_.end() && p->second.get() == root ? &it->second : nullptr;
+    }
+
+private:
+    Scene& scene_;
+    Ref<GameObject> holder_;
+    std::map<std::string, Ref<GameObject>> by_path_;
+    std::map<uint32_t, std::string> by_root_;
+};
+
+// ---- the builder ----------------------------------------------------------------------------------
+
+struct PrefabDoc {
+    std::string label;  // "prefabs/x.json" as problems name it
+    Json json;
+    bool ok = false;
+    std::string error;
+};
+
+// What a whole load shares, including loads of templates started from inside it.
+struct Session {
+    Scene& scene;
+    SceneFileOptions options;
+    std::vector<std::string>& problems;
+    std::set<std::string> seen;
+    std::map<std::string, std::unique_ptr<PrefabDoc>> docs;
+    std::string root;
+
+    Session(Scene& s, const SceneFileOptions& o, std::vector<std::string>& p)
+        : scene(s), options(o), problems(p), root(o.root.empty() ? assets_root() : o.root) {}
+
+    void problem(const std::string& file, const std::string& where, const std::string& what) {
+        std::string msg = file + ": " + (where.empty() ? "" : where + ": ") + what;
+        if (seen.insert(msg).second) problems.push_back(std::move(msg));
+    }
+
+    const PrefabDoc* prefab(const std::string& path, std::string& error) {
+        auto it = docs.find(path);
+        if (it == docs.end()) {
+            auto d = std::make_unique<PrefabDoc>();
+            d->label = path;
+            std::string err;
+            if (!check_relative_path(path, err, "prefab")) {
+                d->error = err;
+            } else if (!std::ifstream(root + "/" + path)) {
+                d->error = "missing prefab '" + path + "'";
+            } else if (!read_json_file(root + "/" + path, d->json, err)) {
+                problem(path, "", err);
+                d->error = "prefab '" + path + "' could not be read";
+            } else {
+                d->ok = true;
+            }
+            it = docs.emplace(path, std::move(d)).first;
+        }
+        if (!it->second->ok) {
+            error = it->second->error;
+            return nullptr;
+        }
+        return it->second.get();
+    }
+};
+
+// Where the text being read was written: its file, and the prefab root its paths start from
+// (null in a scene file).
+struct Ctx {
+    const std::string* file = nullptr;
+    GameObject* base = nullptr;
+    bool in_prefab = false;
+};
+
+struct Pending {
+    Component* comp;
+    const FieldInfo* field;
+    const Json* value;
+    Ctx ctx;
+    GameObject* self;
+    size_t label;
+};
+
+// The values of an object definition by key, read in one pass over its keys.
+struct ObjectKeys {
+    const Json* name = nullptr;
+    const Json* tag = nullptr;
+    const Json* layer = nullptr;
+    const Json* active = nullptr;
+    const Json* transform = nullptr;
+    const Json* components = nullptr;
+    const Json* children = nullptr;
+    const Json* prefab = nullptr;
+    const Json* overrides = nullptr;
+    std::vector<std::string> unknown;
+
+    explicit ObjectKeys(const Json& def) {
+        for (auto it = def.begin(); it != def.end(); ++it) {
+            const std::string& k = it.key();
+            const Json* v = &*it;
+            if (k == "name") name = v;
+            else if (k == "tag") tag = v;
+            else if (k == "layer") layer = v;
+            else if (k == "active") active = v;
+            else if (k == "transform") transform = v;
+            else if (k == "components") components = v;
+            else if (k == "children") children = v;
+            else if (k == "prefab") prefab = v;
+            else if (k == "overrides") overrides = v;
+            else unknown.push_back(k);
+        }
+    }
+};
+
+constexpr const char* kObjectKeys[] = {"name",       "tag",      "layer",  "active",   "transform",
+                                       "components", "children", "prefab", "overrides"};
+
+class Builder;
+
+class LoadReader final : public FieldReader {
+public:
+    LoadReader(Builder& b, const Pending& p) : b_(b), p_(p) {}
+    GameObject* resolve_object(const std::string& path, std::string& error) override;
+    Component* resolve_component(const std::string& path, const std::type_index& type, std::string& error) override;
+    std::shared_ptr<Asset> load_asset(const std::string& path, std::string_view asset_type, std::string& error) override {
+        return AssetDatabase::instance().load(path, asset_type, error);
+    }
+
+private:
+    Builder& b_;
+    const Pending& p_;
+};
+
+class Builder {
+public:
+    explicit Builder(Session& s) : s_(s) {}
+
+    // Makes the object (or prefab instance) `def` under `parent`. `parent_label` is the path of
+    // the parent as the file that holds `def` names it.
+    GameObject* build(const Json& def, GameObject* parent, const Ctx& ctx, const std::string& parent_label, int depth,
+                      bool prefab_root) {
+        if (!def.is_object()) {
+            s_.problem(*ctx.file, parent_label, "expected an object definition, got " + describe(def));
+            return nullptr;
+        }
+        if (depth > kMaxDepth) {
+            s_.problem(*ctx.file, parent_label, "objects are nested more than " + std::to_string(kMaxDepth) + " deep");
+            return nullptr;
+        }
+        ObjectKeys keys(def);
+        if (keys.prefab) return build_instance(keys, parent, ctx, parent_label, depth, prefab_root);
+
+        std::string name = "GameObject";
+        if (keys.name) {
+            if (keys.name->is_string()) name = keys.name->get<std::string>();
+            else s_.problem(*ctx.file, parent_label, "name: expected a text, got " + describe(*keys.name));
+        }
+        std::string label = join(parent_label, name);
+        for (const auto& k : keys.unknown)
+            s_.problem(*ctx.file, label, "unknown key \"" + k + "\"" + suggestion(k, kObjectKeys));
+        if (keys.overrides)
+            s_.problem(*ctx.file, label, "\"overrides\" belong to a prefab instance (no \"prefab\" given)");
+        check_name(name, *ctx.file, parent_label, label);
+
+        GameObject* obj = s_.scene.create_object(name, parent);
+        Ctx c = ctx;
+        if (prefab_root) c.base = obj;
+        size_t li = add_label(label);
+        apply_object_values(keys, *obj, c, label);
+        if (keys.components) add_components(*keys.components, *obj, c, li);
+        if (keys.children) {
+            if (!keys.children->is_array()) {
+                s_.problem(*c.file, label, "children: expected a list, got " + describe(*keys.children));
+            } else {
+                for (const Json& child : *keys.children) build(child, obj, c, label, depth + 1, false);
+            }
+        }
+        return obj;
+    }
+
+    // The template of a prefab, or the prefab built under `parent` for instantiate_prefab.
+    GameObject* build_prefab_root(const std::string& path, GameObject* parent, std::string& error,
+                                  PrefabTemplates* register_in) {
+        const PrefabDoc* doc = s_.prefab(path, error);
+        if (!doc) return nullptr;
+        prefab_stack_.push_back(path);
+        Ctx pc{&doc->label, nullptr, true};
+        GameObject* root = build(doc->json, parent, pc, "", 0, true);
+        prefab_stack_.pop_back();
+        if (!root) {
+            error = "prefab '" + path + "' has no valid root object";
+            return nullptr;
+        }
+        // Registered before its fields are set, so the prefab may refer to its own template.
+        if (register_in) register_in->add(path, root);
+        apply_fields();
+        return root;
+    }
+
+    void build_scene_roots(const Json& objects, const Ctx& ctx) {
+        for (const Json& def : objects) build(def, s_.options.under, ctx, "", 0, false);
+    }
+
+    // Second pass: every field, in the order the files give them (prefab values before the
+    // instance's overrides).
+    void apply_fields() {
+        for (size_t i = 0; i < pending_.size(); ++i) {
+            const Pending& p = pending_[i];
+            LoadReader reader(*this, p);
+            std::string error;
+            void* inst = p.comp->type_info().instance(p.comp);
+            if (!p.field->access->from_json(inst, *p.value, reader, error))
+                s_.problem(*p.ctx.file, labels_[p.label], p.comp->type_name() + "." + p.field->name + ": " + error);
+        }
+        pending_.clear();
+    }
+
+    GameObject* find_object(const std::string& path, const Pending& p, std::string& error) {
+        if (path.empty()) {
+            error = "empty object path";
+            return nullptr;
+        }
+        if (ends_with(path, ".json")) return template_for(path, error);
+        if (p.ctx.in_prefab) {
+            if (!p.ctx.base) {
+                error = "no prefab root to read '" + path + "' from";
+                return nullptr;
+            }
+            if (path == ".") return p.ctx.base;
+            if (path.front() == '/') {
+                error = "a prefab refers only to its own objects; '" + path + "' is a scene path";
+                return nullptr;
+            }
+            GameObject* o = find_path(p.ctx.base->children(), path);
+            if (!o) error = "no object '" + path + "' under the prefab's root";
+            return o;
+        }
+        std::string_view sp = path;
+        if (sp.front() == '/') sp.remove_prefix(1);
+        const PrefabTemplates* t = s_.scene.find_system<PrefabTemplates>();
+        GameObject* o = find_path(s_.options.under ? s_.options.under->children() : s_.scene.roots(), sp,
+                                  t ? t->holder() : nullptr);
+        if (!o) error = "no object at '" + path + "'";
+        return o;
+    }
+
+    GameObject* template_for(const std::string& path, std::string& error) {
+        PrefabTemplates& t = s_.scene.system<PrefabTemplates>();
+        if (GameObject* g = t.find(path)) return g;
+        Builder sub(s_);
+        return sub.build_prefab_root(path, t.holder(s_.options.under), error, &t);
+    }
+
+private:
+    void check_name(const std::string& name, const std::string& file, const std::string& parent_label,
+                    const std::string& label) {
+        if (name.find('/') != std::string::npos)
+            s_.problem(file, label, "the name contains '/', which makes its path ambiguous");
+        if (name.empty()) s_.problem(file, parent_label, "an object has an empty name; paths cannot reach it");
+    }
+
+    size_t add_label(std::string label) {
+        labels_.push_back(std::move(label));
+        return labels_.size() - 1;
+    }
+
+    GameObject* build_instance(const ObjectKeys& keys, GameObject* parent, const Ctx& outer,
+                               const std::string& parent_label, int depth, bool prefab_root) {
+        const Json& pj = *keys.prefab;
+        std::string shown = keys.name && keys.name->is_string() ? keys.name->get<std::string>() : "";
+        if (!pj.is_string()) {
+            s_.problem(*outer.file, join(parent_label, shown.empty() ? "?" : shown),
+                       "prefab: expected a prefab path, got " + describe(pj));
+            return nullptr;
+        }
+        std::string path = pj.get<std::string>();
+        std::string at = join(parent_label, shown.empty() ? "<" + path + ">" : shown);
+        for (const auto& k : keys.unknown)
+            s_.problem(*outer.file, at, "unknown key \"" + k + "\"" + suggestion(k, kObjectKeys));
+        if (std::find(prefab_stack_.begin(), prefab_stack_.end(), path) != prefab_stack_.end()) {
+            s_.problem(*outer.file, at, "prefab '" + path + "' contains itself");
+            return nullptr;
+        }
+        if (prefab_stack_.size() >= kMaxPrefabNesting) {
+            s_.problem(*outer.file, at, "prefabs are nested more than " + std::to_string(kMaxPrefabNesting) + " deep");
+            return nullptr;
+        }
+        std::string error;
+        const PrefabDoc* doc = s_.prefab(path, error);
+        if (!doc) {
+            s_.problem(*outer.file, at, error);
+            return nullptr;
+        }
+        prefab_stack_.push_back(path);
+        Ctx pc{&doc->label, nullptr, true};
+        GameObject* root = build(doc->json, parent, pc, "", depth + 1, true);
+        prefab_stack_.pop_back();
+        if (!root) {
+            s_.problem(*outer.file, at, "prefab '" + path + "' has no valid root object");
+            return nullptr;
+        }
+
+        // The instance's own values are written in the outer file.
+        Ctx oc = outer;
+        if (prefab_root) oc.base = root;
+        if (!shown.empty()) {
+            check_name(shown, *outer.file, parent_label, at);
+            root->set_name(shown);
+        } else if (keys.name) {
+            if (keys.name->is_string()) check_name("", *outer.file, parent_label, at);
+            else s_.problem(*outer.file, at, "name: expected a text, got " + describe(*keys.name));
+        }
+        std::string label = join(parent_label, root->name());
+        size_t li = add_label(label);
+        apply_object_values(keys, *root, oc, label);
+        if (keys.overrides) apply_overrides(*keys.overrides, *root, oc, label, path);
+        if (keys.components) add_components(*keys.components, *root, oc, li);
+        if (keys.children) {
+            if (!keys.children->is_array()) {
+                s_.problem(*oc.file, label, "children: expected a list, got " + describe(*keys.children));
+            } else {
+                for (const Json& child : *keys.children) build(child, root, oc, label, depth + 1, false);
+            }
+        }
+        return root;
+    }
+
+    // tag, layer, active and transform; keys that are absent leave the object as it is.
+    void apply_object_values(const ObjectKeys& keys, GameObject& obj, const Ctx& ctx, const std::string& label) {
+        const std::string& file = *ctx.file;
+        if (const Json* it = keys.tag) {
+            if (it->is_string()) obj.set_tag(it->get<std::string>());
+            else s_.problem(file, label, "tag: expected a text, got " + describe(*it));
+        }
+        if (const Json* it = keys.layer) {
+            if (it->is_number_integer()) {
+                auto l = it->get<int64_t>();
+                if (l >= 0 && l < Layers::kCount) obj.set_layer(static_cast<int>(l));
+                else s_.problem(file, label, "layer " + it->dump() + " is out of range 0-31");
+            } else if (it->is_string()) {
+                int l = Layers::name_to_layer(it->get_ref<const std::string&>());
+                if (l >= 0) {
+                    obj.set_layer(l);
+                } else {
+                    std::vector<std::string> names;
+                    for (int i = 0; i < Layers::kCount; ++i)
+                        if (!Layers::layer_to_name(i).empty()) names.push_back(Layers::layer_to_name(i));
+                    s_.problem(file, label, "unknown layer " + describe(*it) + suggestion(it->get<std::string>(), names));
+                }
+            } else {
+                s_.problem(file, label, "layer: expected a layer name or number, got " + describe(*it));
+            }
+        }
+        if (const Json* it = keys.active) {
+            if (it->is_boolean()) obj.set_active(it->get<bool>());
+            else s_.problem(file, label, "active: expected true or false, got " + describe(*it));
+        }
+        if (keys.transform) apply_transform(*keys.transform, obj, file, label);
+    }
+
+    void apply_transform(const Json& t, GameObject& obj, const std::string& file, const std::string& label) {
+        if (!t.is_object()) {
+            s_.problem(file, label, "transform: expected an object, got " + describe(t));
+            return;
+        }
+        NullReader r;
+        for (auto it = t.begin(); it != t.end(); ++it) {
+            std::string error;
+            const std::string& k = it.key();
+            if (k == "position") {
+                Vec3 v = obj.local_position();
+                if (FieldCodec<Vec3>::from_json(*it, v, r, error)) obj.set_local_position(v);
+            } else if (k == "rotation") {
+                Quat q = obj.local_rotation();
+                if (FieldCodec<Quat>::from_json(*it, q, r, error)) obj.set_local_rotation(q);
+            } else if (k == "scale") {
+                Vec3 v = obj.local_scale();
+                if (FieldCodec<Vec3>::from_json(*it, v, r, error)) obj.set_local_scale(v);
+            } else {
+                error = "unknown key" + suggestion(k, std::initializer_list<const char*>{"position", "rotation", "scale"});
+            }
+            if (!error.empty()) s_.problem(file, label, "transform." + k + ": " + error);
+        }
+    }
+
+    void add_components(const Json& list, GameObject& obj, const Ctx& ctx, size_t li) {
+        const std::string label = labels_[li];
+        if (!list.is_array()) {
+            s_.problem(*ctx.file, label, "components: expected a list, got " + describe(list));
+            return;
+        }
+        for (const Json& cj : list) {
+            if (!cj.is_object()) {
+                s_.problem(*ctx.file, label, "components: expected a component object, got " + describe(cj));
+                continue;
+            }
+            auto tj = cj.find("type");
+            if (tj == cj.end() || !tj->is_string()) {
+                s_.problem(*ctx.file, label,
+                           "components: a component needs a \"type\"" +
+                               (tj == cj.end() ? std::string() : ", got " + describe(*tj)));
+                continue;
+            }
+            const std::string& type_name = tj->get_ref<const std::string&>();
+            for (auto it = cj.begin(); it != cj.end(); ++it)
+                if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields")
+                    s_.problem(*ctx.file, label,
+                               type_name + ": unknown key \"" + it.key() + "\"" +
+                                   suggestion(it.key(), std::initializer_list<const char*>{"type", "enabled", "fields"}));
+            const TypeInfo* info = TypeRegistry::instance().find(type_name);
+            if (!info) {
+                s_.problem(*ctx.file, label, type_name + ": unknown component type" + suggestion(type_name, component_names()));
+                continue;
+            }
+            if (!info->create) {
+                s_.problem(*ctx.file, label, type_name + ": cannot be made from a file (no default constructor)");
+                continue;
+            }
+            Component* c = obj.add_component(*info);
+            if (!c) continue;
+            apply_component_values(cj, *c, ctx, li, obj);
+        }
+    }
+
+    // Adds no labels, so the reference into labels_ stays good.
+    void apply_component_values(const Json& cj, Component& c, const Ctx& ctx, size_t li, GameObject& obj) {
+        const std::string& label = labels_[li];
+        if (auto it = cj.find("enabled"); it != cj.end()) {
+            if (it->is_boolean()) c.set_enabled(it->get<bool>());
+            else s_.problem(*ctx.file, label, c.type_name() + ".enabled: expected true or false, got " + describe(*it));
+        }
+        auto fj = cj.find("fields");
+        if (fj == cj.end()) return;
+        if (!fj->is_object()) {
+            s_.problem(*ctx.file, label, c.type_name() + ".fields: expected an object, got " + describe(*fj));
+            return;
+        }
+        const TypeInfo& info = c.type_info();
+        for (auto it = fj->begin(); it != fj->end(); ++it) {
+            const FieldInfo* f = info.find_field(it.key());
+            if (!f) {
+                std::vector<std::string> names;
+                for (const auto& x : info.fields) names.push_back(x.name);
+                s_.problem(*ctx.file, label, c.type_name() + "." + it.key() + ": unknown field" + suggestion(it.key(), names));
+                continue;
+            }
+            pending_.push_back(Pending{&c, f, &*it, ctx, &obj, li});
+        }
+    }
+
+    void apply_overrides(const Json& ov, GameObject& root, const Ctx& ctx, const std::string& label,
+                         const std::string& prefab_path) {
+        if (!ov.is_object()) {
+            s_.problem(*ctx.file, label, "overrides: expected an object keyed by object path, got " + describe(ov));
+            return;
+        }
+        for (auto it = ov.begin(); it != ov.end(); ++it) {
+            const std::string& rel = it.key();
+            bool at_root = rel.empty() || rel == ".";
+            GameObject* target = at_root ? &root : find_path(root.children(), rel);
+            if (!target) {
+                s_.problem(*ctx.file, label, "overrides: no object '" + rel + "' in prefab '" + prefab_path + "'");
+                continue;
+            }
+            std::string tlabel = at_root ? label : label + "/" + rel;
+            const Json& e = *it;
+            if (!e.is_object()) {
+                s_.problem(*ctx.file, tlabel, "overrides: expected an object, got " + describe(e));
+                continue;
+            }
+            ObjectKeys keys(e);
+            std::vector<std::string> wrong = keys.unknown;
+            if (keys.children) wrong.push_back("children");
+            if (keys.prefab) wrong.push_back("prefab");
+            if (keys.overrides) wrong.push_back("overrides");
+            for (const auto& key : wrong)
+                s_.problem(*ctx.file, tlabel,
+                           "overrides: unknown key \"" + key + "\"" +
+                               suggestion(key, std::initializer_list<const char*>{"name", "tag", "layer", "active",
+                                                                                  "transform", "components"}));
+            if (const Json* n = keys.name) {
+                if (n->is_string()) {
+                    check_name(n->get<std::string>(), *ctx.file, label, tlabel);
+                    target->set_name(n->get<std::string>());
+                } else {
+                    s_.problem(*ctx.file, tlabel, "name: expected a text, got " + describe(*n));
+                }
+            }
+            apply_object_values(keys, *target, ctx, tlabel);
+            const Json* comps = keys.components;
+            if (!comps) continue;
+            if (!comps->is_object()) {
+                s_.problem(*ctx.file, tlabel,
+                           "overrides: components: expected an object keyed by component type, got " + describe(*comps));
+                continue;
+            }
+            size_t li = add_label(tlabel);
+            for (auto c = comps->begin(); c != comps->end(); ++c) {
+                // "Type" is the first component of that type, "Type[1]" the second.
+                std::string type = c.key();
+                int index = 0;
+                if (auto b = type.find('['); b != std::string::npos && type.back() == ']') {
+                    std::string num = type.substr(b + 1, type.size() - b - 2);
+                    bool digits = !num.empty() && num.size() < 4 &&
+                                  std::all_of(num.begin(), num.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+                    if (!digits) {
+                        s_.problem(*ctx.file, tlabel, "overrides: bad component index in \"" + type + "\"");
+                        continue;
+                    }
+                    index = std::stoi(num);
+                    type = type.substr(0, b);
+                }
+                Component* found = nullptr;
+                int seen = 0;
+                for (const auto& comp : target->components())
+                    if (comp->type_name() == type && seen++ == index) {
+                        found = comp.get();
+                        break;
+                    }
+                if (!found) {
+                    s_.problem(*ctx.file, tlabel, "overrides: the object has no component " + c.key());
+                    continue;
+                }
+                if (!c->is_object()) {
+                    s_.problem(*ctx.file, tlabel, "overrides: " + c.key() + ": expected an object, got " + describe(*c));
+                    continue;
+                }
+                for (auto k = c->begin(); k != c->end(); ++k)
+                    if (k.key() != "enabled" && k.key() != "fields")
+                        s_.problem(*ctx.file, tlabel, "overrides: " + c.key() + ": unknown key \"" + k.key() + "\"");
+                apply_component_values(*c, *found, ctx, li, *target);
+            }
+        }
+    }
+
+    class NullReader final : public FieldReader {
+    public:
+        GameObject* resolve_object(const std::string&, std::string& e) override {
+            e = "no references here";
+            return nullptr;
+        }
+        Component* resolve_component(const std::string&, const std::type_index&, std::string& e) override {
+            e = "no references here";
+            return nullptr;
+        }
+        std::shared_ptr<Asset> load_asset(const std::string&, std::string_view, std::string& e) override {
+            e = "no assets here";
+            return nullptr;
+        }
+    };
+
+    Session& s_;
+    std::vector<Pending> pending_;
+    std::vector<std::string> labels_;
+    std::vector<std::string> prefab_stack_;
+};
+
+GameObject* LoadReader::resolve_object(const std::string& path, std::string& error) {
+    return b_.find_object(path, p_, error);
+}
+
+Component* LoadReader::resolve_component(const std::string& text, const std::type_index& type, std::string& error) {
+    auto hash = text.rfind('#');
+    std::string obj_part = hash == std::string::npos ? text : text.substr(0, hash);
+    std::string type_part = hash == std::string::npos ? "" : text.substr(hash + 1);
+    GameObject* obj = nullptr;
+    if (obj_part.empty()) {
+        if (hash == std::string::npos) {
+            error = "empty component reference";
+            return nullptr;
+        }
+        obj = p_.self;  // "#Type": on the object that holds the field
+    } else {
+        obj = b_.find_object(obj_part, p_, error);
+        if (!obj) return nullptr;
+    }
+    std::string shown = obj_part.empty() ? "this object" : "'" + obj_part + "'";
+    if (!type_part.empty()) {
+        if (!TypeRegistry::instance().find(type_part)) {
+            error = "unknown component type '" + type_part + "'" + suggestion(type_part, component_names());
+            return nullptr;
+        }
+        for (const auto& c : obj->components())
+            if (!c->is_destroying() && c->type_name() == type_part) return c.get();
+        error = shown + " has no " + type_part;
+        return nullptr;
+    }
+    if (type == typeid(Component)) {
+        error = "say which component: '" + text + "#Type'";
+        return nullptr;
+    }
+    for (const auto& c : obj->components())
+        if (!c->is_destroying() && c->type_info().type == type) return c.get();
+    error = shown + " has no " + component_type_name(type) + " (a component of a derived type needs '#Type')";
+    return nullptr;
+}
+
+// Writes references to templates as the prefab's path.
+class DumpWriter final : public FieldWriter {
+public:
+    explicit DumpWriter(const Scene* scene) : templates_(scene ? scene->find_system<PrefabTemplates>() : nullptr) {}
+    std::string object_path(const GameObject* obj) const override {
+        if (!obj) return "";
+        if (templates_)
+            if (const std::string* p = templates_->path_of(obj)) return *p;
+        std::string path = path_segment(*obj);
+        for (const GameObject* o = obj->parent(); o; o = o->parent()) path = path_segment(*o) + "/" + path;
+        return path;
+    }
+
+private:
+    const PrefabTemplates* templates_;
+};
+
+Json dump_object_with(const GameObject& obj, const FieldWriter& w) {
+    Json j = Json::object();
+    j["name"] = obj.name();
+    j["tag"] = obj.tag();
+    const std::string& layer_name = Layers::layer_to_name(obj.layer());
+    j["layer"] = layer_name.empty() ? Json(obj.layer()) : Json(layer_name);
+    j["active"] = obj.active_self();
+    Vec3 p = obj.local_position();
+    Vec3 r = obj.local_euler_angles();
+    Vec3 s = obj.local_scale();
+    j["transform"] = Json{{"position", {p.x, p.y, p.z}}, {"rotation", {r.x, r.y, r.z}}, {"scale", {s.x, s.y, s.z}}};
+    Json comps = Json::array();
+    for (const auto& c : obj.components()) {
+        if (c->is_destroying()) continue;
+        Json cj = Json::object();
+        cj["type"] = c->type_name();
+        cj["enabled"] = c->enabled();
+        Json fields = Json::object();
+        const TypeInfo& info = c->type_info();
+        const void* inst = info.instance(const_cast<Component*>(c.get()));
+        for (const auto& f : info.fields) fields[f.name] = f.access->to_json(inst, w);
+        cj["fields"] = std::move(fields);
+        comps.push_back(std::move(cj));
+    }
+    j["components"] = std::move(comps);
+    Json children = Json::array();
+    for (const GameObject* child : obj.children())
+        if (!child->is_destroying()) children.push_back(dump_object_with(*child, w));
+    j["children"] = std::move(children);
+    return j;
+}
+
+}  // namespace
+
+// ---- JSON files ---------------------------------------------------------------------------------------
+
+bool parse_json_text(const std::string& text, Json& out, std::string& error) {
+    try {
+        out = Json::parse(text, nullptr, true, true);
+        return true;
+    } catch (const Json::parse_error& e) {
+        // The library's message reads "[json.exception.parse_error.101] parse error at line L,
+        // column C: detail"; keep the position and the detail.
+        std::string what = e.what();
+        auto at = what.find("line ");
+        error = at == std::string::npos ? "not valid JSON: " + what : what.substr(at);
+        if (auto colon = error.find(": "); colon != std::string::npos && at != std::string::npos)
+            error = error.substr(0, colon) + ": not valid JSON: " + error.substr(colon + 2);
+    } catch (const Json::exception& e) {
+        error = std::string("not valid JSON: ") + e.what();
+    }
+    return false;
+}
+
+bool read_json_file(const std::string& file_path, Json& out, std::string& error) {
+    std::ifstream in(file_path, std::ios::binary);
+    if (!in) {
+        error = "cannot be read";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parse_json_text(ss.str(), out, error);
+}
+
+// ---- loading --------------------------------------------------------------------------------------------
+
+bool load_scene_json(Scene& scene, const Json& doc, const std::string& file, std::vector<std::string>& problems,
+                     const SceneFileOptions& options) {
+    size_t before = problems.size();
+    Session s(scene, options, problems);
+    if (!doc.is_object()) {
+        s.problem(file, "", "expected an object with \"objects\", got " + describe(doc));
+        return false;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "objects") s.problem(file, "", "unknown key \"" + it.key() + "\"" + suggestion(it.key(), std::vector<std::string>{"objects"}));
+    auto objects = doc.find("objects");
+    if (objects == doc.end()) {
+        s.problem(file, "", "expected \"objects\", a list of the scene's root objects");
+        return false;
+    }
+    if (!objects->is_array()) {
+        s.problem(file, "", "objects: expected a list, got " + describe(*objects));
+        return false;
+    }
+    Builder b(s);
+    Ctx ctx{&file, nullptr, false};
+    scene.begin_batch();
+    b.build_scene_roots(*objects, ctx);
+    b.apply_fields();
+    scene.end_batch();
+    return problems.size() == before;
+}
+
+bool load_scene_text(Scene& scene, const std::string& text, const std::string& file, std::vector<std::string>& problems,
+                     const SceneFileOptions& options) {
+    Json doc;
+    std::string error;
+    if (!parse_json_text(text, doc, error)) {
+        problems.push_back(file + ": " + error);
+        return false;
+    }
+    return load_scene_json(scene, doc, file, problems, options);
+}
+
+bool load_scene_file(Scene& scene, const std::string& path, std::vector<std::string>& problems,
+                     const SceneFileOptions& options) {
+    std::string root = options.root.empty() ? assets_root() : options.root;
+    Json doc;
+    std::string error;
+    if (!read_json_file(root + "/" + path, doc, error)) {
+        problems.push_back(path + ": " + error);
+        return false;
+    }
+    return load_scene_json(scene, doc, path, problems, options);
+}
+
+GameObject* instantiate_prefab(Scene& scene, const std::string& path, GameObject* parent,
+                               std::vector<std::string>& problems, const SceneFileOptions& options) {
+    Session s(scene, options, problems);
+    Builder b(s);
+    std::string error;
+    scene.begin_batch();
+    GameObject* root = b.build_prefab_root(path, parent, error, nullptr);
+    scene.end_batch();
+    if (!root) s.problem(path, "", error);
+    return root;
+}
+
+GameObject* instantiate_prefab_json(Scene& scene, const Json& def, const std::string& file, GameObject* parent,
+                                    std::vector<std::string>& problems, const SceneFileOptions& options) {
+    Session s(scene, options, problems);
+    Builder b(s);
+    Ctx pc{&file, nullptr, true};
+    scene.begin_batch();
+    GameObject* root = b.build(def, parent, pc, "", 0, true);
+    b.apply_fields();
+    scene.end_batch();
+    return root;
+}
+
+GameObject* prefab_template(Scene& scene, const std::string& path, std::vector<std::string>& problems,
+                            const SceneFileOptions& options) {
+    Session s(scene, options, problems);
+    Builder b(s);
+    std::string error;
+    scene.begin_batch();
+    GameObject* t = b.template_for(path, error);
+    scene.end_batch();
+    if (!t) s.problem(path, "", error);
+    return t;
+}
+
+bool is_prefab_template(const GameObject& obj) {
+    const auto* t = obj.scene().find_system<PrefabTemplates>();
+    if (!t || !t->holder()) return false;
+    for (const GameObject* o = &obj; o; o = o->parent())
+        if (o == t->holder()) return true;
+    return false;
+}
+
+// ---- dumping ---------------------------------------------------------------------------------------------
+
+Json dump_object(const GameObject& obj) { return dump_object_with(obj, DumpWriter(&obj.scene())); }
+
+Json dump_scene(const Scene& scene) {
+    DumpWriter w(&scene);
+    const auto* t = scene.find_system<PrefabTemplates>();
+    Json objects = Json::array();
+    for (const GameObject* r : scene.roots()) {
+        if (r->is_destroying() || (t && r == t->holder())) continue;
+        objects.push_back(dump_object_with(*r, w));
+    }
+    return Json{{"objects", std::move(objects)}};
+}
+
+// ---- build table -------------------------------------------------------------------------------------------
+
+const BuildEntry* BuildTable::find(int index) const {
+    for (const auto& e : scenes)
+        if (e.index == index) return &e;
+    return nullptr;
+}
+
+const BuildEntry* BuildTable::find(std::string_view name) const {
+    for (const auto& e : scenes)
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+bool BuildTable::parse(const Json& j, const std::string& file, BuildTable& out, std::vector<std::string>& problems) {
+    size_t before = problems.size();
+    out.scenes.clear();
+    auto problem = [&](const std::string& what) { problems.push_back(file + ": " + what); };
+    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+        problem("expected an object with \"scenes\", a list of {\"index\", \"name\", \"file\"}");
+        return false;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "scenes") problem("unknown key \"" + it.key() + "\"");
+    const Json& list = j["scenes"];
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Json& e = list[i];
+        std::string where = "scenes[" + std::to_string(i) + "]";
+        if (!e.is_object()) {
+            problem(where + ": expected an object, got " + describe(e));
+            continue;
+        }
+        for (auto it = e.begin(); it != e.end(); ++it)
+            if (it.key() != "index" && it.key() != "name" && it.key() != "file")
+                problem(where + ": unknown key \"" + it.key() + "\"");
+        BuildEntry b;
+        auto idx = e.find("index");
+        if (idx == e.end() || !idx->is_number_integer() || idx->get<int64_t>() < 0 || idx->get<int64_t>() > 100000) {
+            problem(where + ": index: expected a build index (0 or more)" +
+                    (idx == e.end() ? std::string() : ", got " + describe(*idx)));
+            continue;
+        }
+        b.index = static_cast<int>(idx->get<int64_t>());
+        auto name = e.find("name");
+        auto f = e.find("file");
+        if (name == e.end() || !name->is_string() || name->get_ref<const std::string&>().empty()) {
+            problem(where + ": name: expected the scene's name");
+            continue;
+        }
+        if (f == e.end() || !f->is_string() || f->get_ref<const std::string&>().empty()) {
+            problem(where + ": file: expected the scene file's path");
+            continue;
+        }
+        b.name = name->get<std::string>();
+        b.file = f->get<std::string>();
+        if (out.find(b.index)) {
+            problem(where + ": build index " + std::to_string(b.index) + " is listed twice");
+            continue;
+        }
+        if (out.find(std::string_view(b.name))) {
+            problem(where + ": the name \"" + b.name + "\" is listed twice");
+            continue;
+        }
+        out.scenes.push_back(std::move(b));
+    }
+    std::sort(out.scenes.begin(), out.scenes.end(),
+              [](const BuildEntry& a, const BuildEntry& b) { return a.index < b.index; });
+    for (size_t i = 0; i < out.scenes.size(); ++i)
+        if (out.scenes[i].index != static_cast<int>(i)) {
+            problem("build indices must run from 0 without gaps; " + std::to_string(i) + " is missing");
+            break;
+        }
+    return problems.size() == before;
+}
+
+bool BuildTable::load(const std::string& root, BuildTable& out, std::vector<std::string>& problems) {
+    std::string r = root.empty() ? assets_root() : root;
+    Json j;
+    std::string error;
+    if (!read_json_file(r + "/scenes/build.json", j, error)) {
+        problems.push_back("scenes/build.json: " + error);
+        out.scenes.clear();
+        return false;
+    }
+    return parse(j, "scenes/build.json", out, problems);
+}
+
+// ---- validation ------------------------------------------------------------------------------------------
+
+bool validate_all_content(std::vector<std::string>& problems, const std::string& root_in) {
+    size_t before = problems.size();
+    std::string root = root_in.empty() ? assets_root() : root_in;
+
+    ProjectSettings settings;
+    ProjectSettings::load(root + "/project.json", settings, problems);
+    settings.apply();
+
+    SceneFileOptions options;
+    options.root = root;
+    BuildTable table;
+    BuildTable::load(root, table, problems);
+    for (const auto& e : table.scenes) {
+        Scene scene(e.name, e.index);
+        GameObject* base = scene.create_object("[validation]");
+        base->set_active(false);
+        options.under = base;
+        load_scene_file(scene, e.file, problems, options);
+    }
+
+    namespace fs = std::filesystem;
+    std::vector<std::string> prefabs;
+    std::error_code ec;
+    fs::path dir = fs::path(root) / "prefabs";
+    if (fs::is_directory(dir, ec)) {
+        for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            if (it->is_regular_file(ec) && it->path().extension() == ".json")
+                prefabs.push_back(fs::relative(it->path(), root, ec).generic_string());
+        }
+    }
+    std::sort(prefabs.begin(), prefabs.end());
+    for (const auto& p : prefabs) {
+        Scene scene("prefab check");
+        GameObject* base = scene.create_object("[validation]");
+        base->set_active(false);
+        options.under = base;
+        instantiate_prefab(scene, p, base, problems, options);
+    }
+    return problems.size() == before;
+}
+
+}  // namespace fps

@@ -1,0 +1,904 @@
+// The physics world: registration of colliders and bodies, keeping Bullet in step with the
+// transforms, the fixed step, and the contact callbacks.
+
+#include "platform/physics/character_controller.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/physics/physics_internal.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace fps {
+
+using namespace physics_detail;
+
+namespace physics_detail {
+
+namespace {
+
+// Solid pairs closer than this count as touching (Bullet keeps resting contacts about here).
+constexpr float kContactSlop = 0.01f;
+
+// Bullet's filter group and mask for a layer.
+int layer_group(int layer) { return static_cast<int>(1u << layer); }
+int bullet_mask(int layer) { return static_cast<int>(layer_mask(layer)); }
+
+bool is_concave(ShapeKind k) { return k == ShapeKind::Mesh || k == ShapeKind::HeightField; }
+
+// Decides which pairs Bullet looks at: the layer matrix, never two parts of one body, and only
+// pairs that can report or push something.
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const Actor* a = WorldImpl::actor_of(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const Actor* b = WorldImpl::actor_of(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        if (!a || !b) return true;
+        if (a->owner && a->owner == b->owner) return false;
+        if (a->trigger || b->trigger) return a->mobility != Mobility::Static || b->mobility != Mobility::Static;
+        return a->mobility == Mobility::Dynamic || b->mobility == Mobility::Dynamic;
+    }
+};
+
+template <typename T>
+void insert_by_order(std::vector<T*>& v, T* p) {
+    v.insert(std::upper_bound(v.begin(), v.end(), p, [](const T* x, const T* y) { return x->order < y->order; }), p);
+}
+template <typename T>
+void erase_value(std::vector<T*>& v, T* p) {
+    v.erase(std::remove(v.begin(), v.end(), p), v.end());
+}
+
+int depth_of(const GameObject* o) {
+    int d = 0;
+    for (const GameObject* p = o->parent(); p; p = p->parent()) ++d;
+    return d;
+}
+
+// 0: nothing on the way to the root moved; 1: a local transform changed; 2: the parents changed.
+int chain_state(const ColliderProxy& c) {
+    size_t i = 0;
+    int state = 0;
+    for (const GameObject* o = c.object; o; o = o->parent(), ++i) {
+        if (i >= c.chain.size() || c.chain[i].object != o) return 2;
+        const ColliderProxy::ChainLink& l = c.chain[i];
+        if (state == 0 && (o->local_position() != l.position || o->local_rotation() != l.rotation ||
+                           o->local_scale() != l.scale))
+            state = 1;
+    }
+    return i == c.chain.size() ? state : 2;
+}
+
+void remember_chain(ColliderProxy& c) {
+    c.chain.clear();
+    for (const GameObject* o = c.object; o; o = o->parent())
+        c.chain.push_back({o, o->local_position(), o->local_rotation(), o->local_scale()});
+}
+
+bool is_finite(const btTransform& t) {
+    const btVector3& o = t.getOrigin();
+    btQuaternion q = t.getRotation();
+    return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) && std::isfinite(q.x()) &&
+           std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w());
+}
+
+}  // namespace
+
+uint32_t layer_mask(int layer) {
+    uint32_t m = 0;
+    for (int b = 0; b < Layers::kCount; ++b)
+        if (Layers::collides(layer, b)) m |= 1u << b;
+    return m;
+}
+
+// ---- filters ------------------------------------------------------------------------------------------
+
+bool QueryFilter::accepts(const ColliderProxy& c) const {
+    if (!c.shape_ok) return false;
+    if (!(mask & (1u << c.layer))) return false;
+    if (c.trigger && !triggers) return false;
+    if (ignore_self == &c) return false;
+    if (ignore_below && (c.object == ignore_below || c.object->is_child_of(ignore_below))) return false;
+    if (exclude && exclude->count(&c)) return false;
+    return true;
+}
+
+bool QueryFilter::coarse(const Actor& a) const {
+    if (a.kind == Actor::Kind::Collider) return accepts(static_cast<const ColliderProxy&>(a));
+    return (mask & a.query_layers) != 0;
+}
+
+// ---- the world ------------------------------------------------------------------------------------------
+
+WorldImpl::WorldImpl(PhysicsWorld& o)
+    : owner(o), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+    filter = std::make_unique<PairFilter>();
+    world.getPairCache()->setOverlapFilterCallback(filter.get());
+    world.setGravity(btVector3(0, -9.81f, 0));
+    // The solver's seed is part of the result; a world per scene gives repeatable runs.
+    solver.setRandSeed(0);
+}
+
+WorldImpl::~WorldImpl() {
+    for (auto& b : bodies)
+        if (b->in_world) world.removeRigidBody(b->body.get());
+    for (auto& c : colliders) {
+        if (c->collider) c->collider->proxy_ = nullptr;
+        if (c->in_world) world.removeCollisionObject(c->own.get());
+    }
+    for (auto& b : bodies)
+        if (b->rb) b->rb->proxy_ = nullptr;
+    world.getPairCache()->setOverlapFilterCallback(nullptr);
+}
+
+void WorldImpl::warn_once(const std::string& key, const std::string& text) {
+    if (warned.insert(key).second) log_warning("{}", text);
+}
+
+// ---- registration ------------------------------------------------------------------------------------
+
+void WorldImpl::add_collider(Collider& c) {
+    if (c.proxy_) return;
+    auto p = std::make_unique<ColliderProxy>();
+    p->collider = &c;
+    p->object = &c.game_object();
+    p->order = c.creation_number();
+    p->character = dynamic_cast<CharacterController*>(&c) != nullptr;
+    p->layer = p->object->layer();
+    c.proxy_ = p.get();
+    auto pos = std::upper_bound(colliders.begin(), colliders.end(), p->order,
+                                [](uint64_t o, const std::unique_ptr<ColliderProxy>& x) { return o < x->order; });
+    colliders.insert(pos, std::move(p));
+    ownership_dirty = true;
+    placement_dirty = true;
+    need_sync = true;
+}
+
+void WorldImpl::remove_collider(Collider& c) {
+    ColliderProxy* p = c.proxy_;
+    if (!p) return;
+    forget_pairs_of(p->order);
+    detach_from_body(*p);
+    remove_own(*p);
+    c.proxy_ = nullptr;
+    colliders.erase(std::find_if(colliders.begin(), colliders.end(),
+                                 [p](const std::unique_ptr<ColliderProxy>& x) { return x.get() == p; }));
+    need_sync = true;
+}
+
+void WorldImpl::add_body(Rigidbody& rb) {
+    if (rb.proxy_) return;
+    auto b = std::make_unique<BodyProxy>();
+    b->rb = &rb;
+    b->object = &rb.game_object();
+    b->order = rb.creation_number();
+    b->depth = depth_of(b->object);
+    b->layer = b->object->layer();
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, &b->motion, &b->empty, btVector3(0, 0, 0));
+    info.m_friction = 0.6f;
+    b->body = std::make_unique<btRigidBody>(info);
+    b->body->setUserPointer(static_cast<Actor*>(b.get()));
+    b->body->setSleepingThresholds(0.1f, 0.1f);
+    b->body->setDamping(0, 0);
+    rb.proxy_ = b.get();
+    BodyProxy* raw = b.get();
+    auto pos = std::upper_bound(bodies.begin(), bodies.end(), raw, [](const BodyProxy* x, const std::unique_ptr<BodyProxy>& y) {
+        return x->depth != y->depth ? x->depth < y->depth : x->order < y->order;
+    });
+    bodies.insert(pos, std::move(b));
+    raw->mobility = rb.is_kinematic_ ? Mobility::Kinematic : Mobility::Dynamic;
+    raw->rebuild = true;
+    raw->settings_dirty = true;
+    // The velocity it had when it left the world (or was set while out of it).
+    raw->body->setLinearVelocity(to_bt(rb.velocity_));
+    raw->body->setAngularVelocity(to_bt(rb.angular_velocity_));
+    ownership_dirty = true;
+    need_sync = true;
+}
+
+void WorldImpl::remove_body(Rigidbody& rb) {
+    BodyProxy* b = rb.proxy_;
+    if (!b) return;
+    rb.velocity_ = from_bt(b->body->getLinearVelocity());
+    rb.angular_velocity_ = from_bt(b->body->getAngularVelocity());
+    remove_body_object(*b);
+    for (ColliderProxy* c : std::vector<ColliderProxy*>(b->solids)) detach_from_body(*c);
+    for (ColliderProxy* c : std::vector<ColliderProxy*>(b->carried)) detach_from_body(*c);
+    rb.proxy_ = nullptr;
+    bodies.erase(std::find_if(bodies.begin(), bodies.end(),
+                              [b](const std::unique_ptr<BodyProxy>& x) { return x.get() == b; }));
+    ownership_dirty = true;
+    need_sync = true;
+}
+
+// ---- placing colliders ----------------------------------------------------------------------------------
+
+void WorldImpl::remove_own(ColliderProxy& c) {
+    if (c.in_world) {
+        world.removeCollisionObject(c.own.get());
+        c.in_world = false;
+    }
+}
+
+void WorldImpl::add_own(ColliderProxy& c) {
+    remove_own(c);
+    if (!c.shape_ok) return;
+    if (!c.own) c.own = std::make_unique<btCollisionObject>();
+    btCollisionObject& o = *c.own;
+    o.setCollisionShape(c.shape.get());
+    o.setUserPointer(static_cast<Actor*>(&c));
+    o.setFriction(0.6f);
+    c.owner = c.body;
+    c.mobility = (c.body || c.character) ? Mobility::Kinematic : Mobility::Static;
+    c.query_layers = 1u << c.layer;
+    int flags = c.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+    flags |= c.mobility == Mobility::Static ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
+    o.setCollisionFlags(flags);
+    o.setWorldTransform(c.world);
+    o.setInterpolationWorldTransform(c.world);
+    int group = layer_group(c.layer), mask = bullet_mask(c.layer);
+    world.addCollisionObject(&o, group, mask);
+    // Static objects sleep so the step does not refresh their bounds; moving one refreshes them.
+    o.forceActivationState(c.mobility == Mobility::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+    c.in_world = true;
+}
+
+void WorldImpl::detach_from_body(ColliderProxy& c) {
+    if (!c.body) return;
+    BodyProxy& b = *c.body;
+    placement_dirty = true;
+    if (std::find(b.solids.begin(), b.solids.end(), &c) != b.solids.end()) {
+        // The compound still points at this collider's shape: take the body out of the
+        // simulation until it is rebuilt.
+        remove_body_object(b);
+        erase_value(b.solids, &c);
+        b.rebuild = true;
+    }
+    erase_value(b.carried, &c);
+    c.body = nullptr;
+    c.child_index = -1;
+    c.owner = nullptr;
+    remove_own(c);
+}
+
+// Puts the collider where it belongs: a solid part of its body's compound, a part carried along
+// with its body, or a standalone collider.
+void WorldImpl::place(ColliderProxy& c) {
+    BodyProxy* body = c.body;
+    bool solid_member = body && std::find(body->solids.begin(), body->solids.end(), &c) != body->solids.end();
+    bool want_solid = body && c.shape_ok && !c.trigger && !is_concave(c.scaled.kind);
+    if (solid_member && want_solid) {
+        body->rebuild = true;  // the shape itself may have changed
+        return;
+    }
+    if (solid_member) {
+        erase_value(body->solids, &c);
+        body->rebuild = true;
+    }
+    c.child_index = -1;
+    if (want_solid) {
+        remove_own(c);
+        erase_value(body->carried, &c);
+        insert_by_order(body->solids, &c);
+        body->rebuild = true;
+        return;
+    }
+    if (body && std::find(body->carried.begin(), body->carried.end(), &c) == body->carried.end())
+        insert_by_order(body->carried, &c);
+    add_own(c);
+}
+
+void WorldImpl::resolve_ownership() {
+    ownership_dirty = false;
+    placement_dirty = true;
+    for (auto& up : colliders) {
+        ColliderProxy& c = *up;
+        BodyProxy* want = nullptr;
+        for (GameObject* o = c.object; o && !want && !c.character; o = o->parent()) {
+            for (Rigidbody* rb : o->get_components<Rigidbody>())
+                if (rb->proxy_) {
+                    want = rb->proxy_;
+                    break;
+                }
+        }
+        if (want == c.body) continue;
+        detach_from_body(c);
+        c.body = want;
+        c.owner = want;
+        if (c.pose_known) place(c);
+    }
+}
+
+bool WorldImpl::rebuild_shape(ColliderProxy& c) {
+    c.shape_dirty = false;
+    ShapeSpec spec;
+    ScaledShape scaled;
+    std::string why;
+    bool spec_ok = c.collider->shape_spec(spec, why);
+    // The assets are checked here, not in shape_spec: a whole mesh is too much to walk every step.
+    bool ok = spec_ok && validate_assets(spec, why) && scale_shape(spec, c.pose.scale, scaled, why);
+    if (ok && !is_finite(c.pose.position)) {
+        ok = false;
+        why = "its object's position is not a number";
+    }
+    if (ok && !is_finite(c.pose.rotation)) {
+        ok = false;
+        why = "its object's rotation is not a number";
+    }
+    remove_own(c);
+    if (c.body && std::find(c.body->solids.begin(), c.body->solids.end(), &c) != c.body->solids.end()) {
+        // Its old shape is about to go while the body's compound still uses it.
+        remove_body_object(*c.body);
+        c.body->rebuild = true;
+    }
+    c.spec_ok = spec_ok;
+    if (spec_ok) c.spec = std::move(spec);
+    if (!ok) {
+        if (why != c.reported) {
+            log_error("{}: left out of the physics world: {}", c.collider->describe(), why);
+            c.reported = why;
+        }
+        c.shape_ok = false;
+        c.shape.reset();
+        c.mesh_interface.reset();
+        return false;
+    }
+    c.reported.clear();
+    c.scaled = std::move(scaled);
+    c.shape = make_bullet_shape(c.scaled, c.mesh_interface);
+    c.shape_ok = c.shape != nullptr;
+    c.world = shape_world(c.scaled, c.spec, c.pose);
+    return c.shape_ok;
+}
+
+// ---- bodies --------------------------------------------------------------------------------------------
+
+btTransform WorldImpl::body_frame(const BodyProxy& b) const {
+    btTransform obj(to_bt(b.pose.rotation), to_bt(b.pose.position));
+    return obj * btTransform(btQuaternion::getIdentity(), to_bt(b.com));
+}
+
+void WorldImpl::remove_body_object(BodyProxy& b) {
+    if (b.in_world) {
+        world.removeRigidBody(b.body.get());
+        b.in_world = false;
+    }
+}
+
+void WorldImpl::add_body_object(BodyProxy& b) {
+    remove_body_object(b);
+    world.addRigidBody(b.body.get(), layer_group(b.layer), bullet_mask(b.layer));
+    if (b.mobility == Mobility::Kinematic) b.body->forceActivationState(DISABLE_DEACTIVATION);
+    else if (b.body->getActivationState() == DISABLE_DEACTIVATION || b.body->getActivationState() == ISLAND_SLEEPING)
+        b.body->forceActivationState(ACTIVE_TAG);
+    b.in_world = true;
+}
+
+void WorldImpl::rebuild_body(BodyProxy& b) {
+    b.rebuild = false;
+    remove_body_object(b);
+    b.body->setCollisionShape(&b.empty);
+    b.compound.reset();
+    btTransform obj(to_bt(b.pose.rotation), to_bt(b.pose.position));
+    btTransform obj_inv = obj.inverse();
+    std::vector<btTransform> in_obj;
+    std::vector<float> volumes;
+    float total = 0;
+    Vec3 weighted(0);
+    b.query_layers = 0;
+    for (ColliderProxy* c : b.solids) {
+        in_obj.push_back(obj_inv * c->world);
+        float v = shape_volume(c->scaled);
+        volumes.push_back(v);
+        total += v;
+        weighted += from_bt(in_obj.back().getOrigin()) * v;
+        b.query_layers |= 1u << c->layer;
+    }
+    b.volume = total;
+    b.com = total > 0 ? weighted / total : Vec3(0);
+    float smallest = 1e30f;
+    if (!b.solids.empty()) {
+        b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
+        btTransform shift(btQuaternion::getIdentity(), to_bt(-b.com));
+        for (size_t i = 0; i < b.solids.size(); ++i) {
+            ColliderProxy* c = b.solids[i];
+            c->local = shift * in_obj[i];
+            c->child_index = static_cast<int>(i);
+            b.compound->addChildShape(c->local, c->shape.get());
+            const ScaledShape& s = c->scaled;
+            float extent = s.kind == ShapeKind::Box ? std::min({s.half_extents.x, s.half_extents.y, s.half_extents.z})
+                                                    : s.radius;
+            smallest = std::min(smallest, extent);
+        }
+        b.body->setCollisionShape(b.compound.get());
+        // Small fast bodies (grenades, shells) sweep instead of tunnelling through walls.
+        b.body->setCcdMotionThreshold(smallest * 0.5f);
+        b.body->setCcdSweptSphereRadius(smallest * 0.4f);
+    } else {
+        b.body->setCcdMotionThreshold(0);
+    }
+    b.body->setUserPointer(static_cast<Actor*>(&b));
+    b.settings_dirty = true;
+    b.applied_mass = -1;
+    apply_settings(b);
+    btTransform t = body_frame(b);
+    b.body->setWorldTransform(t);
+    b.body->setInterpolationWorldTransform(t);
+    b.motion.setWorldTransform(t);
+    add_body_object(b);
+}
+
+void WorldImpl::apply_settings(BodyProxy& b) {
+    b.settings_dirty = false;
+    Rigidbody& rb = *b.rb;
+    btRigidBody& body = *b.body;
+    bool kinematic = rb.is_kinematic_;
+    float mass = rb.mass_;
+    if (!(mass > 0) || !std::isfinite(mass)) {
+        warn_once(fmt::format("mass:{}", b.order), fmt::format("{}: mass {} is not positive; using 1e-7", rb.describe(), mass));
+        mass = 1e-7f;
+    }
+    bool readd = b.in_world && kinematic != b.applied_kinematic;
+    if (readd) remove_body_object(b);
+    int flags = body.getCollisionFlags();
+    if (kinematic) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        body.setCollisionFlags(flags);
+        body.setMassProps(0, btVector3(0, 0, 0));
+        if (!b.applied_kinematic) {
+            body.setLinearVelocity(btVector3(0, 0, 0));
+            body.setAngularVelocity(btVector3(0, 0, 0));
+        }
+        b.mobility = Mobility::Kinematic;
+    } else {
+        flags &= ~btCollisionObject::CF_KINEMATIC_OBJECT;
+        body.setCollisionFlags(flags);
+        // Inertia from each solid part about the centre of mass (diagonal only).
+        btVector3 inertia(0, 0, 0);
+        if (b.solids.empty() || b.volume <= 0) {
+            inertia = btVector3(0, 0, 0);
+        } else {
+            for (ColliderProxy* c : b.solids) {
+                float m = mass * shape_volume(c->scaled) / b.volume;
+                btVector3 li;
+                c->shape->calculateLocalInertia(m, li);
+                btMatrix3x3 r = c->local.getBasis();
+                btMatrix3x3 world_i = r.scaled(li) * r.transpose();
+                btVector3 d = c->local.getOrigin();
+                float d2 = d.length2();
+                inertia += btVector3(world_i[0][0] + m * (d2 - d.x() * d.x()), world_i[1][1] + m * (d2 - d.y() * d.y()),
+                                     world_i[2][2] + m * (d2 - d.z() * d.z()));
+            }
+        }
+        body.setMassProps(mass, inertia);
+        body.updateInertiaTensor();
+        b.mobility = Mobility::Dynamic;
+    }
+    if (rb.use_gravity_) {
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(world.getGravity());
+    } else {
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(btVector3(0, 0, 0));
+    }
+    b.applied_kinematic = kinematic;
+    b.applied_mass = rb.mass_;
+    b.applied_gravity = rb.use_gravity_;
+    if (readd) {
+        add_body_object(b);
+        if (!kinematic) body.activate(true);
+    }
+}
+
+void WorldImpl::apply_forces(BodyProxy& b, float dt) {
+    btRigidBody& body = *b.body;
+    Rigidbody& rb = *b.rb;
+    btVector3 v = body.getLinearVelocity();
+    btVector3 w = body.getAngularVelocity();
+    if (b.pending) {
+        float inv_m = body.getInvMass();
+        v += to_bt(b.force * (inv_m * dt) + b.acceleration * dt + b.impulse * inv_m + b.velocity_change);
+        const btMatrix3x3& inv_i = body.getInvInertiaTensorWorld();
+        w += inv_i * to_bt(b.torque * dt + b.angular_impulse) + to_bt(b.angular_acceleration * dt + b.angular_velocity_change);
+        b.force = b.acceleration = b.impulse = b.velocity_change = Vec3(0);
+        b.torque = b.angular_acceleration = b.angular_impulse = b.angular_velocity_change = Vec3(0);
+        b.pending = false;
+        body.activate(true);
+    }
+    if (rb.drag_ > 0) v *= 1.0f / (1.0f + rb.drag_ * dt);
+    if (rb.angular_drag_ > 0) w *= 1.0f / (1.0f + rb.angular_drag_ * dt);
+    body.setLinearVelocity(v);
+    body.setAngularVelocity(w);
+}
+
+// ---- sync -----------------------------------------------------------------------------------------------
+
+void WorldImpl::sync(bool before_step) {
+    // A query in a frame where nothing was touched skips the walk over every collider.
+    if (!before_step && !need_sync && !ownership_dirty && GameObject::transform_epoch() == seen_epoch) return;
+
+    for (auto& bp : bodies) {
+        BodyProxy& b = *bp;
+        int layer = b.object->layer();
+        if (layer != b.layer) {
+            b.layer = layer;
+            if (b.in_world) add_body_object(b);
+        }
+    }
+
+    bool chains_changed = false;
+    std::vector<BodyProxy*> moved_children;
+    for (auto& up : colliders) {
+        ColliderProxy& c = *up;
+        bool first = !c.pose_known;
+        int chain = first ? 2 : chain_state(c);
+        bool trigger = c.collider->is_trigger_ && !c.character;
+        bool relayer = c.object->layer() != c.layer;
+        bool replace = c.shape_dirty || trigger != c.trigger;
+        if (before_step && !replace) {
+            // Fields can also change behind the setters (data files, copies).
+            ShapeSpec spec;
+            std::string why;
+            bool ok = c.collider->shape_spec(spec, why);
+            if (ok != c.spec_ok || (ok && !(spec == c.spec))) replace = true;
+        }
+        if (chain == 0 && !replace && !relayer) continue;
+        if (chain == 2 && !first) chains_changed = true;
+        Pose p = world_pose(*c.object);
+        remember_chain(c);
+        bool moved = first || !same_pose(p, c.pose);
+        if (first || glm::any(glm::notEqual(p.scale, c.pose.scale))) replace = true;
+        if (moved && !c.shape_ok) replace = true;  // a collider left out may be usable where it is now
+        c.layer = c.object->layer();
+        c.pose = p;
+        c.pose_known = true;
+        c.trigger = trigger;
+        if (moved && (!is_finite(p.position) || !is_finite(p.rotation))) replace = true;
+        if (replace) {
+            rebuild_shape(c);
+            if (first) continue;  // placed by resolve_ownership below
+            place(c);
+            continue;
+        }
+        if (!moved && !relayer) continue;
+        if (!c.shape_ok) continue;
+        c.world = shape_world(c.scaled, c.spec, c.pose);
+        bool solid_member = c.body && c.child_index >= 0;
+        if (solid_member) {
+            moved_children.push_back(c.body);
+            if (relayer) c.body->rebuild = true;
+        } else if (c.in_world) {
+            if (relayer) {
+                add_own(c);
+            } else {
+                c.own->setWorldTransform(c.world);
+                world.updateSingleAabb(c.own.get());
+            }
+        } else {
+            place(c);
+        }
+    }
+    if (chains_changed || ownership_dirty) resolve_ownership();
+    // Anything registered but not yet placed (first sync after registration, or its body left).
+    if (placement_dirty) {
+        placement_dirty = false;
+        for (auto& up : colliders) {
+            ColliderProxy& c = *up;
+            if (c.shape_ok && !c.in_world &&
+                !(c.body && std::find(c.body->solids.begin(), c.body->solids.end(), &c) != c.body->solids.end()))
+                place(c);
+        }
+    }
+
+    for (auto& bp : bodies) {
+        BodyProxy& b = *bp;
+        Pose p = world_pose(*b.object);
+        bool moved = !b.pose_known || !same_pose(p, b.pose);
+        b.pose = p;
+        b.pose_known = true;
+        if (b.rebuild) {
+            rebuild_body(b);
+            continue;
+        }
+        if (before_step && (b.rb->mass_ != b.applied_mass || b.rb->is_kinematic_ != b.applied_kinematic ||
+                            b.rb->use_gravity_ != b.applied_gravity))
+            b.settings_dirty = true;
+        if (b.settings_dirty) apply_settings(b);
+        if (std::find(moved_children.begin(), moved_children.end(), &b) != moved_children.end() && b.compound) {
+            // A part moved relative to its body: refresh its place in the compound.
+            btTransform obj_inv = btTransform(to_bt(b.pose.rotation), to_bt(b.pose.position)).inverse();
+            btTransform shift(btQuaternion::getIdentity(), to_bt(-b.com));
+            bool changed = false;
+            for (ColliderProxy* c : b.solids) {
+                btTransform local = shift * (obj_inv * c->world);
+                if ((local.getOrigin() - c->local.getOrigin()).length2() > 1e-12f ||
+                    std::fabs(std::fabs(local.getRotation().dot(c->local.getRotation())) - 1) > 1e-7f) {
+                    c->local = local;
+                    b.compound->updateChildTransform(c->child_index, local, false);
+                    changed = true;
+                }
+            }
+            if (changed) b.compound->recalculateLocalAabb();
+        }
+        if (moved) {
+            btTransform t = body_frame(b);
+            b.body->setWorldTransform(t);
+            b.motion.setWorldTransform(t);
+            if (b.mobility == Mobility::Dynamic) {
+                // Moved by its transform: a teleport.
+                b.body->setInterpolationWorldTransform(t);
+                b.body->activate(true);
+            }
+            if (b.in_world) world.updateSingleAabb(b.body.get());
+        }
+    }
+    need_sync = false;
+    seen_epoch = GameObject::transform_epoch();
+}
+
+void WorldImpl::write_back() {
+    for (auto& bp : bodies) {
+        BodyProxy& b = *bp;
+        if (!b.in_world || b.mobility != Mobility::Dynamic || !b.body->isActive()) continue;
+        btTransform t = b.body->getWorldTransform();
+        if (!is_finite(t) || !std::isfinite(b.body->getLinearVelocity().length2())) {
+            if (!b.reported_nan) {
+                log_error("{}: the body's motion stopped being a number; it is put back where it was", b.rb->describe());
+                b.reported_nan = true;
+            }
+            btTransform back = body_frame(b);
+            b.body->setWorldTransform(back);
+            b.body->setInterpolationWorldTransform(back);
+            b.body->setLinearVelocity(btVector3(0, 0, 0));
+            b.body->setAngularVelocity(btVector3(0, 0, 0));
+            continue;
+        }
+        Quat r = glm::normalize(from_bt(t.getRotation()));
+        Vec3 p = from_bt(t.getOrigin()) - r * b.com;
+        b.object->set_position(p);
+        b.object->set_rotation(r);
+        b.pose = world_pose(*b.object);
+    }
+}
+
+// ---- contacts -------------------------------------------------------------------------------------------
+
+ColliderProxy* WorldImpl::collider_of(const btCollisionObject* obj, int child) const {
+    Actor* a = actor_of(obj);
+    if (!a) return nullptr;
+    if (a->kind == Actor::Kind::Collider) return static_cast<ColliderProxy*>(a);
+    auto* b = static_cast<BodyProxy*>(a);
+    if (child >= 0 && child < static_cast<int>(b->solids.size())) return b->solids[child];
+    return b->solids.size() == 1 ? b->solids[0] : nullptr;
+}
+
+Vec3 WorldImpl::velocity_of(const ColliderProxy& c) const {
+    if (c.body) return c.body->velocity_before;
+    if (c.character) return static_cast<const CharacterController*>(c.collider)->velocity();
+    return Vec3(0);
+}
+
+void WorldImpl::forget_pairs_of(uint64_t order) {
+    for (auto it = pairs.begin(); it != pairs.end();)
+        it = (it->first.a == order || it->first.b == order) ? pairs.erase(it) : std::next(it);
+}
+
+namespace {
+enum class Phase { Enter, Stay, Exit };
+
+struct ContactEvent {
+    Phase phase;
+    bool trigger;
+    Ref<Collider> a, b;
+    std::vector<ContactPoint> contacts;  // from a's side
+    Vec3 velocity_a{0}, velocity_b{0};
+};
+
+bool has_body_or_controller(const ColliderProxy& c) { return c.body != nullptr || c.character; }
+bool is_dynamic(const ColliderProxy& c) { return c.body && c.body->mobility == Mobility::Dynamic; }
+
+// The body as the step saw it; attached_rigidbody() would sync the world for every event.
+Rigidbody* body_of(const Collider& c) {
+    const ColliderProxy* p = WorldImpl::proxy_of(c);
+    return p && p->body ? p->body->rb : nullptr;
+}
+
+// Sends one side of a pair's event to every component of that side's object (and of its body's
+// object). The other side only has to still exist: a trigger that switches itself off on enter
+// still lets the one who entered hear of it.
+void send(const ContactEvent& ev, bool a_side) {
+    Collider* self = a_side ? ev.a.get() : ev.b.get();
+    Collider* other = a_side ? ev.b.get() : ev.a.get();
+    if (!self || !other || self->is_destroying() || other->is_destroying()) return;
+    if (!self->game_object().active_in_hierarchy()) return;
+    std::vector<Ref<Component>> receivers;
+    for (const auto& comp : self->game_object().components()) receivers.emplace_back(comp.get());
+    if (Rigidbody* rb = body_of(*self); rb && &rb->game_object() != &self->game_object())
+        for (const auto& comp : rb->game_object().components()) receivers.emplace_back(comp.get());
+
+    Collision collision;
+    if (!ev.trigger) {
+        collision.collider = other;
+        collision.game_object = &other->game_object();
+        collision.rigidbody = body_of(*other);
+        collision.this_collider = self;
+        collision.relative_velocity = a_side ? ev.velocity_b - ev.velocity_a : ev.velocity_a - ev.velocity_b;
+        if (ev.phase != Phase::Exit) {
+            collision.contacts = ev.contacts;
+            for (ContactPoint& p : collision.contacts) {
+                p.this_collider = self;
+                p.other_collider = other;
+                if (!a_side) p.normal = -p.normal;
+            }
+        }
+    }
+    for (const Ref<Component>& r : receivers) {
+        Component* comp = r.get();
+        if (!comp || comp->is_destroying() || !comp->game_object().active_in_hierarchy()) continue;
+        Collider* o = a_side ? ev.b.get() : ev.a.get();
+        if (!o || o->is_destroying()) return;
+        if (ev.trigger) {
+            switch (ev.phase) {
+                case Phase::Enter: comp->on_trigger_enter(*o); break;
+                case Phase::Stay: comp->on_trigger_stay(*o); break;
+                case Phase::Exit: comp->on_trigger_exit(*o); break;
+            }
+        } else {
+            switch (ev.phase) {
+                case Phase::Enter: comp->on_collision_enter(collision); break;
+                case Phase::Stay: comp->on_collision_stay(collision); break;
+                case Phase::Exit: comp->on_collision_exit(collision); break;
+            }
+        }
+    }
+}
+}  // namespace
+
+void WorldImpl::collect_and_send_contacts() {
+    std::map<PairKey, PairState> now;
+    int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        int np = m->getNumContacts();
+        if (np == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        const Actor* a0 = actor_of(o0);
+        const Actor* a1 = actor_of(o1);
+        if (!a0 || !a1) continue;
+        bool any_trigger = a0->trigger || a1->trigger;
+        for (int j = 0; j < np; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > (any_trigger ? 0.0f : kContactSlop)) continue;
+            ColliderProxy* c0 = collider_of(o0, pt.m_index0);
+            ColliderProxy* c1 = collider_of(o1, pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            if (c0->body && c0->body == c1->body) continue;
+            bool trigger = c0->trigger || c1->trigger;
+            if (trigger ? !(has_body_or_controller(*c0) || has_body_or_controller(*c1))
+                        : !(is_dynamic(*c0) || is_dynamic(*c1)))
+                continue;
+            bool first_is_a = c0->order < c1->order;
+            PairKey key{first_is_a ? c0->order : c1->order, first_is_a ? c1->order : c0->order, trigger};
+            PairState& s = now[key];
+            s.a = first_is_a ? c0->collider : c1->collider;
+            s.b = first_is_a ? c1->collider : c0->collider;
+            if (!trigger) {
+                ContactPoint cp;
+                cp.point = from_bt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+                // Bullet's normal points from body 1 towards body 0.
+                Vec3 normal = from_bt(pt.m_normalWorldOnB);
+                cp.normal = first_is_a ? normal : -normal;
+                cp.separation = pt.getDistance();
+                s.contacts.push_back(cp);
+            }
+        }
+    }
+
+    std::vector<ContactEvent> events;
+    auto make = [&](Phase phase, const PairKey& k, const PairState& s) {
+        ContactEvent ev;
+        ev.phase = phase;
+        ev.trigger = k.trigger;
+        ev.a = s.a;
+        ev.b = s.b;
+        ev.contacts = s.contacts;
+        if (s.a->proxy_) ev.velocity_a = velocity_of(*s.a->proxy_);
+        if (s.b->proxy_) ev.velocity_b = velocity_of(*s.b->proxy_);
+        events.push_back(std::move(ev));
+    };
+    auto it_old = pairs.begin();
+    for (auto& [k, s] : now) {
+        while (it_old != pairs.end() && it_old->first < k) {
+            make(Phase::Exit, it_old->first, it_old->second);
+            ++it_old;
+        }
+        if (it_old != pairs.end() && it_old->first == k) {
+            make(Phase::Stay, k, s);
+            ++it_old;
+        } else {
+            make(Phase::Enter, k, s);
+        }
+    }
+    for (; it_old != pairs.end(); ++it_old) make(Phase::Exit, it_old->first, it_old->second);
+    pairs = std::move(now);
+    // Pointers in `pairs` are re-read from the Refs when sending; a callback may unregister
+    // colliders, which also drops their pairs.
+    for (const ContactEvent& ev : events) {
+        send(ev, true);
+        send(ev, false);
+    }
+}
+
+}  // namespace physics_detail
+
+// ---- PhysicsWorld --------------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<WorldImpl>(*this)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+WorldImpl* WorldImpl::world_of(const Component& c) {
+    PhysicsWorld* w = c.scene().find_system<PhysicsWorld>();
+    return w ? &w->impl() : nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::active() { return Engine::current().scene().system<PhysicsWorld>(); }
+
+void PhysicsWorld::fixed_step(float dt) {
+    WorldImpl& w = *impl_;
+    if (!(dt > 0)) return;
+    w.sync(true);
+    for (auto& b : w.bodies) {
+        if (!b->in_world) continue;
+        if (b->mobility == Mobility::Dynamic) w.apply_forces(*b, dt);
+        b->velocity_before = from_bt(b->body->getLinearVelocity());
+    }
+    w.world.stepSimulation(dt, 0, dt);
+    ++w.steps;
+    w.write_back();
+    w.collect_and_send_contacts();
+}
+
+Vec3 PhysicsWorld::gravity() const { return from_bt(impl_->world.getGravity()); }
+
+void PhysicsWorld::set_gravity(Vec3 g) {
+    if (!is_finite(g)) {
+        log_error("PhysicsWorld: gravity ({}, {}, {}) is not a number; kept as it was", g.x, g.y, g.z);
+        return;
+    }
+    impl_->world.setGravity(to_bt(g));
+    for (auto& b : impl_->bodies) b->settings_dirty = true;
+    impl_->need_sync = true;
+}
+
+void PhysicsWorld::sync() { impl_->sync(false); }
+
+std::vector<Collider*> PhysicsWorld::colliders() const {
+    std::vector<Collider*> out;
+    for (auto& c : impl_->colliders) out.push_back(c->collider);
+    return out;
+}
+
+int PhysicsWorld::body_count() const { return static_cast<int>(impl_->bodies.size()); }
+int PhysicsWorld::step_count() const { return impl_->steps; }
+btDiscreteDynamicsWorld& PhysicsWorld::bullet_world() { return impl_->world; }
+
+void PhysicsWorld::add_collider(Collider& c) { impl_->add_collider(c); }
+void PhysicsWorld::remove_collider(Collider& c) { impl_->remove_collider(c); }
+void PhysicsWorld::add_body(Rigidbody& rb) { impl_->add_body(rb); }
+void PhysicsWorld::remove_body(Rigidbody& rb) { impl_->remove_body(rb); }
+
+void PhysicsWorld::collider_changed(Collider& c) {
+    if (c.proxy_) c.proxy_->shape_dirty = true;
+    impl_->need_sync = true;
+}
+
+void PhysicsWorld::body_changed(Rigidbody& rb) {
+    if (rb.proxy_) rb.proxy_->settings_dirty = true;
+    impl_->need_sync = true;
+}
+
+}  // namespace fps

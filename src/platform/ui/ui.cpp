@@ -1,0 +1,352 @@
+#include "platform/ui/ui.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace fps {
+
+// ---- bindings --------------------------------------------------------------------------------------
+
+void UiBinding::reflect(StructBuilder<UiBinding>& b) {
+    b.field("target", &UiBinding::target);
+    b.field("component", &UiBinding::component);
+    b.field("method", &UiBinding::method);
+    b.field("argument", &UiBinding::argument);
+}
+
+namespace {
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+// The argument text as a value of the parameter type; false when it does not read as one.
+bool parse_argument(const std::string& text, const std::string& param_type, MethodArg& out) {
+    if (param_type == "string") {
+        out = text;
+        return true;
+    }
+    if (param_type == "bool") {
+        std::string t = lower(text);
+        if (t == "true" || t == "1") out = true;
+        else if (t == "false" || t == "0") out = false;
+        else return false;
+        return true;
+    }
+    if (param_type == "int") {
+        int v = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (ec != std::errc() || end != text.data() + text.size()) return false;
+        out = v;
+        return true;
+    }
+    if (param_type == "float") {
+        if (text.empty()) return false;
+        char* end = nullptr;
+        float v = std::strtof(text.c_str(), &end);
+        if (end != text.c_str() + text.size() || !std::isfinite(v)) return false;
+        out = v;
+        return true;
+    }
+    return false;
+}
+
+// The widget's value (never empty) as a value of the parameter type.
+template <typename P>
+bool convert_to(const MethodArg& value, MethodArg& out) {
+    P p{};
+    if (!detail::convert_arg(value, p)) return false;
+    out = std::move(p);
+    return true;
+}
+
+bool convert_value(const MethodArg& value, const std::string& param_type, MethodArg& out) {
+    if (param_type == "bool") return convert_to<bool>(value, out);
+    if (param_type == "int") return convert_to<int>(value, out);
+    if (param_type == "float") return convert_to<float>(value, out);
+    return convert_to<std::string>(value, out);
+}
+
+std::string_view arg_kind(const MethodArg& v) {
+    if (std::holds_alternative<bool>(v)) return "bool";
+    if (std::holds_alternative<int>(v)) return "int";
+    if (std::holds_alternative<float>(v)) return "float";
+    if (std::holds_alternative<std::string>(v)) return "string";
+    return "nothing";
+}
+
+// The value the method receives, or false (after logging) when the binding cannot supply one.
+bool binding_argument(const UiBinding& b, const std::string& param_type, const MethodArg& value,
+                      const std::string& where, const std::string& callee, MethodArg& out) {
+    if (param_type.empty()) {
+        out = {};
+        return true;
+    }
+    if (b.argument.empty() && !std::holds_alternative<std::monostate>(value)) {
+        if (convert_value(value, param_type, out)) return true;
+        log_error("{}: {}: {}({}): the widget's {} value cannot be passed to it", where, callee, b.method,
+                  param_type, arg_kind(value));
+        return false;
+    }
+    if (parse_argument(b.argument, param_type, out)) return true;
+    if (b.argument.empty())
+        log_error("{}: {}: {}({}) needs an argument and the binding gives none", where, callee, b.method,
+                  param_type);
+    else
+        log_error("{}: {}: {}({}): the argument \"{}\" does not read as {}", where, callee, b.method, param_type,
+                  b.argument, param_type);
+    return false;
+}
+
+void run_object_binding(const UiBinding& b, GameObject& target, const MethodArg& value, const std::string& where) {
+    std::string callee = "GameObject '" + target.path() + "'";
+    if (b.method != "SetActive") {
+        log_error("{}: {} has no method \"{}\" (GameObject offers SetActive)", where, callee, b.method);
+        return;
+    }
+    MethodArg arg;
+    if (!binding_argument(b, "bool", value, where, callee, arg)) return;
+    target.set_active(std::get<bool>(arg));
+}
+
+void run_binding(const UiBinding& b, const MethodArg& value, const std::string& where) {
+    GameObject* target = b.target.get();
+    if (!target || target->is_destroying()) {
+        log_error("{}: the target object {} (method \"{}\")", where,
+                  b.target.was_set() ? "was destroyed" : "is not set", b.method);
+        return;
+    }
+    if (b.method.empty()) {
+        log_error("{}: no method named for '{}'", where, target->path());
+        return;
+    }
+    if (b.component == "GameObject") {
+        run_object_binding(b, *target, value, where);
+        return;
+    }
+    Component* receiver = nullptr;
+    const MethodInfo* method = nullptr;
+    bool has_type = false;
+    for (const auto& c : target->components()) {
+        if (c->is_destroying()) continue;
+        if (!b.component.empty() && c->type_name() != b.component) continue;
+        has_type = true;
+        method = c->type_info().find_method(b.method);
+        if (method) {
+            receiver = c.get();
+            break;
+        }
+        if (!b.component.empty()) break;  // the first component of the named type is the one bound
+    }
+    if (!receiver) {
+        if (b.component.empty())
+            log_error("{}: no component on '{}' has a method \"{}\"", where, target->path(), b.method);
+        else if (!has_type)
+            log_error("{}: '{}' has no {} component (method \"{}\")", where, target->path(), b.component, b.method);
+        else
+            log_error("{}: {} on '{}' has no method \"{}\"", where, b.component, target->path(), b.method);
+        return;
+    }
+    std::string callee = receiver->type_name() + " on '" + target->path() + "'";
+    MethodArg arg;
+    if (!binding_argument(b, method->param_type, value, where, callee, arg)) return;
+    run_method(*receiver, *method, arg);
+}
+
+}  // namespace
+
+void run_bindings(const std::vector<UiBinding>& bindings, const Component& owner, std::string_view list,
+                  const MethodArg& value) {
+    // A handler may rewrite the list (or destroy the widget); run what was bound when it fired.
+    std::vector<UiBinding> snapshot = bindings;
+    std::string prefix = owner.describe();
+    for (size_t i = 0; i < snapshot.size(); ++i)
+        run_binding(snapshot[i], value, prefix + ": " + std::string(list) + "[" + std::to_string(i) + "]");
+}
+
+// ---- layout state ------------------------------------------------------------------------------------
+
+void Canvas::reflect(TypeBuilder<Canvas>& t) {
+    t.field("render_mode", &Canvas::render_mode);
+    t.field("world_camera", &Canvas::world_camera);
+    t.field("plane_distance", &Canvas::plane_distance);
+    t.field("scale_factor", &Canvas::scale_factor);
+    t.field("reference_size", &Canvas::reference_size);
+    t.field("sorting_order", &Canvas::sorting_order);
+}
+FPS_REGISTER_COMPONENT(Canvas)
+
+void RectTransform::reflect(TypeBuilder<RectTransform>& t) {
+    t.field("anchored_position", &RectTransform::anchored_position);
+    t.field("size", &RectTransform::size);
+    t.field("pivot", &RectTransform::pivot);
+    t.field("anchor_min", &RectTransform::anchor_min);
+    t.field("anchor_max", &RectTransform::anchor_max);
+}
+FPS_REGISTER_COMPONENT(RectTransform)
+
+// ---- graphics ------------------------------------------------------------------------------------------
+
+void Text::reflect(TypeBuilder<Text>& t) {
+    t.field("text", &Text::text);
+    t.field("font_size", &Text::font_size);
+    t.field("color", &Text::color);
+    t.field("alignment", &Text::alignment);
+}
+FPS_REGISTER_COMPONENT(Text)
+
+float Image::fill_amount() const { return std::isnan(fill_amount_) ? 1.0f : std::clamp(fill_amount_, 0.0f, 1.0f); }
+
+void Image::set_fill_amount(float v) {
+    if (std::isnan(v)) {
+        log_error("{}: fill amount NaN refused; kept {}", describe(), fill_amount());
+        return;
+    }
+    fill_amount_ = std::clamp(v, 0.0f, 1.0f);
+}
+
+void Image::reflect(TypeBuilder<Image>& t) {
+    t.field("sprite", &Image::sprite);
+    t.field("color", &Image::color);
+    t.field("image_type", &Image::image_type);
+    t.field("fill_method", &Image::fill_method);
+    t.field("fill_amount", &Image::fill_amount_);
+}
+FPS_REGISTER_COMPONENT(Image)
+
+void RawImage::reflect(TypeBuilder<RawImage>& t) {
+    t.field("texture", &RawImage::texture);
+    t.field("color", &RawImage::color);
+}
+FPS_REGISTER_COMPONENT(RawImage)
+
+// ---- controls ---------------------------------------------------------------------------------------------
+
+std::string_view Selectable::blocked_reason() const {
+    if (is_destroying()) return "it is being destroyed";
+    if (!game_object().active_in_hierarchy()) return "its object is not active in hierarchy";
+    if (!enabled()) return "it is disabled";
+    if (!interactable) return "it is not interactable";
+    return {};
+}
+
+bool Button::tap() {
+    if (!can_interact()) return false;
+    run_bindings(on_click, *this, "on_click");
+    listeners_.run();
+    return true;
+}
+
+void Button::reflect(TypeBuilder<Button>& t) {
+    t.field("interactable", &Button::interactable);
+    t.field("on_click", &Button::on_click);
+}
+FPS_REGISTER_COMPONENT(Button)
+
+float Slider::clamped(float v) const {
+    float lo = std::min(min_value_, max_value_), hi = std::max(min_value_, max_value_);
+    v = std::clamp(v, lo, hi);
+    if (whole_numbers_) v = round_half_even(v);
+    return v;
+}
+
+void Slider::notify(float v) {
+    run_bindings(on_value_changed, *this, "on_value_changed", v);
+    listeners_.run(v);
+}
+
+void Slider::apply(float v, bool send) {
+    if (std::isnan(v)) {
+        log_error("{}: value NaN refused; kept {}", describe(), value());
+        return;
+    }
+    float old = value();
+    value_ = clamped(v);
+    if (send && value_ != old) notify(value_);
+}
+
+void Slider::set_value(float v) { apply(v, true); }
+void Slider::set_value_without_notify(float v) { apply(v, false); }
+
+float Slider::normalized_value() const {
+    if (min_value_ == max_value_) return 0;
+    return std::clamp((value() - min_value_) / (max_value_ - min_value_), 0.0f, 1.0f);
+}
+
+void Slider::set_normalized_value(float t) { set_value(min_value_ + (max_value_ - min_value_) * t); }
+
+void Slider::reclamp(float before) {
+    value_ = clamped(before);
+    if (value_ != before) notify(value_);
+}
+
+void Slider::set_min_value(float v) {
+    if (std::isnan(v)) {
+        log_error("{}: minimum NaN refused", describe());
+        return;
+    }
+    float before = value();
+    min_value_ = v;
+    reclamp(before);
+}
+
+void Slider::set_max_value(float v) {
+    if (std::isnan(v)) {
+        log_error("{}: maximum NaN refused", describe());
+        return;
+    }
+    float before = value();
+    max_value_ = v;
+    reclamp(before);
+}
+
+void Slider::set_whole_numbers(bool w) {
+    float before = value();
+    whole_numbers_ = w;
+    reclamp(before);
+}
+
+bool Slider::drag(float v) {
+    if (!can_interact()) return false;
+    set_value(v);
+    return true;
+}
+
+void Slider::reflect(TypeBuilder<Slider>& t) {
+    t.field("interactable", &Slider::interactable);
+    t.field("min_value", &Slider::min_value_);
+    t.field("max_value", &Slider::max_value_);
+    t.field("whole_numbers", &Slider::whole_numbers_);
+    t.field("value", &Slider::value_);
+    t.field("on_value_changed", &Slider::on_value_changed);
+}
+FPS_REGISTER_COMPONENT(Slider)
+
+void Toggle::set_is_on(bool on) {
+    if (on == is_on_) return;
+    is_on_ = on;
+    run_bindings(on_value_changed, *this, "on_value_changed", on);
+    listeners_.run(on);
+}
+
+bool Toggle::tap() {
+    if (!can_interact()) return false;
+    set_is_on(!is_on_);
+    return true;
+}
+
+void Toggle::reflect(TypeBuilder<Toggle>& t) {
+    t.field("interactable", &Toggle::interactable);
+    t.field("is_on", &Toggle::is_on_);
+    t.field("on_value_changed", &Toggle::on_value_changed);
+}
+FPS_REGISTER_COMPONENT(Toggle)
+
+}  // namespace fps

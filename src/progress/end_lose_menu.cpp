@@ -1,0 +1,304 @@
+#include "progress/end_lose_menu.h"
+
+#include "progress/revivable.h"
+#include "platform/services/analytics.h"
+#include "platform/services/prefs.h"
+#include "platform/data/scene_loader.h"
+#include "platform/core/text_format.h"
+#include "platform/ui/ui.h"
+#include "progress/player_profile.h"
+#include "progress/progress_display.h"
+#include "progress/time_passed.h"
+
+#include <array>
+#include <cmath>
+
+namespace fps {
+
+namespace {
+
+using L = EndLoseMenu;
+
+// In flag order; the first flag that is set decides.
+const std::array<EndLoseMenu::LevelRow, 6> kLevels{{
+    {&L::FirstLevelNew, 2, "FirstLevelNewStart", "FirstLevelNewLost", "FirstLevelNewHeartSpent",
+     {"FirstLevelNewRestartCanShowADFalse", "FirstLevelNewRestartRequestErrorAD", "FirstLevelNewRestartOpenAD",
+      "FirstLevelNewRestartWithAD", "FirstLevelNewRestartShowErrorAD"}},
+    {&L::SecondLevel, 3, nullptr, nullptr, nullptr, {nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {&L::ThirdLevel, 5, "ThirdLevelStart", "ThirdLevelLost", "ThirdLevelHeartSpent",
+     {"ThirdLevelRestartCanShowADFalse", "ThirdLevelRestartRequestErrorAD", "ThirdLevelRestartOpenAD",
+      "ThirdLevelRestartWithAD", "ThirdLevelRestartShowErrorAD"}},
+    {&L::FourthLevel, 8, "FourthLevelStart", "FourthLevelLost", "FourthLevelHeartSpent",
+     {"FourthLevelRestartCanShowADFalse", "FourthLevelRestartRequestErrorAD", "FourthLevelRestartOpenAD",
+      "FourthLevelRestartWithAD", "FourthLevelRestartShowErrorAD"}},
+    {&L::FifthLevel, 9, "FifthLevelStart", "FifthLevelLost", "FifthLevelHeartSpent",
+     {"FifthLevelRestartCanShowADFalse", "FifthLevelRestartRequestErrorAD", "FifthLevelRestartOpenAD",
+      "FifthLevelRestartWithAD", "FifthLevelRestartShowErrorAD"}},
+    {&L::ZombieLevel, 11, nullptr, nullptr, nullptr, {nullptr, nullptr, nullptr, nullptr, nullptr}},
+}};
+
+// An 8-bit channel from a value computed in double precision: truncated, and held to 0..255
+// (health outside 0..100 would otherwise leave the byte range).
+int to_byte(double v) {
+    if (!(v > 0)) return 0;  // also NaN
+    if (v >= 255) return 255;
+    return static_cast<int>(v);
+}
+
+void send_level_event(const char* event, const char* value) {
+    if (value) Analytics::custom_event(event, {{"Level", value}});
+}
+
+}  // namespace
+
+EndLoseMenu::EndLoseMenu()
+    : restart_flow_(*this, _responseId, [this](AdOutcome outcome) { continue_restart(outcome); }) {}
+
+const EndLoseMenu::LevelRow* EndLoseMenu::level_row() const {
+    for (const LevelRow& row : kLevels)
+        if (this->*row.flag) return &row;
+    return nullptr;
+}
+
+Image* EndLoseMenu::blood_image() const { return blood_image_of(BloodScreen); }
+
+void EndLoseMenu::awake() { InterstitialVideoAD_ZoneID = story_interstitial_zone(); }
+
+void EndLoseMenu::on_enable() {
+    if (first_enable_done_) return;
+    first_enable_done_ = true;
+    BloodScreenHitReduceAmount = 100;
+    BloodScreenHitReduceAmount2 = 1;
+    const LevelRow* row = level_row();
+    if (!row) log_error("{}: none of the level flags is set", describe());
+    else send_level_event("LevelStart", row->start_value);
+    FirstAidInUse = false;
+    FirstLevelNewMissionFinishedStealth = true;
+    ThirdLevelMissionFinishedStealth = true;
+}
+
+// ---- once per fixed step ------------------------------------------------------------------------------
+
+void EndLoseMenu::fixed_update() {
+    paint_clock_and_level(*this);
+
+    if (Player_Shield < 0) Player_Shield = 0;
+    if (Player_Shield > Max_Player_Shield) Player_Shield = Max_Player_Shield;
+
+    // The down test comes before the fade, so a hit that lifts the overlay past 1 counts even
+    // when the fade would cap it below 1.
+    Image* blood = blood_image();
+    if (blood && blood->color.a >= 1 && !FourthLevel && !ZombieLevel) lose_sequence();
+    if (FourthLevel && Player_Health <= 0) lose_sequence();
+
+    paint_health();
+
+    PlayerProfile::HeartsNumber = Prefs::get_int("Hearts");
+    set_text_if_set(RemainHearts, int_to_text(PlayerProfile::HeartsNumber));
+
+    if (Player_Health >= 100) Player_Health = 100;
+
+    if (blood && blood->color.a > 0) fade_blood_overlay(*blood);
+}
+
+void EndLoseMenu::paint_health() {
+    const double h = Player_Health;
+    if (Text* text = Health_Text.get()) text->text = int_to_text(to_byte(std::trunc(h)));
+    if (Image* img = HealthBarImage.get()) {
+        const int r = to_byte(224 - 2.24 * h);
+        const int g = to_byte(2.24 * h);
+        img->color = Color{static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, 0.0f, 1.0f};
+    }
+}
+
+void EndLoseMenu::fade_blood_overlay(Image& blood) {
+    // A fresh hit resets the divisor to 100 and the acceleration to 1: recovery starts slowly and
+    // speeds up the longer the player stays unhit.
+    const float dt = Time::fixed_delta_time();
+    if (BloodScreenHitReduceAmount2 >= 20) BloodScreenHitReduceAmount2 = 20;
+    if (BloodScreenHitReduceAmount <= 5) BloodScreenHitReduceAmount = 5;
+    BloodScreenHitReduceAmount2 += dt;
+    BloodScreenHitReduceAmount -= dt * BloodScreenHitReduceAmount2;
+    float a = blood.color.a - dt / BloodScreenHitReduceAmount;
+    if (a <= 0) a = 0;
+    if (a >= BloodScreenMaxAlpha) a = BloodScreenMaxAlpha;
+    blood.color.a = a;
+}
+
+// ---- lose page -------------------------------------------------------------------------------------------
+
+void EndLoseMenu::lose_sequence() {
+    // Time stops here, so no further fixed step runs and the page and its event happen once.
+    Time::set_time_scale(0);
+    set_main_camera_blur(true);
+    set_active_if_set(EndCanvas, true);
+    set_active_if_set(LoseCanvas, true);
+    set_active_if_set(MainControllerCanvas, false);
+    if (FifthLevel) {
+        if (is_active_if_set(MainPostPro)) {
+            set_active_if_set(MainPostPro, false);
+            IsDrone = false;
+            IsMain = true;
+        }
+        if (is_active_if_set(FifthLevelDronePostPro)) {
+            set_active_if_set(FifthLevelDronePostPro, false);
+            IsDrone = true;
+            IsMain = false;
+        }
+    } else {
+        set_active_if_set(MainPostPro, false);
+    }
+    set_active_if_set(PausePostPro, true);
+    if (const LevelRow* row = level_row()) send_level_event("LevelLost", row->lost_value);
+}
+
+// ---- revives -----------------------------------------------------------------------------------------------
+
+void EndLoseMenu::SpentHeart() {
+    PlayerProfile::HeartsNumber = Prefs::get_int("Hearts");
+    if (PlayerProfile::HeartsNumber < 1) return;
+    PlayerProfile::HeartsNumber = Prefs::get_int("Hearts");
+    PlayerProfile::HeartsNumber -= 1;
+    PlayerProfile::UpdateHearts();
+    revive();
+    if (const LevelRow* row = level_row()) send_level_event("HeartSpent", row->heart_spent_value);
+}
+
+void EndLoseMenu::ResumeGameRewardAD() { revive(); }
+
+void EndLoseMenu::revive() {
+    set_active_if_set(LoseCanvas, false);
+    set_active_if_set(EndCanvas, false);
+    set_active_if_set(MainControllerCanvas, true);
+    set_active_if_set(PausePostPro, false);
+    set_main_camera_blur(false);
+    if (ResumeChancePage) {
+        set_active_if_set(ResumeChancePage, false);
+        Player_Shield = Max_Player_Shield;
+        ShieldDamage();
+    }
+    if (FifthLevel) {
+        if (is_active_if_set(FifthLevelFriend)) {
+            if (auto* friend_ = FifthLevelFriend->get_component<Revivable>()) friend_->revive();
+        }
+        if (IsMain) set_active_if_set(MainPostPro, true);
+        if (IsDrone) set_active_if_set(FifthLevelDronePostPro, true);
+    } else {
+        set_active_if_set(MainPostPro, true);
+    }
+    if (Image* blood = blood_image()) blood->color = Color{1, 1, 1, 0};
+    if (FourthLevel) Player_Health += 70;
+    Time::set_time_scale(1);
+}
+
+// ---- bars ----------------------------------------------------------------------------------------------------
+
+void EndLoseMenu::ShieldDamage() {
+    if (Image* bar = ShieldBarImage.get()) bar->set_fill_amount(Player_Shield / Max_Player_Shield);
+}
+
+void EndLoseMenu::Calu_Health() { Health_Bar(Player_Health / Max_Player_Health); }
+
+void EndLoseMenu::Health_Bar(float MyHealth) {
+    GameObject* bar = HealthBarObj.get();
+    if (!bar) return;
+    const Vec3 s = bar->local_scale();
+    bar->set_local_scale(Vec3(MyHealth, 1, s.z));
+}
+
+// ---- leaving the level ------------------------------------------------------------------------------------
+
+void EndLoseMenu::RestartMission() {
+    restart_flow_.start("RestartMission", [this] { RequestInterstitialVideoADRestartLevel(); }, "RestartLevelRequestAD", "RestartLevelTotal");
+}
+
+void EndLoseMenu::RequestInterstitialVideoADRestartLevel() {
+    restart_flow_.request(InterstitialVideoAD_ZoneID, [this] { ShowInterstitialVideoADRestartLevel(); });
+}
+
+void EndLoseMenu::ShowInterstitialVideoADRestartLevel() { restart_flow_.show(); }
+
+void EndLoseMenu::continue_restart(AdOutcome outcome) {
+    const LevelRow* row = level_row();
+    if (!row) {
+        log_error("{}: cannot restart, none of the level flags is set", describe());
+        return;
+    }
+    if (outcome != AdOutcome::OpenAD) LoadLevel(row->build_index);
+    send_level_event("RestartLevel", row->restart_values[static_cast<int>(outcome)]);
+}
+
+void EndLoseMenu::MainMenuButton() {
+    LoadLevel(0);
+    Analytics::custom_event("MainMenuButtonAfterADAfterLose");
+}
+
+void EndLoseMenu::LoadLevel(int SceneIndex) { start_routine(LoadAsynchronously(SceneIndex)); }
+
+Routine EndLoseMenu::LoadAsynchronously(int SceneIndex) {
+    std::shared_ptr<AsyncOperation> operation = start_scene_load(LoadingScreen, SceneIndex);
+    while (!operation->is_done() && !operation->failed()) co_await next_frame();
+}
+
+// ---- reflection ---------------------------------------------------------------------------------------------
+
+void EndLoseMenu::reflect(TypeBuilder<EndLoseMenu>& t) {
+    t.field("PassedTimeText", &L::PassedTimeText);
+    t.field("PassedTimeObj", &L::PassedTimeObj);
+    t.field("FinishedTime", &L::FinishedTime);
+    t.field("MinuteFinished", &L::MinuteFinished);
+    t.field("SecondsFinished", &L::SecondsFinished);
+    t.field("PlayerLevelNumber", &L::PlayerLevelNumber);
+    t.field("PlayerLevelXPNumber", &L::PlayerLevelXPNumber);
+    t.field("PlayerLevelText", &L::PlayerLevelText);
+    t.field("PlayerLevelBar", &L::PlayerLevelBar);
+    t.field("EndCanvas", &L::EndCanvas);
+    t.field("LoseCanvas", &L::LoseCanvas);
+    t.field("MainControllerCanvas", &L::MainControllerCanvas);
+    t.field("MainPostPro", &L::MainPostPro);
+    t.field("PausePostPro", &L::PausePostPro);
+    t.field("FifthLevelDronePostPro", &L::FifthLevelDronePostPro);
+    t.field("RemainHearts", &L::RemainHearts);
+    t.field("LoadingScreen", &L::LoadingScreen);
+    t.field("FirstLevelNew", &L::FirstLevelNew);
+    t.field("SecondLevel", &L::SecondLevel);
+    t.field("ThirdLevel", &L::ThirdLevel);
+    t.field("FourthLevel", &L::FourthLevel);
+    t.field("FifthLevel", &L::FifthLevel);
+    t.field("ZombieLevel", &L::ZombieLevel);
+    t.field("IsDrone", &L::IsDrone);
+    t.field("IsMain", &L::IsMain);
+    t.field("FifthLevelFriend", &L::FifthLevelFriend);
+    t.field("Player_Health", &L::Player_Health);
+    t.field("Max_Player_Health", &L::Max_Player_Health);
+    t.field("Player_Shield", &L::Player_Shield);
+    t.field("Max_Player_Shield", &L::Max_Player_Shield);
+    t.field("BloodScreen", &L::BloodScreen);
+    t.field("HealthBarObj", &L::HealthBarObj);
+    t.field("HealthBarImage", &L::HealthBarImage);
+    t.field("Health_Text", &L::Health_Text);
+    t.field("ShieldBarImage", &L::ShieldBarImage);
+    t.field("BloodScreenHitReduceAmount", &L::BloodScreenHitReduceAmount);
+    t.field("BloodScreenHitReduceAmount2", &L::BloodScreenHitReduceAmount2);
+    t.field("BloodScreenMaxAlpha", &L::BloodScreenMaxAlpha);
+    t.field("FirstAidNumber", &L::FirstAidNumber);
+    t.field("FirstAidInUse", &L::FirstAidInUse);
+    t.field("ResumeChancePage", &L::ResumeChancePage);
+    t.field("FirstLevelNewMissionFinishedStealth", &L::FirstLevelNewMissionFinishedStealth);
+    t.field("ThirdLevelMissionFinishedStealth", &L::ThirdLevelMissionFinishedStealth);
+    t.field("_responseId", &L::_responseId);
+    t.method("SpentHeart", &L::SpentHeart);
+    t.method("ResumeGameRewardAD", &L::ResumeGameRewardAD);
+    t.method("RestartMission", &L::RestartMission);
+    t.method("MainMenuButton", &L::MainMenuButton);
+    t.method("LoadLevel", &L::LoadLevel);
+    t.method("ShieldDamage", &L::ShieldDamage);
+    t.method("Calu_Health", &L::Calu_Health);
+    t.method("Health_Bar", &L::Health_Bar);
+    t.method("RequestInterstitialVideoADRestartLevel", &L::RequestInterstitialVideoADRestartLevel);
+    t.method("ShowInterstitialVideoADRestartLevel", &L::ShowInterstitialVideoADRestartLevel);
+    t.routine("LoadAsynchronously", &L::LoadAsynchronously);
+}
+FPS_REGISTER_COMPONENT(EndLoseMenu)
+
+}  // namespace fps

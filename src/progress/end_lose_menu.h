@@ -1,0 +1,120 @@
+#pragma once
+// The player-vitals object of a level scene (tagged "EndLoseManager") and its lose page.
+//
+// It holds the player's health, shield and the blood-overlay damage (the alpha of the image on
+// BloodScreen), decides once per fixed step whether the player is down and then shows the lose
+// page with the time scale at 0. It paints the clock, level, health and hearts displays, revives
+// the player for a heart or after a rewarded ad, and offers restart (through the interstitial ad
+// flow) and a way back to the main menu. Exactly one level flag tells which level the scene is.
+//
+// Attackers hurt the player by setting BloodScreenHitReduceAmount to 100 and
+// BloodScreenHitReduceAmount2 to 1 and raising the overlay's alpha by their hit amount; an alpha
+// of 1 or more is down. Level four lowers Player_Health instead and is down at 0.
+
+#include "platform/core/core.h"
+#include "platform/services/settings.h"
+#include "progress/interstitial_ad_flow.h"
+
+#include <string>
+
+namespace fps {
+
+class Image;
+class Text;
+
+class EndLoseMenu : public Component {
+public:
+    EndLoseMenu();
+
+    Ref<Text> PassedTimeText;
+    Ref<GameObject> PassedTimeObj;
+    float FinishedTime = 0;
+    int MinuteFinished = 0;
+    int SecondsFinished = 0;
+    int PlayerLevelNumber = 0;
+    float PlayerLevelXPNumber = 0;
+    Ref<Text> PlayerLevelText;
+    Ref<GameObject> PlayerLevelBar;
+    Ref<GameObject> EndCanvas;
+    Ref<GameObject> LoseCanvas;
+    Ref<GameObject> MainControllerCanvas;
+    Ref<GameObject> MainPostPro;
+    Ref<GameObject> PausePostPro;
+    Ref<GameObject> FifthLevelDronePostPro;
+    Ref<Text> RemainHearts;
+    Ref<GameObject> LoadingScreen;
+    bool FirstLevelNew = false;
+    bool SecondLevel = false;
+    bool ThirdLevel = false;
+    bool FourthLevel = false;
+    bool FifthLevel = false;
+    bool ZombieLevel = false;
+    bool IsDrone = false;
+    bool IsMain = false;
+    Ref<GameObject> FifthLevelFriend;
+    float Player_Health = 100;
+    float Max_Player_Health = 100;
+    float Player_Shield = 100;
+    float Max_Player_Shield = 100;
+    Ref<GameObject> BloodScreen;
+    Ref<GameObject> HealthBarObj;
+    Ref<Image> HealthBarImage;
+    Ref<Text> Health_Text;
+    Ref<Image> ShieldBarImage;
+    float BloodScreenHitReduceAmount = 100;
+    float BloodScreenHitReduceAmount2 = 1;
+    float BloodScreenMaxAlpha = 1;
+    int FirstAidNumber = 0;
+    bool FirstAidInUse = false;
+    Ref<GameObject> ResumeChancePage;
+    bool FirstLevelNewMissionFinishedStealth = true;
+    bool ThirdLevelMissionFinishedStealth = true;
+    // A setting, never a scene value: not registered, so it reaches no file or dump.
+    SecretText InterstitialVideoAD_ZoneID;
+    std::string _responseId;
+
+    void awake() override;
+    void on_enable() override;
+    void fixed_update() override;
+
+    // ---- buttons and calls from other components ---------------------------------------------
+    void SpentHeart();
+    void ResumeGameRewardAD();
+    void RestartMission();
+    void MainMenuButton();
+    void LoadLevel(int SceneIndex);
+    void ShieldDamage();
+    void Calu_Health();
+    void Health_Bar(float MyHealth);
+    void RequestInterstitialVideoADRestartLevel();
+    void ShowInterstitialVideoADRestartLevel();
+    Routine LoadAsynchronously(int SceneIndex);
+
+    static void reflect(TypeBuilder<EndLoseMenu>& t);
+
+    // What differs between the levels; one row per level flag.
+    struct LevelRow {
+        bool EndLoseMenu::*flag;
+        int build_index;
+        const char* start_value;        // "LevelStart"; null: no event
+        const char* lost_value;         // "LevelLost"
+        const char* heart_spent_value;  // "HeartSpent"
+        // "RestartLevel" per outcome, in AdOutcome order; null: no event.
+        const char* restart_values[5];
+    };
+    // The row of the flag that is set, or null.
+    const LevelRow* level_row() const;
+
+private:
+    Image* blood_image() const;
+    void lose_sequence();
+    void paint_health();
+    void fade_blood_overlay(Image& blood);
+    void revive();
+    void continue_restart(AdOutcome outcome);
+
+    InterstitialAdFlow restart_flow_;
+    bool first_enable_done_ = false;
+};
+
+}  // namespace fps

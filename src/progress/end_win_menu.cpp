@@ -1,0 +1,344 @@
+#include "progress/end_win_menu.h"
+
+#include "progress/tank_health_source.h"
+#include "platform/services/analytics.h"
+#include "platform/services/prefs.h"
+#include "platform/data/scene_loader.h"
+#include "platform/core/text_format.h"
+#include "platform/ui/ui.h"
+#include "progress/end_lose_menu.h"
+#include "progress/player_profile.h"
+#include "progress/progress_display.h"
+#include "progress/time_passed.h"
+
+#include <array>
+
+namespace fps {
+
+// What differs between the levels; one row per level flag, in flag order.
+struct EndWinMenu::LevelRow {
+    enum class Counter { DeadEnemies, DestroyedTanks, None };
+
+    bool EndWinMenu::*flag;
+    bool EndWinMenu::*rating_latch;
+    int build_index;
+    const char* win_value;           // "LevelWin" when the page opens
+    const char* star_win_values[3];  // "LevelWin" after one, two, three stars
+    const char* stars_key;
+    const char* has_passed_key;
+    Counter counter;
+    float counter_amount;
+    const char* three_star_key;
+    float* three_star_counter;
+    void (*three_star_update)();
+};
+
+namespace {
+
+using W = EndWinMenu;
+using Row = EndWinMenu::LevelRow;
+using Counter = Row::Counter;
+
+const std::array<Row, 5> kLevels{{
+    {&W::FirstLevelNew, &W::DoForOnceFirstLevelNew, 2, "FirstLevelNewWin",
+     {"FirstLevelNewWin1Star", "FirstLevelNewWin2Star", "FirstLevelNewWin3Star"}, "FirstLevelNewStars",
+     "FirstLevelNewHasPassed", Counter::DeadEnemies, 10, "FirstLevelNew3StarWin",
+     &PlayerProfile::FirstLevelNew3StarWinNumber, &PlayerProfile::UpdateFirstLevelNew3StarWin},
+    {&W::SecondLevel, &W::DoForOnceSecondLevel, 3, "SecondLevelWin",
+     {"SecondLevelWin1Star", "SecondLevelWin2Star", "SecondLevelWin3Star"}, "SecondLevelStars",
+     "SecondLevelHasPassed", Counter::DestroyedTanks, 11, "SecondLevel3StarWin",
+     &PlayerProfile::SecondLevel3StarWinNumber, &PlayerProfile::UpdateSecondLevel3StarWin},
+    {&W::ThirdLevel, &W::DoForOnceThirdLevel, 5, "ThirdLevelWin",
+     {"ThirdLevelWin1Star", "ThirdLevelWin2Star", "ThirdLevelWin3Star"}, "ThirdLevelStars", "ThirdLevelHasPassed",
+     Counter::DeadEnemies, 26, "ThirdLevel3StarWin", &PlayerProfile::ThirdLevel3StarWinNumber,
+     &PlayerProfile::UpdateThirdLevel3StarWin},
+    {&W::FourthLevel, &W::DoForOnceFourthLevel, 8, "FourthLevelWin",
+     {"FourthLevelWin1Star", "FourthLevelWin2Star", "FourthLevelWin3Star"}, "FourthLevelStars",
+     "FourthLevelHasPassed", Counter::None, 0, "FourthLevel3StarWin", &PlayerProfile::FourthLevel3StarWinNumber,
+     &PlayerProfile::UpdateFourthLevel3StarWin},
+    {&W::FifthLevel, &W::DoForOnceFifthLevel, 9, "FifthLevelWin",
+     {"FifthLevelWin1Star", "FifthLevelWin2Star", "FifthLevelWin3Star"}, "FifthLevelStars", "FifthLevelHasPassed",
+     Counter::DeadEnemies, 35, "FifthLevel3StarWin", &PlayerProfile::FifthLevel3StarWinNumber,
+     &PlayerProfile::UpdateFifthLevel3StarWin},
+}};
+
+}  // namespace
+
+EndWinMenu::EndWinMenu()
+    : restart_flow_(*this, _responseId, [this](AdOutcome outcome) { continue_restart(outcome); }),
+      main_menu_flow_(*this, _responseId, [this](AdOutcome outcome) { continue_main_menu(outcome); }) {}
+
+const EndWinMenu::LevelRow* EndWinMenu::level_row() const {
+    for (const Row& row : kLevels)
+        if (this->*row.flag) return &row;
+    return nullptr;
+}
+
+void EndWinMenu::awake() { InterstitialVideoAD_ZoneID = story_interstitial_zone(); }
+
+void EndWinMenu::on_enable() {
+    if (first_enable_done_) return;
+    first_enable_done_ = true;
+    CanReward1Star = CanReward2Star = CanReward3Star = true;
+    const Row* row = level_row();
+    if (!row) log_error("{}: none of the level flags is set", describe());
+    else Analytics::custom_event("LevelWin", {{"Level", row->win_value}});
+    if (!SecondLevel && !FourthLevel) {
+        GameObject* vitals = find_with_tag("EndLoseManager");
+        EndLoseManager = vitals ? vitals->get_component<EndLoseMenu>() : nullptr;
+        if (!EndLoseManager) log_error("{}: no EndLoseMenu on an object tagged \"EndLoseManager\"", describe());
+    }
+    DoForOnceFirstLevelNew = DoForOnceSecondLevel = DoForOnceThirdLevel = DoForOnceFifthLevel =
+        DoForOnceFourthLevel = true;
+}
+
+// ---- every frame (also at time scale 0) ---------------------------------------------------------------
+
+void EndWinMenu::update() {
+    paint_clock_and_level(*this);
+    rate_level();
+}
+
+int EndWinMenu::head_shots() const {
+    GameObject* holder = PassedTimeObj.get();
+    TimePassed* clock = holder ? holder->get_component<TimePassed>() : nullptr;
+    const int shots = clock ? clock->HeadShotsNumber : 0;
+    set_text_if_set(HeadShotNumbersText, int_to_text(shots));
+    return shots;
+}
+
+void EndWinMenu::rate_level() {
+    const Row* row = level_row();
+    if (!row || !(this->*row->rating_latch)) return;
+    this->*row->rating_latch = false;
+
+    if (FourthLevel) {
+        rate_fourth_level();
+        return;
+    }
+    int stars = 1;
+    if (FirstLevelNew) {
+        FirstLevelNewHeadShotNumbers = head_shots();
+        if (EndLoseManager && EndLoseManager->FirstLevelNewMissionFinishedStealth) stars += 1;
+        if (FirstLevelNewHeadShotNumbers >= 8) stars += 1;
+        FirstLevelNewStarsNumber = stars;
+    } else if (SecondLevel) {
+        GameObject* holder = TankHealthManagerObj.get();
+        const TankHealthSource* tank = holder ? holder->get_component<TankHealthSource>() : nullptr;
+        if (!tank) log_error("{}: TankHealthManagerObj has no PlayerTankHealth; no tank-health star", describe());
+        if (tank && tank->tank_health() >= 50) stars += 1;
+        if (FinishedTime <= static_cast<float>(SecondLevelStarFinishTime)) stars += 1;
+        SecondLevelStarsNumber = stars;
+    } else if (ThirdLevel) {
+        ThirdLevelHeadShotNumbers = head_shots();
+        if (EndLoseManager && EndLoseManager->ThirdLevelMissionFinishedStealth) stars += 1;
+        if (ThirdLevelHeadShotNumbers >= 9) stars += 1;
+        ThirdLevelStarsNumber = stars;
+    } else if (FifthLevel) {
+        FifthLevelHeadShotNumbers = head_shots();
+        if (FifthLevelHeadShotNumbers >= 10) stars += 1;
+        if (FinishedTime <= static_cast<float>(FifthLevelStarFinishTime)) stars += 1;
+        FifthLevelStarsNumber = stars;
+    }
+    if (stars == 1) OneStarWin();
+    else if (stars == 2) TwoStarWin();
+    else ThreeStarWin();
+}
+
+void EndWinMenu::rate_fourth_level() {
+    // Level four is rated by time windows set in the scene. A win pays exactly one result: the
+    // best window the time lies in, and one star when the windows leave the time uncovered.
+    const float t = FinishedTime;
+    if (CanReward3Star && t <= static_cast<float>(ThreeStarLessThan)) {
+        CanReward3Star = false;
+        ThreeStarWin();
+    } else if (CanReward2Star && static_cast<float>(TwoStarMoreThan) < t && t <= static_cast<float>(TwoStarLessThan)) {
+        CanReward2Star = false;
+        TwoStarWin();
+    } else if (CanReward1Star) {
+        if (!(t > static_cast<float>(OneStarMoreThan)))
+            log_warning("{}: finishing time {} lies in none of the star windows; paying one star", describe(),
+                        float_to_text(t));
+        CanReward1Star = false;
+        OneStarWin();
+    }
+}
+
+// ---- results ----------------------------------------------------------------------------------------------
+
+void EndWinMenu::OneStarWin() { pay_result(1); }
+void EndWinMenu::TwoStarWin() { pay_result(2); }
+void EndWinMenu::ThreeStarWin() { pay_result(3); }
+
+void EndWinMenu::pay_result(int stars) {
+    const int shown_coins[3] = {OneStarCoinsAmount, TwoStarCoinsAmount, ThreeStarCoinsAmount};
+    const int shown_xp[3] = {OneStarXP, TwoStarXP, ThreeStarXP};
+    const Ref<GameObject>* star_objects[3] = {&OneStarObj, &TwoStarObj, &ThreeStarObj};
+    bool EndWinMenu::*win_flags[3] = {&W::WinOneStar, &W::WinTwoStar, &W::WinThreeStar};
+    const int i = stars - 1;
+
+    set_active_if_set(*star_objects[i], true);
+    set_text_if_set(GainCoinsText, fmt::format("+{}", shown_coins[i]));
+    set_text_if_set(XPGainText, fmt::format("+{}", shown_xp[i]));
+
+    const Row* row = level_row();
+    if (!row) return;
+
+    PlayerProfile::coins = Prefs::get_int("Coins");
+    PlayerProfile::coins += 100 * stars;
+    PlayerProfile::UpdateCoins();
+
+    if (row->counter == Counter::DeadEnemies) {
+        PlayerProfile::DeadEnemies = Prefs::get_float("AllDeadEnemies");
+        PlayerProfile::DeadEnemies += row->counter_amount;
+        PlayerProfile::UpdateDeadEnemies();
+    } else if (row->counter == Counter::DestroyedTanks) {
+        PlayerProfile::DestroyedTanks = Prefs::get_float("AllDestroyedTanks");
+        PlayerProfile::DestroyedTanks += row->counter_amount;
+        PlayerProfile::UpdateDestroyedTanks();
+    }
+
+    PlayerProfile::PlayerLevelXP = Prefs::get_int("PlayerLevel");
+    PlayerProfile::PlayerLevelXP += 20 * stars;
+    PlayerProfile::UpdatePlayerLevel();
+
+    if (stars == 3) {
+        *row->three_star_counter = Prefs::get_float(row->three_star_key);
+        *row->three_star_counter += 1;
+        row->three_star_update();
+        if (*row->three_star_counter == 1) {
+            PlayerProfile::AchievementsNotCollectedNumber = Prefs::get_int("AchievementsNotCollected");
+            PlayerProfile::AchievementsNotCollectedNumber += 1;
+            PlayerProfile::UpdateAchievementsNotCollected();
+        }
+    }
+
+    if (Prefs::get_int(row->stars_key) < stars) Prefs::set_int(row->stars_key, stars);
+    Prefs::set_string(row->has_passed_key, "True");
+    // The stars and the passed mark are what opens the next levels; they must not wait for the
+    // next scene swap to reach the disk.
+    Prefs::save();
+
+    this->*win_flags[i] = true;
+    Analytics::custom_event("LevelWin", {{"Level", row->star_win_values[i]}});
+}
+
+// ---- leaving the level ------------------------------------------------------------------------------------
+
+void EndWinMenu::RestartMission() {
+    restart_flow_.start("RestartMission", [this] { RequestInterstitialVideoADRestartLevel(); }, "RestartLevelRequestADAfterWin", "RestartLevelTotalAfterWin");
+}
+
+void EndWinMenu::RequestInterstitialVideoADRestartLevel() {
+    restart_flow_.request(InterstitialVideoAD_ZoneID, [this] { ShowInterstitialVideoADRestartLevel(); });
+}
+
+void EndWinMenu::ShowInterstitialVideoADRestartLevel() { restart_flow_.show(); }
+
+void EndWinMenu::continue_restart(AdOutcome outcome) {
+    if (outcome == AdOutcome::OpenAD) return;
+    const Row* row = level_row();
+    if (!row) {
+        log_error("{}: cannot restart, none of the level flags is set", describe());
+        return;
+    }
+    LoadLevel(row->build_index);
+    if (outcome == AdOutcome::WithAD) Analytics::custom_event("RestartLevelAfterADAfterWin");
+}
+
+void EndWinMenu::MainMenuButton() {
+    main_menu_flow_.start("MainMenuButton", [this] { RequestInterstitialVideoADMainMenu(); }, "MainMenuButtonRequestADAfterWin", "MainMenuButtonAfterWin");
+}
+
+void EndWinMenu::RequestInterstitialVideoADMainMenu() {
+    main_menu_flow_.request(InterstitialVideoAD_ZoneID, [this] { ShowInterstitialVideoADMainMenu(); });
+}
+
+void EndWinMenu::ShowInterstitialVideoADMainMenu() { main_menu_flow_.show(); }
+
+void EndWinMenu::continue_main_menu(AdOutcome outcome) {
+    if (outcome == AdOutcome::OpenAD) return;
+    LoadLevel(0);
+    if (outcome == AdOutcome::CanShowADFalse) Analytics::custom_event("MainMenuButtonCanShowADFalseAfterWin");
+    if (outcome == AdOutcome::WithAD) Analytics::custom_event("MainMenuButtonAfterADAfterWin");
+}
+
+void EndWinMenu::LoadLevel(int SceneIndex) { start_routine(LoadAsynchronously(SceneIndex)); }
+
+Routine EndWinMenu::LoadAsynchronously(int SceneIndex) {
+    std::shared_ptr<AsyncOperation> operation = start_scene_load(LoadingScreen, SceneIndex);
+    while (!operation->is_done() && !operation->failed()) co_await next_frame();
+}
+
+// ---- reflection ---------------------------------------------------------------------------------------------
+
+void EndWinMenu::reflect(TypeBuilder<EndWinMenu>& t) {
+    t.field("PassedTimeText", &W::PassedTimeText);
+    t.field("PassedTimeObj", &W::PassedTimeObj);
+    t.field("FinishedTime", &W::FinishedTime);
+    t.field("MinuteFinished", &W::MinuteFinished);
+    t.field("SecondsFinished", &W::SecondsFinished);
+    t.field("CanReward1Star", &W::CanReward1Star);
+    t.field("CanReward2Star", &W::CanReward2Star);
+    t.field("CanReward3Star", &W::CanReward3Star);
+    t.field("OneStarObj", &W::OneStarObj);
+    t.field("TwoStarObj", &W::TwoStarObj);
+    t.field("ThreeStarObj", &W::ThreeStarObj);
+    t.field("GainCoinsText", &W::GainCoinsText);
+    t.field("OneStarCoinsAmount", &W::OneStarCoinsAmount);
+    t.field("TwoStarCoinsAmount", &W::TwoStarCoinsAmount);
+    t.field("ThreeStarCoinsAmount", &W::ThreeStarCoinsAmount);
+    t.field("ThreeStarLessThan", &W::ThreeStarLessThan);
+    t.field("TwoStarLessThan", &W::TwoStarLessThan);
+    t.field("TwoStarMoreThan", &W::TwoStarMoreThan);
+    t.field("OneStarMoreThan", &W::OneStarMoreThan);
+    t.field("XPGainText", &W::XPGainText);
+    t.field("OneStarXP", &W::OneStarXP);
+    t.field("TwoStarXP", &W::TwoStarXP);
+    t.field("ThreeStarXP", &W::ThreeStarXP);
+    t.field("PlayerLevelNumber", &W::PlayerLevelNumber);
+    t.field("PlayerLevelXPNumber", &W::PlayerLevelXPNumber);
+    t.field("PlayerLevelText", &W::PlayerLevelText);
+    t.field("PlayerLevelBar", &W::PlayerLevelBar);
+    t.field("LoadingScreen", &W::LoadingScreen);
+    t.field("HeadShotNumbersText", &W::HeadShotNumbersText);
+    t.field("FirstLevelNew", &W::FirstLevelNew);
+    t.field("SecondLevel", &W::SecondLevel);
+    t.field("ThirdLevel", &W::ThirdLevel);
+    t.field("FourthLevel", &W::FourthLevel);
+    t.field("FifthLevel", &W::FifthLevel);
+    t.field("WinOneStar", &W::WinOneStar);
+    t.field("WinTwoStar", &W::WinTwoStar);
+    t.field("WinThreeStar", &W::WinThreeStar);
+    t.field("FirstLevelNewStarsNumber", &W::FirstLevelNewStarsNumber);
+    t.field("FirstLevelNewHeadShotNumbers", &W::FirstLevelNewHeadShotNumbers);
+    t.field("SecondLevelStarsNumber", &W::SecondLevelStarsNumber);
+    t.field("SecondLevelStarFinishTime", &W::SecondLevelStarFinishTime);
+    t.field("TankHealthManagerObj", &W::TankHealthManagerObj);
+    t.field("ThirdLevelStarsNumber", &W::ThirdLevelStarsNumber);
+    t.field("ThirdLevelHeadShotNumbers", &W::ThirdLevelHeadShotNumbers);
+    t.field("FifthLevelStarsNumber", &W::FifthLevelStarsNumber);
+    t.field("FifthLevelHeadShotNumbers", &W::FifthLevelHeadShotNumbers);
+    t.field("FifthLevelStarFinishTime", &W::FifthLevelStarFinishTime);
+    t.field("DoForOnceFirstLevelNew", &W::DoForOnceFirstLevelNew);
+    t.field("DoForOnceSecondLevel", &W::DoForOnceSecondLevel);
+    t.field("DoForOnceThirdLevel", &W::DoForOnceThirdLevel);
+    t.field("DoForOnceFifthLevel", &W::DoForOnceFifthLevel);
+    t.field("DoForOnceFourthLevel", &W::DoForOnceFourthLevel);
+    t.field("EndLoseManager", &W::EndLoseManager);
+    t.field("_responseId", &W::_responseId);
+    t.method("RestartMission", &W::RestartMission);
+    t.method("MainMenuButton", &W::MainMenuButton);
+    t.method("LoadLevel", &W::LoadLevel);
+    t.method("OneStarWin", &W::OneStarWin);
+    t.method("TwoStarWin", &W::TwoStarWin);
+    t.method("ThreeStarWin", &W::ThreeStarWin);
+    t.method("RequestInterstitialVideoADRestartLevel", &W::RequestInterstitialVideoADRestartLevel);
+    t.method("ShowInterstitialVideoADRestartLevel", &W::ShowInterstitialVideoADRestartLevel);
+    t.method("RequestInterstitialVideoADMainMenu", &W::RequestInterstitialVideoADMainMenu);
+    t.method("ShowInterstitialVideoADMainMenu", &W::ShowInterstitialVideoADMainMenu);
+    t.routine("LoadAsynchronously", &W::LoadAsynchronously);
+}
+FPS_REGISTER_COMPONENT(EndWinMenu)
+
+}  // namespace fps

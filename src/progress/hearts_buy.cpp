@@ -1,0 +1,51 @@
+#include "progress/hearts_buy.h"
+
+#include "platform/services/prefs.h"
+#include "platform/core/text_format.h"
+#include "platform/ui/ui.h"
+#include "progress/player_profile.h"
+#include "progress/progress_display.h"
+
+namespace fps {
+
+void HeartsBuy::update() {
+    set_text_if_set(HeartsNumberText, int_to_text(PlayerProfile::HeartsNumber));
+}
+
+void HeartsBuy::buy(const Bundle& bundle) {
+    if (Prefs::get_int("Coins") < bundle.price) {
+        set_active_if_set(NoEnoughCoinsPage, true);
+        return;
+    }
+    PlayerProfile::HeartsNumber = Prefs::get_int("Hearts");
+    PlayerProfile::HeartsNumber += bundle.hearts;
+    PlayerProfile::UpdateHearts();
+    PlayerProfile::coins = Prefs::get_int("Coins");
+    PlayerProfile::coins -= bundle.price;
+    PlayerProfile::UpdateCoins();
+}
+
+void HeartsBuy::Buy1Heart() {
+    buy(kOneHeart);
+}
+void HeartsBuy::Buy2Heart() {
+    buy(kTwoHearts);
+}
+void HeartsBuy::Buy5Heart() {
+    buy(kFiveHearts);
+}
+void HeartsBuy::Buy10Heart() {
+    buy(kTenHearts);
+}
+
+void HeartsBuy::reflect(TypeBuilder<HeartsBuy>& t) {
+    t.field("HeartsNumberText", &HeartsBuy::HeartsNumberText);
+    t.field("NoEnoughCoinsPage", &HeartsBuy::NoEnoughCoinsPage);
+    t.method("Buy1Heart", &HeartsBuy::Buy1Heart);
+    t.method("Buy2Heart", &HeartsBuy::Buy2Heart);
+    t.method("Buy5Heart", &HeartsBuy::Buy5Heart);
+    t.method("Buy10Heart", &HeartsBuy::Buy10Heart);
+}
+FPS_REGISTER_COMPONENT(HeartsBuy)
+
+}  // namespace fps

@@ -1,0 +1,223 @@
+#include "progress/pause_menu_firstlevel_new.h"
+
+#include "progress/look_speed_target.h"
+#include "platform/audio/audio.h"
+#include "platform/packages/first_person_controller.h"
+#include "platform/services/prefs.h"
+#include "platform/render/render_state.h"
+#include "platform/data/scene_loader.h"
+#include "platform/packages/tank_package.h"
+#include "platform/ui/ui.h"
+#include "progress/game_settings.h"
+#include "progress/progress_display.h"
+
+#include <array>
+
+namespace fps {
+
+namespace gs = game_settings;
+
+namespace {
+
+using P = PauseMenuFirstlevelNew;
+
+const std::array<Ref<Slider> P::*, 3> kVolumeSliders{&P::MasterVolumeSlider, &P::MusicVolumeSlider,
+                                                     &P::SFXVolumeSlider};
+
+// The component a look-controller reference is expected to carry; a reference to an object
+// without one is a scene mistake worth a line in the log.
+template <typename T>
+T* controller_on(const Ref<GameObject>& holder, const char* field, const Component& who) {
+    GameObject* o = holder.get();
+    if (!o) return nullptr;
+    T* c = o->get_component<T>();
+    if (!c)
+        log_warning("{}: {} '{}' carries no {}; its look speed is not set", who.describe(), field, o->path(),
+                    demangle(typeid(T).name()));
+    return c;
+}
+
+}  // namespace
+
+void PauseMenuFirstlevelNew::awake() {
+    gs::apply_stored_volumes(Mixer.get(),
+                             {MasterVolumeSlider.get(), MusicVolumeSlider.get(), SFXVolumeSlider.get()});
+
+    for (std::size_t p = 0; p < gs::kPresets.size(); ++p)
+        if (gs::preset_is_on(p)) apply_preset(p);
+
+    const gs::LookSpeeds speeds = gs::stored_look_speeds();
+    if (Slider* s = TouchSensitivitySlider.get()) {
+        s->set_value(speeds.slider);
+        set_text_if_set(TouchSensitivityText, gs::sensitivity_text(speeds.slider));
+    }
+    apply_look_speeds(speeds);
+
+    gs::apply_resolution_scale(ResolutionSlider.get(), Screen_dpiScaleFactor, *this);
+}
+
+void PauseMenuFirstlevelNew::apply_preset(std::size_t preset) {
+    gs::apply_preset(preset, {HighGraphicButton.get(), MediumGraphicButton.get(), LowGraphicButton.get()},
+                     GreenButtonRoundedFilled, GrayButtonRoundedFilled);
+    if (!ZombieLevel) return;
+    GameObject* holder = PostProObj.get();
+    PostProcessVolume* volume = holder ? holder->get_component<PostProcessVolume>() : nullptr;
+    if (!volume) {
+        log_warning("{}: no PostProcessVolume on PostProObj to swap the bloom profile on", describe());
+        return;
+    }
+    volume->profile = preset == gs::kLow ? BloomLessPostPro : MainBloomPostPro;
+}
+
+void PauseMenuFirstlevelNew::apply_look_speeds(const gs::LookSpeeds& speeds) {
+    if (auto* fpc = controller_on<FirstPersonController>(MainFPSCharacter, "MainFPSCharacter", *this)) {
+        fpc->x_sensitivity = speeds.fps;
+        fpc->y_sensitivity = speeds.fps;
+    }
+    if (auto* r = controller_on<LookSpeedTarget>(HelicopterCharacter, "HelicopterCharacter", *this))
+        r->set_look_speed(speeds.helicopter);
+    if (auto* orbit = controller_on<TankOrbitCamera>(TankCharacter, "TankCharacter", *this)) {
+        orbit->horizontal_orbit_speed = speeds.tank;
+        orbit->vertical_orbit_speed = speeds.tank;
+    }
+    if (auto* r = controller_on<LookSpeedTarget>(DroneCharacter, "DroneCharacter", *this))
+        r->set_look_speed(speeds.drone);
+}
+
+void PauseMenuFirstlevelNew::PauseButton() {
+    Time::set_time_scale(0);
+    set_active_if_set(Pausemenu, true);
+    set_active_if_set(MainMenu, false);
+    set_main_camera_blur(true);
+    set_active_if_set(GunChangePage, false);
+}
+
+void PauseMenuFirstlevelNew::ResumeButton() {
+    Time::set_time_scale(1);
+    set_active_if_set(Pausemenu, false);
+    set_active_if_set(MainMenu, true);
+    set_main_camera_blur(false);
+}
+
+void PauseMenuFirstlevelNew::OptionsButton() {
+    set_active_if_set(MainButtonsPage, false);
+    set_active_if_set(OptionsPage, true);
+}
+
+void PauseMenuFirstlevelNew::OptionsPageBackButton() {
+    set_active_if_set(MainButtonsPage, true);
+    set_active_if_set(OptionsPage, false);
+    gs::apply_resolution_scale(ResolutionSlider.get(), Screen_dpiScaleFactor, *this);
+}
+
+void PauseMenuFirstlevelNew::BackToMainMenuButton() {
+    LoadLevel(0);
+}
+
+void PauseMenuFirstlevelNew::LoadLevel(int sceneIndex) {
+    start_routine(LoadAsynchronously(sceneIndex));
+}
+
+Routine PauseMenuFirstlevelNew::LoadAsynchronously(int sceneIndex) {
+    std::shared_ptr<AsyncOperation> operation = start_scene_load(LoadingScreen, sceneIndex);
+    while (!operation->is_done() && !operation->failed()) co_await next_frame();
+}
+
+void PauseMenuFirstlevelNew::change_volume(std::size_t row, float v) {
+    gs::change_volume(gs::kVolumes[row], v, Mixer.get(), (this->*kVolumeSliders[row]).get());
+}
+
+void PauseMenuFirstlevelNew::SetMasterVolumeLevel(float sliderValue) {
+    change_volume(gs::kMaster, sliderValue);
+}
+void PauseMenuFirstlevelNew::SetMusicVolumeLevel(float sliderValue) {
+    change_volume(gs::kMusic, sliderValue);
+}
+void PauseMenuFirstlevelNew::SetSFXVolumeLevel(float sliderValue) {
+    change_volume(gs::kSFX, sliderValue);
+}
+
+void PauseMenuFirstlevelNew::choose_preset(std::size_t preset) {
+    gs::store_preset(preset);
+    apply_preset(preset);
+}
+
+void PauseMenuFirstlevelNew::HighQualityGraphic() {
+    choose_preset(gs::kHigh);
+}
+void PauseMenuFirstlevelNew::MediumQualityGraphic() {
+    choose_preset(gs::kMedium);
+}
+void PauseMenuFirstlevelNew::LowQualityGraphic() {
+    choose_preset(gs::kLow);
+}
+
+void PauseMenuFirstlevelNew::SetTouchSensitivity() {
+    Slider* slider = TouchSensitivitySlider.get();
+    if (!slider) {
+        log_warning("{}: SetTouchSensitivity without a TouchSensitivitySlider; nothing stored", describe());
+        return;
+    }
+    const float s = slider->value();
+    set_text_if_set(TouchSensitivityText, gs::sensitivity_text(s));
+    apply_look_speeds(gs::store_sensitivity(s));
+}
+
+void PauseMenuFirstlevelNew::SetResolution() {
+    Slider* slider = ResolutionSlider.get();
+    if (!slider) {
+        log_warning("{}: SetResolution without a ResolutionSlider; nothing stored", describe());
+        return;
+    }
+    // Takes effect when the options page closes.
+    Prefs::set_float("ResolutionSliderValue", slider->value());
+}
+
+void PauseMenuFirstlevelNew::reflect(TypeBuilder<PauseMenuFirstlevelNew>& t) {
+    t.field("Pausemenu", &P::Pausemenu);
+    t.field("MainMenu", &P::MainMenu);
+    t.field("MainButtonsPage", &P::MainButtonsPage);
+    t.field("OptionsPage", &P::OptionsPage);
+    t.field("LoadingScreen", &P::LoadingScreen);
+    t.field("GunChangePage", &P::GunChangePage);
+    t.field("Mixer", &P::Mixer);
+    t.field("MasterVolumeSlider", &P::MasterVolumeSlider);
+    t.field("MusicVolumeSlider", &P::MusicVolumeSlider);
+    t.field("SFXVolumeSlider", &P::SFXVolumeSlider);
+    t.field("GrayButtonRoundedFilled", &P::GrayButtonRoundedFilled);
+    t.field("GreenButtonRoundedFilled", &P::GreenButtonRoundedFilled);
+    t.field("HighGraphicButton", &P::HighGraphicButton);
+    t.field("MediumGraphicButton", &P::MediumGraphicButton);
+    t.field("LowGraphicButton", &P::LowGraphicButton);
+    t.field("TouchSensitivitySlider", &P::TouchSensitivitySlider);
+    t.field("TouchSensitivityText", &P::TouchSensitivityText);
+    t.field("MainFPSCharacter", &P::MainFPSCharacter);
+    t.field("HelicopterCharacter", &P::HelicopterCharacter);
+    t.field("DroneCharacter", &P::DroneCharacter);
+    t.field("TankCharacter", &P::TankCharacter);
+    t.field("ResolutionSlider", &P::ResolutionSlider);
+    t.field("Screen_dpiScaleFactor", &P::Screen_dpiScaleFactor);
+    t.field("ZombieLevel", &P::ZombieLevel);
+    t.field("PostProObj", &P::PostProObj);
+    t.field("MainBloomPostPro", &P::MainBloomPostPro);
+    t.field("BloomLessPostPro", &P::BloomLessPostPro);
+
+    t.method("PauseButton", &P::PauseButton);
+    t.method("ResumeButton", &P::ResumeButton);
+    t.method("OptionsButton", &P::OptionsButton);
+    t.method("OptionsPageBackButton", &P::OptionsPageBackButton);
+    t.method("BackToMainMenuButton", &P::BackToMainMenuButton);
+    t.method("LoadLevel", &P::LoadLevel);
+    t.method("SetMasterVolumeLevel", &P::SetMasterVolumeLevel);
+    t.method("SetMusicVolumeLevel", &P::SetMusicVolumeLevel);
+    t.method("SetSFXVolumeLevel", &P::SetSFXVolumeLevel);
+    t.method("HighQualityGraphic", &P::HighQualityGraphic);
+    t.method("MediumQualityGraphic", &P::MediumQualityGraphic);
+    t.method("LowQualityGraphic", &P::LowQualityGraphic);
+    t.method("SetTouchSensitivity", &P::SetTouchSensitivity);
+    t.method("SetResolution", &P::SetResolution);
+    t.routine("LoadAsynchronously", &P::LoadAsynchronously);
+}
+FPS_REGISTER_COMPONENT(PauseMenuFirstlevelNew)
+
+}  // namespace fps

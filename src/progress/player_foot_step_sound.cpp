@@ -1,0 +1,33 @@
+#include "progress/player_foot_step_sound.h"
+
+#include "platform/audio/audio.h"
+#include "platform/packages/first_person_controller.h"
+#include "platform/physics/physics.h"
+
+namespace fps {
+
+void PlayerFootStepSound::on_trigger_stay(Collider& other) {
+    if (!other.game_object().compare_tag("Player")) return;
+    GameObject* player = Player.get();
+    FirstPersonController* controller = player ? player->get_component<FirstPersonController>() : nullptr;
+    if (!controller) {
+        if (!reported_)
+            log_warning("{}: the player is in the volume but Player {} carries no first-person controller",
+                        describe(), player ? fmt::format("'{}'", player->path()) : std::string("(not set)"));
+        reported_ = true;
+        return;
+    }
+    // A controller made with fewer than two footstep clips gets the two places this volume fills.
+    if (controller->footstep_sounds.size() < 2) controller->footstep_sounds.resize(2);
+    controller->footstep_sounds[0] = FootStepSound1;
+    controller->footstep_sounds[1] = FootStepSound2;
+}
+
+void PlayerFootStepSound::reflect(TypeBuilder<PlayerFootStepSound>& t) {
+    t.field("Player", &PlayerFootStepSound::Player);
+    t.field("FootStepSound1", &PlayerFootStepSound::FootStepSound1);
+    t.field("FootStepSound2", &PlayerFootStepSound::FootStepSound2);
+}
+FPS_REGISTER_COMPONENT(PlayerFootStepSound)
+
+}  // namespace fps

@@ -1,0 +1,403 @@
+#include "progress/player_profile.h"
+
+#include "platform/services/analytics.h"
+#include "platform/services/prefs.h"
+#include "platform/core/text_format.h"
+#include "platform/ui/ui.h"
+#include "progress/progress_display.h"
+
+namespace fps {
+
+// ---- class-wide update operations ------------------------------------------------------------------
+
+namespace {
+
+void store_int(const char* key, int& value) {
+    Prefs::set_int(key, value);
+    value = Prefs::get_int(key);
+    Prefs::save();
+}
+
+void store_float(const char* key, float& value) {
+    Prefs::set_float(key, value);
+    value = Prefs::get_float(key);
+    Prefs::save();
+}
+
+// The five levels in the order the star rows are shown.
+struct StarRow {
+    const char* stars_key;
+    std::array<Ref<GameObject> PlayerProfile::*, 4> objects;
+};
+
+const std::array<StarRow, 5>& star_rows() {
+    using P = PlayerProfile;
+    static const std::array<StarRow, 5> rows{{
+        {"FifthLevelStars", {&P::FifthLevel0Star, &P::FifthLevel1Star, &P::FifthLevel2Star, &P::FifthLevel3Star}},
+        {"FirstLevelNewStars",
+         {&P::FirstLevelNew0Star, &P::FirstLevelNew1Star, &P::FirstLevelNew2Star, &P::FirstLevelNew3Star}},
+        {"SecondLevelStars", {&P::SecondLevel0Star, &P::SecondLevel1Star, &P::SecondLevel2Star, &P::SecondLevel3Star}},
+        {"ThirdLevelStars", {&P::ThirdLevel0Star, &P::ThirdLevel1Star, &P::ThirdLevel2Star, &P::ThirdLevel3Star}},
+        {"FourthLevelStars", {&P::FourthLevel0Star, &P::FourthLevel1Star, &P::FourthLevel2Star, &P::FourthLevel3Star}},
+    }};
+    return rows;
+}
+
+}  // namespace
+
+void PlayerProfile::UpdateCoins() { store_int("Coins", coins); }
+void PlayerProfile::UpdateHearts() { store_int("Hearts", HeartsNumber); }
+void PlayerProfile::UpdatePlayerLevel() { store_int("PlayerLevel", PlayerLevelXP); }
+void PlayerProfile::UpdateAchievementsNotCollected() {
+    store_int("AchievementsNotCollected", AchievementsNotCollectedNumber);
+}
+void PlayerProfile::UpdateDeadEnemies() { store_float("AllDeadEnemies", DeadEnemies); }
+void PlayerProfile::UpdateDestroyedTanks() { store_float("AllDestroyedTanks", DestroyedTanks); }
+void PlayerProfile::UpdateFirstLevelNew3StarWin() { store_float("FirstLevelNew3StarWin", FirstLevelNew3StarWinNumber); }
+void PlayerProfile::UpdateSecondLevel3StarWin() { store_float("SecondLevel3StarWin", SecondLevel3StarWinNumber); }
+void PlayerProfile::UpdateThirdLevel3StarWin() { store_float("ThirdLevel3StarWin", ThirdLevel3StarWinNumber); }
+void PlayerProfile::UpdateFourthLevel3StarWin() { store_float("FourthLevel3StarWin", FourthLevel3StarWinNumber); }
+void PlayerProfile::UpdateFifthLevel3StarWin() { store_float("FifthLevel3StarWin", FifthLevel3StarWinNumber); }
+
+// ---- the achievement table ---------------------------------------------------------------------------
+
+const std::array<PlayerProfile::AchievementRow, PlayerProfile::kRowCount>& PlayerProfile::achievement_rows() {
+    using P = PlayerProfile;
+    static const std::array<AchievementRow, kRowCount> rows{{
+        {&P::DeadEnemies, 200, "/200", true, 200, "DeadEnemiesCoinColletc", "Calu_DeadEnemies", "DeadEnemies_Bar",
+         "DeadEnemiesCoinCollectButtonEnable", "DeadEnemiesCoinsReceived", "DeadEnemiesCoinNotCollected", "DeadEnemiesAchievement",
+         &P::DeadEnemiesText, &P::DeadEnemiesBar, &P::DeadEnemiesCoinLock, &P::DeadEnemiesCoinCollectButton, &P::DeadEnemiesCoinsReceived},
+        {&P::DestroyedTanks, 100, "/100", true, 200, "DestroyedTanksCoinCollect", "Calu_DestroyedTanks", "DestroyedTanks_Bar",
+         "DestroyedTanksCoinCollectButtonEnable", "DestroyedTanksCoinsReceived", "DestroyedTanksCoinNotCollected", "DestroyedTanksAchievement",
+         &P::DestroyedTanksText, &P::DestroyedTanksBar, &P::DestroyedTanksCoinLock, &P::DestroyedTanksCoinCollectButton, &P::DestroyedTanksCoinsReceived},
+        {&P::FirstLevelNew3StarWinNumber, 1, "/1", false, 100, "FirstLevelNewThreeStarWinCoinCollect", "Calu_FirstLevelNew3StarWin", "FirstLevelNew3StarWin_Bar",
+         "FirstLevelNewThreeStarWinCollectButtonEnable", "FirstLevelNewThreeStarWinCoinsReceived", nullptr, "FirstLevelNewAchievement",
+         &P::FirstLevelNew3StarWinNumberText, &P::FirstLevelNew3StarWinBar, &P::FirstLevelNew3StarWinCoinLock, &P::FirstLevelNew3StarWinCoinCollectButton, &P::FirstLevelNew3StarWinCoinsReceived},
+        {&P::SecondLevel3StarWinNumber, 1, "/1", false, 100, "SecondLevelThreeStarWinCoinCollect", "Calu_SecondLevel3StarWin", "SecondLevel3StarWin_Bar",
+         "SecondLevelThreeStarWinCollectButtonEnable", "SecondLevelThreeStarWinCoinsReceived", nullptr, "SecondLevelAchievement",
+         &P::SecondLevel3StarWinNumberText, &P::SecondLevel3StarWinBar, &P::SecondLevel3StarWinCoinLock, &P::SecondLevel3StarWinCoinCollectButton, &P::SecondLevel3StarWinCoinsReceived},
+        {&P::ThirdLevel3StarWinNumber, 1, "/1", false, 100, "ThirdLevelThreeStarWinCoinCollect", "Calu_ThirdLevel3StarWin", "ThirdLevel3StarWin_Bar",
+         "ThirdLevelThreeStarWinCollectButtonEnable", "ThirdLevelThreeStarWinCoinsReceived", nullptr, "ThirdLevelAchievement",
+         &P::ThirdLevel3StarWinNumberText, &P::ThirdLevel3StarWinBar, &P::ThirdLevel3StarWinCoinLock, &P::ThirdLevel3StarWinCoinCollectButton, &P::ThirdLevel3StarWinCoinsReceived},
+        {&P::FourthLevel3StarWinNumber, 1, "/1", false, 100, "FourthLevelThreeStarWinCoinCollect", "Calu_FourthLevel3StarWin", "FourthLevel3StarWin_Bar",
+         "FourthLevelThreeStarWinCollectButtonEnable", "FourthLevelThreeStarWinCoinsReceived", nullptr, "FourthLevelAchievement",
+         &P::FourthLevel3StarWinNumberText, &P::FourthLevel3StarWinBar, &P::FourthLevel3StarWinCoinLock, &P::FourthLevel3StarWinCoinCollectButton, &P::FourthLevel3StarWinCoinsReceived},
+        {&P::FifthLevel3StarWinNumber, 1, "/1", false, 100, "FifthLevelThreeStarWinCoinCollect", "Calu_FifthLevel3StarWin", "FifthLevel3StarWin_Bar",
+         "FifthLevelThreeStarWinCollectButtonEnable", "FifthLevelThreeStarWinCoinsReceived", nullptr, "FifthLevelAchievement",
+         &P::FifthLevel3StarWinNumberText, &P::FifthLevel3StarWinBar, &P::FifthLevel3StarWinCoinLock, &P::FifthLevel3StarWinCoinCollectButton, &P::FifthLevel3StarWinCoinsReceived},
+        {&P::DeadZombies, 2000, "/2000", true, 200, "DeadZombiesCoinColletc", "Calu_DeadZombies", "DeadZombies_Bar",
+         "DeadZombiesCoinCollectButtonEnable", "DeadZombiesCoinsReceived", "DeadZombiesCoinNotCollected", "DeadZombiesAchievement",
+         &P::DeadZombiesText, &P::DeadZombiesBar, &P::DeadZombiesCoinLock, &P::DeadZombiesCoinCollectButton, &P::DeadZombiesCoinsReceived},
+        {&P::HeadShotKilledZombies, 500, "/500", true, 250, "HeadShotKilledZombiesCoinColletc", "Calu_HeadShotKilledZombies", "HeadShotKilledZombies_Bar",
+         "HeadShotKilledZombiesCoinCollectButtonEnable", "HeadShotKilledZombiesCoinsReceived", "HeadShotKilledZombiesCoinNotCollected", "HeadShotKilledZombiesAchievement",
+         &P::HeadShotKilledZombiesText, &P::HeadShotKilledZombiesBar, &P::HeadShotKilledZombiesCoinLock, &P::HeadShotKilledZombiesCoinCollectButton, &P::HeadShotKilledZombiesCoinsReceived},
+        {&P::DestroyedDrones, 200, "/200", true, 200, "DestroyedDronesCoinColletc", "Calu_DestroyedDrones", "DestroyedDrones_Bar",
+         "DestroyedDronesCoinCollectButtonEnable", "DestroyedDronesCoinsReceived", "DestroyedDronesCoinNotCollected", "DestroyedDronesAchievement",
+         &P::DestroyedDronesText, &P::DestroyedDronesBar, &P::DestroyedDronesCoinLock, &P::DestroyedDronesCoinCollectButton, &P::DestroyedDronesCoinsReceived},
+        {&P::ZombieModeWave10PassedNumber, 1, "/1", false, 100, "ZombieModeWave10PassedCoinCollect", "Calu_ZombieModeWave10Passed", "ZombieModeWave10Passed_Bar",
+         "ZombieModeWave10PassedCollectButtonEnable", "ZombieModeWave10PassedCoinsReceived", nullptr, "ZombieModeWave10PassedAchievement",
+         &P::ZombieModeWave10PassedNumberText, &P::ZombieModeWave10PassedBar, &P::ZombieModeWave10PassedCoinLock, &P::ZombieModeWave10PassedCoinCollectButton, &P::ZombieModeWave10PassedCoinsReceived},
+        {&P::ZombieModeWave15PassedNumber, 1, "/1", false, 200, "ZombieModeWave15PassedCoinCollect", "Calu_ZombieModeWave15Passed", "ZombieModeWave15Passed_Bar",
+         "ZombieModeWave15PassedCollectButtonEnable", "ZombieModeWave15PassedCoinsReceived", nullptr, "ZombieModeWave15PassedAchievement",
+         &P::ZombieModeWave15PassedNumberText, &P::ZombieModeWave15PassedBar, &P::ZombieModeWave15PassedCoinLock, &P::ZombieModeWave15PassedCoinCollectButton, &P::ZombieModeWave15PassedCoinsReceived},
+        {&P::ZombieModeWave20PassedNumber, 1, "/1", false, 400, "ZombieModeWave20PassedCoinCollect", "Calu_ZombieModeWave20Passed", "ZombieModeWave20Passed_Bar",
+         "ZombieModeWave20PassedCollectButtonEnable", "ZombieModeWave20PassedCoinsReceived", nullptr, "ZombieModeWave20PassedAchievement",
+         &P::ZombieModeWave20PassedNumberText, &P::ZombieModeWave20PassedBar, &P::ZombieModeWave20PassedCoinLock, &P::ZombieModeWave20PassedCoinCollectButton, &P::ZombieModeWave20PassedCoinsReceived},
+    }};
+    return rows;
+}
+
+// ---- start-up -------------------------------------------------------------------------------------------
+
+void PlayerProfile::awake() {
+    load_cache();
+    for (const AchievementRow& row : achievement_rows()) invoke_repeating(row.refresh, 0.1f, 0.1f);
+    grant_first_run();
+    show_level_stars();
+}
+
+void PlayerProfile::load_cache() {
+    coins = Prefs::get_int("Coins");
+    PlayerLevelXP = Prefs::get_int("PlayerLevel");
+    HeartsNumber = Prefs::get_int("Hearts");
+    DeadEnemies = Prefs::get_float("AllDeadEnemies");
+    DestroyedTanks = Prefs::get_float("AllDestroyedTanks");
+    FirstLevelNew3StarWinNumber = Prefs::get_float("FirstLevelNew3StarWin");
+    SecondLevel3StarWinNumber = Prefs::get_float("SecondLevel3StarWin");
+    ThirdLevel3StarWinNumber = Prefs::get_float("ThirdLevel3StarWin");
+    FourthLevel3StarWinNumber = Prefs::get_float("FourthLevel3StarWin");
+    FifthLevel3StarWinNumber = Prefs::get_float("FifthLevel3StarWin");
+    DeadZombies = Prefs::get_float("AllDeadZombies");
+    HeadShotKilledZombies = Prefs::get_float("AllHeadShotKilledZombies");
+    DestroyedDrones = Prefs::get_float("AllDestroyedDrones");
+    ZombieModeWave10PassedNumber = Prefs::get_float("ZombieModeWave10Passed");
+    ZombieModeWave15PassedNumber = Prefs::get_float("ZombieModeWave15Passed");
+    ZombieModeWave20PassedNumber = Prefs::get_float("ZombieModeWave20Passed");
+    AchievementsNotCollectedNumber = Prefs::get_int("AchievementsNotCollected");
+}
+
+void PlayerProfile::grant_first_run() {
+    // Each guard key is written before the save that stores its grant, so the grant and its
+    // guard reach the disk together: a process killed after the save never grants twice.
+    if (Prefs::get_string("CoinsHasIncreased") != "True") {
+        coins = Prefs::get_int("Coins");
+        coins += 1000;
+        Prefs::set_string("CoinsHasIncreased", "True");
+        UpdateCoins();
+    }
+    if (Prefs::get_string("HeartsHasIncreased") != "True") {
+        HeartsNumber = Prefs::get_int("Hearts");
+        HeartsNumber += 2;
+        Prefs::set_string("HeartsHasIncreased", "True");
+        UpdateHearts();
+    }
+    if (Prefs::get_string("SetMissionStars") != "True") {
+        Prefs::set_int("FifthLevelStars", 0);
+        Prefs::set_int("FirstLevelNewStars", 0);
+        Prefs::set_int("SecondLevelStars", 0);
+        Prefs::set_int("ThirdLevelStars", 0);
+        Prefs::set_int("FourthLevelStars", 0);
+        Prefs::set_int("ZombieFirstLevelWaveNumberRecord", 0);
+        Prefs::set_string("SetMissionStars", "True");
+        Prefs::save();
+    }
+}
+
+void PlayerProfile::show_level_stars() {
+    for (const StarRow& row : star_rows()) {
+        const int stars = Prefs::get_int(row.stars_key);
+        if (stars < 0 || stars > 3) continue;
+        set_active_if_set(this->*row.objects[static_cast<std::size_t>(stars)], true);
+    }
+}
+
+// ---- per-frame repaint ------------------------------------------------------------------------------
+
+void PlayerProfile::update() {
+    const std::string coin_text = int_to_text(coins);
+    set_text_if_set(CurrentCoinsText, coin_text);
+    set_text_if_set(CurrentCoinsTextHeartBuyPage, coin_text);
+    set_text_if_set(CurrentCoinsTextGunSelectPage, coin_text);
+
+    const PlayerLevel level = player_level_of(PlayerLevelXP);
+    PlayerLevelNumber = level.level;
+    PlayerLevelXPNumber = static_cast<float>(level.points);
+    paint_player_level(level, PlayerLevelText, PlayerLevelBar);
+    set_text_if_set(PlayerLevelXPText, format_number(PlayerLevelXPNumber, "0000"));
+
+    const int record = Prefs::get_int("ZombieFirstLevelWaveNumberRecord");
+    if (record != 0) set_text_if_set(ZombieWaveNumberRecordText, int_to_text(record));
+
+    set_text_if_set(PlayerProfileCoinsAmountText, coin_text);
+    set_text_if_set(HeartsNumberText, int_to_text(HeartsNumber));
+
+    for (const AchievementRow& row : achievement_rows())
+        set_text_if_set(this->*row.text, float_to_text(*row.counter) + row.suffix);
+
+    set_text_if_set(AchievementsNotCollectedNumberText, int_to_text(AchievementsNotCollectedNumber));
+    if (AchievementsNotCollectedNumber == 0) set_active_if_set(AchievementNotCollectedPage, false);
+
+    for (std::size_t i = 0; i < kRowCount; ++i) repaint_row(i);
+}
+
+void PlayerProfile::repaint_row(std::size_t index) {
+    const AchievementRow& row = achievement_rows()[index];
+    if (row.count_row) {
+        if (*row.counter >= row.target) {
+            set_active_if_set(this->*row.coin_lock, false);
+            if (Prefs::get_string(row.not_collected_key) != "True") {
+                AchievementsNotCollectedNumber += 1;
+                UpdateAchievementsNotCollected();
+                Prefs::set_string(row.not_collected_key, "True");
+            }
+        }
+    } else if (*row.counter >= 1) {
+        set_active_if_set(this->*row.coin_lock, false);
+    }
+    if (Prefs::get_string(row.button_flag_key) == "Off") set_active_if_set(this->*row.collect_button, false);
+    if (Prefs::get_string(row.coins_received_key) == "On") {
+        set_active_if_set(this->*row.coins_received, true);
+        if (Text* text = (this->*row.text).get()) text->game_object().set_active(false);
+    }
+}
+
+// ---- collect handlers -----------------------------------------------------------------------------------
+
+void PlayerProfile::collect(std::size_t index) {
+    const AchievementRow& row = achievement_rows()[index];
+    // The button is only hidden at the next repaint, so a second tap can arrive before it; a row
+    // pays once in the life of the save.
+    if (Prefs::get_string(row.button_flag_key) == "Off") {
+        log_info("{}: {} ignored, the reward was already collected", describe(), row.collect_handler);
+        return;
+    }
+    // The flags go first so that the saves below store them together with the payment.
+    Prefs::set_string(row.button_flag_key, "Off");
+    Prefs::set_string(row.coins_received_key, "On");
+    coins += row.coins;
+    UpdateCoins();
+    AchievementsNotCollectedNumber -= 1;
+    UpdateAchievementsNotCollected();
+    Analytics::custom_event("Achievements", {{"AchievementsRewardTake", row.achievement_value}});
+}
+
+// ---- repeating bar refresh ----------------------------------------------------------------------------
+
+void PlayerProfile::refresh(std::size_t index) {
+    const AchievementRow& row = achievement_rows()[index];
+    set_bar(index, row.count_row ? *row.counter / row.target : *row.counter);
+}
+
+void PlayerProfile::set_bar(std::size_t index, float value) {
+    GameObject* bar = (this->*achievement_rows()[index].bar).get();
+    if (!bar) return;
+    Vec3 s = bar->local_scale();
+    s.x = value;
+    bar->set_local_scale(s);
+}
+
+// ---- reflection -----------------------------------------------------------------------------------------
+
+void PlayerProfile::reflect(TypeBuilder<PlayerProfile>& t) {
+    using P = PlayerProfile;
+    t.field("CurrentCoinsText", &P::CurrentCoinsText);
+    t.field("CurrentCoinsTextHeartBuyPage", &P::CurrentCoinsTextHeartBuyPage);
+    t.field("CurrentCoinsTextGunSelectPage", &P::CurrentCoinsTextGunSelectPage);
+    t.field("PlayerProfileCoinsAmountText", &P::PlayerProfileCoinsAmountText);
+    t.field("PlayerLevelNumber", &P::PlayerLevelNumber);
+    t.field("PlayerLevelXPNumber", &P::PlayerLevelXPNumber);
+    t.field("PlayerLevelText", &P::PlayerLevelText);
+    t.field("PlayerLevelXPText", &P::PlayerLevelXPText);
+    t.field("PlayerLevelBar", &P::PlayerLevelBar);
+    t.field("HeartsNumberText", &P::HeartsNumberText);
+    t.field("ZombieWaveNumberRecordText", &P::ZombieWaveNumberRecordText);
+    t.field("AchievementsNotCollectedNumberText", &P::AchievementsNotCollectedNumberText);
+    t.field("AchievementNotCollectedPage", &P::AchievementNotCollectedPage);
+    t.field("DeadEnemiesText", &P::DeadEnemiesText);
+    t.field("DeadEnemiesBar", &P::DeadEnemiesBar);
+    t.field("DeadEnemiesCoinLock", &P::DeadEnemiesCoinLock);
+    t.field("DeadEnemiesCoinCollectButton", &P::DeadEnemiesCoinCollectButton);
+    t.field("DeadEnemiesCoinsReceived", &P::DeadEnemiesCoinsReceived);
+    t.field("DestroyedTanksText", &P::DestroyedTanksText);
+    t.field("DestroyedTanksBar", &P::DestroyedTanksBar);
+    t.field("DestroyedTanksCoinLock", &P::DestroyedTanksCoinLock);
+    t.field("DestroyedTanksCoinCollectButton", &P::DestroyedTanksCoinCollectButton);
+    t.field("DestroyedTanksCoinsReceived", &P::DestroyedTanksCoinsReceived);
+    t.field("FirstLevelNew3StarWinNumberText", &P::FirstLevelNew3StarWinNumberText);
+    t.field("FirstLevelNew3StarWinBar", &P::FirstLevelNew3StarWinBar);
+    t.field("FirstLevelNew3StarWinCoinLock", &P::FirstLevelNew3StarWinCoinLock);
+    t.field("FirstLevelNew3StarWinCoinCollectButton", &P::FirstLevelNew3StarWinCoinCollectButton);
+    t.field("FirstLevelNew3StarWinCoinsReceived", &P::FirstLevelNew3StarWinCoinsReceived);
+    t.field("SecondLevel3StarWinNumberText", &P::SecondLevel3StarWinNumberText);
+    t.field("SecondLevel3StarWinBar", &P::SecondLevel3StarWinBar);
+    t.field("SecondLevel3StarWinCoinLock", &P::SecondLevel3StarWinCoinLock);
+    t.field("SecondLevel3StarWinCoinCollectButton", &P::SecondLevel3StarWinCoinCollectButton);
+    t.field("SecondLevel3StarWinCoinsReceived", &P::SecondLevel3StarWinCoinsReceived);
+    t.field("ThirdLevel3StarWinNumberText", &P::ThirdLevel3StarWinNumberText);
+    t.field("ThirdLevel3StarWinBar", &P::ThirdLevel3StarWinBar);
+    t.field("ThirdLevel3StarWinCoinLock", &P::ThirdLevel3StarWinCoinLock);
+    t.field("ThirdLevel3StarWinCoinCollectButton", &P::ThirdLevel3StarWinCoinCollectButton);
+    t.field("ThirdLevel3StarWinCoinsReceived", &P::ThirdLevel3StarWinCoinsReceived);
+    t.field("FourthLevel3StarWinNumberText", &P::FourthLevel3StarWinNumberText);
+    t.field("FourthLevel3StarWinBar", &P::FourthLevel3StarWinBar);
+    t.field("FourthLevel3StarWinCoinLock", &P::FourthLevel3StarWinCoinLock);
+    t.field("FourthLevel3StarWinCoinCollectButton", &P::FourthLevel3StarWinCoinCollectButton);
+    t.field("FourthLevel3StarWinCoinsReceived", &P::FourthLevel3StarWinCoinsReceived);
+    t.field("FifthLevel3StarWinNumberText", &P::FifthLevel3StarWinNumberText);
+    t.field("FifthLevel3StarWinBar", &P::FifthLevel3StarWinBar);
+    t.field("FifthLevel3StarWinCoinLock", &P::FifthLevel3StarWinCoinLock);
+    t.field("FifthLevel3StarWinCoinCollectButton", &P::FifthLevel3StarWinCoinCollectButton);
+    t.field("FifthLevel3StarWinCoinsReceived", &P::FifthLevel3StarWinCoinsReceived);
+    t.field("DeadZombiesText", &P::DeadZombiesText);
+    t.field("DeadZombiesBar", &P::DeadZombiesBar);
+    t.field("DeadZombiesCoinLock", &P::DeadZombiesCoinLock);
+    t.field("DeadZombiesCoinCollectButton", &P::DeadZombiesCoinCollectButton);
+    t.field("DeadZombiesCoinsReceived", &P::DeadZombiesCoinsReceived);
+    t.field("HeadShotKilledZombiesText", &P::HeadShotKilledZombiesText);
+    t.field("HeadShotKilledZombiesBar", &P::HeadShotKilledZombiesBar);
+    t.field("HeadShotKilledZombiesCoinLock", &P::HeadShotKilledZombiesCoinLock);
+    t.field("HeadShotKilledZombiesCoinCollectButton", &P::HeadShotKilledZombiesCoinCollectButton);
+    t.field("HeadShotKilledZombiesCoinsReceived", &P::HeadShotKilledZombiesCoinsReceived);
+    t.field("DestroyedDronesText", &P::DestroyedDronesText);
+    t.field("DestroyedDronesBar", &P::DestroyedDronesBar);
+    t.field("DestroyedDronesCoinLock", &P::DestroyedDronesCoinLock);
+    t.field("DestroyedDronesCoinCollectButton", &P::DestroyedDronesCoinCollectButton);
+    t.field("DestroyedDronesCoinsReceived", &P::DestroyedDronesCoinsReceived);
+    t.field("ZombieModeWave10PassedNumberText", &P::ZombieModeWave10PassedNumberText);
+    t.field("ZombieModeWave10PassedBar", &P::ZombieModeWave10PassedBar);
+    t.field("ZombieModeWave10PassedCoinLock", &P::ZombieModeWave10PassedCoinLock);
+    t.field("ZombieModeWave10PassedCoinCollectButton", &P::ZombieModeWave10PassedCoinCollectButton);
+    t.field("ZombieModeWave10PassedCoinsReceived", &P::ZombieModeWave10PassedCoinsReceived);
+    t.field("ZombieModeWave15PassedNumberText", &P::ZombieModeWave15PassedNumberText);
+    t.field("ZombieModeWave15PassedBar", &P::ZombieModeWave15PassedBar);
+    t.field("ZombieModeWave15PassedCoinLock", &P::ZombieModeWave15PassedCoinLock);
+    t.field("ZombieModeWave15PassedCoinCollectButton", &P::ZombieModeWave15PassedCoinCollectButton);
+    t.field("ZombieModeWave15PassedCoinsReceived", &P::ZombieModeWave15PassedCoinsReceived);
+    t.field("ZombieModeWave20PassedNumberText", &P::ZombieModeWave20PassedNumberText);
+    t.field("ZombieModeWave20PassedBar", &P::ZombieModeWave20PassedBar);
+    t.field("ZombieModeWave20PassedCoinLock", &P::ZombieModeWave20PassedCoinLock);
+    t.field("ZombieModeWave20PassedCoinCollectButton", &P::ZombieModeWave20PassedCoinCollectButton);
+    t.field("ZombieModeWave20PassedCoinsReceived", &P::ZombieModeWave20PassedCoinsReceived);
+    t.field("FifthLevel0Star", &P::FifthLevel0Star);
+    t.field("FifthLevel1Star", &P::FifthLevel1Star);
+    t.field("FifthLevel2Star", &P::FifthLevel2Star);
+    t.field("FifthLevel3Star", &P::FifthLevel3Star);
+    t.field("FirstLevelNew0Star", &P::FirstLevelNew0Star);
+    t.field("FirstLevelNew1Star", &P::FirstLevelNew1Star);
+    t.field("FirstLevelNew2Star", &P::FirstLevelNew2Star);
+    t.field("FirstLevelNew3Star", &P::FirstLevelNew3Star);
+    t.field("SecondLevel0Star", &P::SecondLevel0Star);
+    t.field("SecondLevel1Star", &P::SecondLevel1Star);
+    t.field("SecondLevel2Star", &P::SecondLevel2Star);
+    t.field("SecondLevel3Star", &P::SecondLevel3Star);
+    t.field("ThirdLevel0Star", &P::ThirdLevel0Star);
+    t.field("ThirdLevel1Star", &P::ThirdLevel1Star);
+    t.field("ThirdLevel2Star", &P::ThirdLevel2Star);
+    t.field("ThirdLevel3Star", &P::ThirdLevel3Star);
+    t.field("FourthLevel0Star", &P::FourthLevel0Star);
+    t.field("FourthLevel1Star", &P::FourthLevel1Star);
+    t.field("FourthLevel2Star", &P::FourthLevel2Star);
+    t.field("FourthLevel3Star", &P::FourthLevel3Star);
+    t.method("DeadEnemiesCoinColletc", &P::CollectRow<0>);
+    t.method("DestroyedTanksCoinCollect", &P::CollectRow<1>);
+    t.method("FirstLevelNewThreeStarWinCoinCollect", &P::CollectRow<2>);
+    t.method("SecondLevelThreeStarWinCoinCollect", &P::CollectRow<3>);
+    t.method("ThirdLevelThreeStarWinCoinCollect", &P::CollectRow<4>);
+    t.method("FourthLevelThreeStarWinCoinCollect", &P::CollectRow<5>);
+    t.method("FifthLevelThreeStarWinCoinCollect", &P::CollectRow<6>);
+    t.method("DeadZombiesCoinColletc", &P::CollectRow<7>);
+    t.method("HeadShotKilledZombiesCoinColletc", &P::CollectRow<8>);
+    t.method("DestroyedDronesCoinColletc", &P::CollectRow<9>);
+    t.method("ZombieModeWave10PassedCoinCollect", &P::CollectRow<10>);
+    t.method("ZombieModeWave15PassedCoinCollect", &P::CollectRow<11>);
+    t.method("ZombieModeWave20PassedCoinCollect", &P::CollectRow<12>);
+    t.method("Calu_DeadEnemies", &P::RefreshRow<0>);
+    t.method("Calu_DestroyedTanks", &P::RefreshRow<1>);
+    t.method("Calu_FirstLevelNew3StarWin", &P::RefreshRow<2>);
+    t.method("Calu_SecondLevel3StarWin", &P::RefreshRow<3>);
+    t.method("Calu_ThirdLevel3StarWin", &P::RefreshRow<4>);
+    t.method("Calu_FourthLevel3StarWin", &P::RefreshRow<5>);
+    t.method("Calu_FifthLevel3StarWin", &P::RefreshRow<6>);
+    t.method("Calu_DeadZombies", &P::RefreshRow<7>);
+    t.method("Calu_HeadShotKilledZombies", &P::RefreshRow<8>);
+    t.method("Calu_DestroyedDrones", &P::RefreshRow<9>);
+    t.method("Calu_ZombieModeWave10Passed", &P::RefreshRow<10>);
+    t.method("Calu_ZombieModeWave15Passed", &P::RefreshRow<11>);
+    t.method("Calu_ZombieModeWave20Passed", &P::RefreshRow<12>);
+    t.method("DeadEnemies_Bar", &P::BarRow<0>);
+    t.method("DestroyedTanks_Bar", &P::BarRow<1>);
+    t.method("FirstLevelNew3StarWin_Bar", &P::BarRow<2>);
+    t.method("SecondLevel3StarWin_Bar", &P::BarRow<3>);
+    t.method("ThirdLevel3StarWin_Bar", &P::BarRow<4>);
+    t.method("FourthLevel3StarWin_Bar", &P::BarRow<5>);
+    t.method("FifthLevel3StarWin_Bar", &P::BarRow<6>);
+    t.method("DeadZombies_Bar", &P::BarRow<7>);
+    t.method("HeadShotKilledZombies_Bar", &P::BarRow<8>);
+    t.method("DestroyedDrones_Bar", &P::BarRow<9>);
+    t.method("ZombieModeWave10Passed_Bar", &P::BarRow<10>);
+    t.method("ZombieModeWave15Passed_Bar", &P::BarRow<11>);
+    t.method("ZombieModeWave20Passed_Bar", &P::BarRow<12>);
+}
+FPS_REGISTER_COMPONENT(PlayerProfile)
+
+}  // namespace fps

@@ -1,0 +1,94 @@
+#include "progress/rate_us_manager.h"
+
+#include "platform/services/app_services.h"
+#include "platform/services/prefs.h"
+#include "platform/services/settings.h"
+#include "progress/progress_display.h"
+
+#include <array>
+
+namespace fps {
+
+namespace {
+
+using R = RateUsManager;
+
+const std::array<Ref<GameObject> R::*, 8> kMenuObjects{
+    &R::MainMenuMainButtons, &R::ProfileButton, &R::AchievementButton, &R::ExtraHeartButton,
+    &R::RateUsButton,        &R::AboutUsButton, &R::WatchAdButton,     &R::CurrentCoinsButton,
+};
+
+}  // namespace
+
+void RateUsManager::awake() {
+    start_routine(Wait());
+}
+
+Routine RateUsManager::Wait() {
+    co_await wait_seconds(kAutoPromptDelay);
+    if (Prefs::get_string("FifthLevelHasPassed") == "True" &&
+        Prefs::get_string("RateUsDontShowAgain") != "True" &&
+        Prefs::get_string("RateUsButtonAccepted") != "True")
+        set_active_if_set(RateUsPageAuto, true);
+}
+
+Routine RateUsManager::Wait2() {
+    co_await wait_seconds(kCloseAfterStoreDelay);
+    CloseRateUsPage();
+}
+
+void RateUsManager::set_menu_objects_active(bool active) {
+    for (auto member : kMenuObjects) set_active_if_set(this->*member, active);
+}
+
+void RateUsManager::OpenRateUsPage() {
+    set_active_if_set(RateUsPage, true);
+    set_main_camera_blur(true);
+    set_menu_objects_active(false);
+}
+
+void RateUsManager::CloseRateUsPage() {
+    set_active_if_set(RateUsPage, false);
+    set_active_if_set(RateUsPageAuto, false);
+    set_main_camera_blur(false);
+    set_menu_objects_active(true);
+}
+
+void RateUsManager::DontShowAgainRateUsPage() {
+    CloseRateUsPage();
+    Prefs::set_string("RateUsDontShowAgain", "True");
+}
+
+std::string RateUsManager::review_address() {
+    return Settings::current().text(setting_keys::kAppStoreScheme).reveal() +
+           "://comment?id=" + App::application_identifier();
+}
+
+void RateUsManager::RateUsInStore() {
+    // Whether the store could be opened is not observable; the answer counts either way.
+    PlatformBridge::start_view_intent(PlatformBridge::kActionView, review_address());
+    Prefs::set_string("RateUsButtonAccepted", "True");
+    start_routine(Wait2());
+}
+
+void RateUsManager::reflect(TypeBuilder<RateUsManager>& t) {
+    t.field("RateUsPage", &R::RateUsPage);
+    t.field("RateUsPageAuto", &R::RateUsPageAuto);
+    t.field("MainMenuMainButtons", &R::MainMenuMainButtons);
+    t.field("ProfileButton", &R::ProfileButton);
+    t.field("AchievementButton", &R::AchievementButton);
+    t.field("ExtraHeartButton", &R::ExtraHeartButton);
+    t.field("RateUsButton", &R::RateUsButton);
+    t.field("AboutUsButton", &R::AboutUsButton);
+    t.field("WatchAdButton", &R::WatchAdButton);
+    t.field("CurrentCoinsButton", &R::CurrentCoinsButton);
+    t.method("OpenRateUsPage", &R::OpenRateUsPage);
+    t.method("CloseRateUsPage", &R::CloseRateUsPage);
+    t.method("DontShowAgainRateUsPage", &R::DontShowAgainRateUsPage);
+    t.method("RateUsInStore", &R::RateUsInStore);
+    t.routine("Wait", &R::Wait);
+    t.routine("Wait2", &R::Wait2);
+}
+FPS_REGISTER_COMPONENT(RateUsManager)
+
+}  // namespace fps

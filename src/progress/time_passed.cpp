@@ -1,0 +1,23 @@
+#include "progress/time_passed.h"
+
+namespace fps {
+
+void TimePassed::on_enable() {
+    if (first_enable_done_) return;
+    first_enable_done_ = true;
+    GameinRun = true;
+    Time::set_time_scale(1);
+}
+
+void TimePassed::update() {
+    if (GameinRun) CurrentTime += Time::delta_time();
+}
+
+void TimePassed::reflect(TypeBuilder<TimePassed>& t) {
+    t.field("CurrentTime", &TimePassed::CurrentTime);
+    t.field("HeadShotsNumber", &TimePassed::HeadShotsNumber);
+    t.field("GameinRun", &TimePassed::GameinRun);
+}
+FPS_REGISTER_COMPONENT(TimePassed)
+
+}  // namespace fps

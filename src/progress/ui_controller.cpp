@@ -1,0 +1,89 @@
+#include "progress/ui_controller.h"
+
+#include "platform/render/camera.h"
+#include "platform/ui/ui.h"
+#include "progress/target_indicator.h"
+
+namespace fps {
+
+void UIController::AddTargetIndicator(GameObject* target) {
+    add_from_template(TargetIndicatorPrefab, "TargetIndicatorPrefab", target);
+}
+void UIController::AddTargetIndicator2(GameObject* target) {
+    add_from_template(TargetIndicatorPrefab2, "TargetIndicatorPrefab2", target);
+}
+void UIController::AddTargetIndicator3(GameObject* target) {
+    add_from_template(TargetIndicatorPrefab3, "TargetIndicatorPrefab3", target);
+}
+void UIController::AddTargetIndicator4(GameObject* target) {
+    add_from_template(TargetIndicatorPrefab4, "TargetIndicatorPrefab4", target);
+}
+void UIController::AddTargetIndicator5(GameObject* target) {
+    add_from_template(TargetIndicatorPrefab5, "TargetIndicatorPrefab5", target);
+}
+void UIController::AddTargetIndicator6(GameObject* target) {
+    add_from_template(TargetIndicatorPrefab6, "TargetIndicatorPrefab6", target);
+}
+void UIController::AddTargetIndicator7(GameObject* target) {
+    add_from_template(TargetIndicatorPrefab7, "TargetIndicatorPrefab7", target);
+}
+void UIController::AddTargetIndicator8(GameObject* target) {
+    add_from_template(TargetIndicatorPrefab8, "TargetIndicatorPrefab8", target);
+}
+
+void UIController::add_from_template(const Ref<GameObject>& indicator_template, const char* template_field,
+                                     GameObject* target) {
+    GameObject* original = indicator_template.get();
+    if (!original) {
+        log_error("{}: {} is not set; no indicator made for '{}'", describe(), template_field,
+                  target ? target->path() : "(none)");
+        return;
+    }
+    Canvas* hud = canvas.get();
+    GameObject* copy = scene().instantiate(original, hud ? &hud->game_object() : nullptr);
+    TargetIndicator* indicator = copy ? copy->get_component<TargetIndicator>() : nullptr;
+    if (!indicator) {
+        log_error("{}: template '{}' ({}) has no TargetIndicator", describe(), original->path(), template_field);
+        if (copy) destroy(copy);
+        return;
+    }
+    indicator->InitialiseTargetIndicator(target, MainCamera.get(), hud);
+    targetIndicators.push_back(indicator);
+    if (GameObject* parent = ArrowIndicatorsParent.get()) copy->set_parent(parent, true);
+}
+
+void UIController::fixed_update() {
+    // Inactive indicators are placed too, so one that is switched back on is already in place.
+    for (const Ref<TargetIndicator>& entry : targetIndicators) {
+        TargetIndicator* indicator = entry.get();
+        if (!indicator || !indicator->target) continue;
+        indicator->UpdateTargetIndicator();
+    }
+}
+
+UIController* find_indicator_registry(const Component& from) {
+    if (UIController* own = from.get_component_in_parent<UIController>()) return own;
+    if (GameObject* world = find_object("World"))
+        if (UIController* registry = world->get_component<UIController>()) return registry;
+    log_error("No UIController component found (asked by {})", from.describe());
+    return nullptr;
+}
+
+void UIController::reflect(TypeBuilder<UIController>& t) {
+    using U = UIController;
+    t.field("canvas", &U::canvas);
+    t.field("MainCamera", &U::MainCamera);
+    t.field("ArrowIndicatorsParent", &U::ArrowIndicatorsParent);
+    t.field("TargetIndicatorPrefab", &U::TargetIndicatorPrefab);
+    t.field("TargetIndicatorPrefab2", &U::TargetIndicatorPrefab2);
+    t.field("TargetIndicatorPrefab3", &U::TargetIndicatorPrefab3);
+    t.field("TargetIndicatorPrefab4", &U::TargetIndicatorPrefab4);
+    t.field("TargetIndicatorPrefab5", &U::TargetIndicatorPrefab5);
+    t.field("TargetIndicatorPrefab6", &U::TargetIndicatorPrefab6);
+    t.field("TargetIndicatorPrefab7", &U::TargetIndicatorPrefab7);
+    t.field("TargetIndicatorPrefab8", &U::TargetIndicatorPrefab8);
+    t.field("targetIndicators", &U::targetIndicators);
+}
+FPS_REGISTER_COMPONENT(UIController)
+
+}  // namespace fps

@@ -1,0 +1,194 @@
+#include "platform/physics/physics_test_fixture.h"
+
+#include <gmock/gmock.h>
+
+using namespace fps;
+using namespace fps::test;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+class PhysicsContactTest : public PhysicsTest {
+protected:
+    // A trigger box around the origin and a kinematic sphere to move through it.
+    void zone() {
+        trigger_ = box("Zone", Vec3(0), Vec3(2, 2, 2));
+        trigger_->set_is_trigger(true);
+        zone_log_ = trigger_->game_object().add_component<ContactLog>();
+        mover_ = sphere("Mover", Vec3(-5, 0, 0), 0.5f);
+        Rigidbody* rb = body(mover_);
+        rb->set_is_kinematic(true);
+        mover_log_ = mover_->game_object().add_component<ContactLog>();
+    }
+    BoxCollider* trigger_ = nullptr;
+    SphereCollider* mover_ = nullptr;
+    ContactLog* zone_log_ = nullptr;
+    ContactLog* mover_log_ = nullptr;
+};
+
+TEST_F(PhysicsContactTest, TriggerEntersStaysEachStepAndExits) {
+    zone();
+    step(2);
+    EXPECT_THAT(zone_log_->lines, IsEmpty());
+    mover_->game_object().set_position(Vec3(0.5f, 0, 0));
+    EXPECT_THAT(zone_log_->lines, IsEmpty()) << "nothing before the next physics step";
+    step(1);
+    EXPECT_THAT(zone_log_->lines, ElementsAre("trigger_enter:Mover"));
+    step(2);
+    mover_->game_object().set_position(Vec3(5, 0, 0));
+    step(1);
+    step(2);
+    EXPECT_THAT(zone_log_->lines, ElementsAre("trigger_enter:Mover", "trigger_stay:Mover", "trigger_stay:Mover",
+                                              "trigger_exit:Mover"));
+    EXPECT_THAT(mover_log_->lines, ElementsAre("trigger_enter:Zone", "trigger_stay:Zone", "trigger_stay:Zone",
+                                               "trigger_exit:Zone"));
+}
+
+TEST_F(PhysicsContactTest, TwoStaticCollidersNeverReport) {
+    BoxCollider* a = box("A", Vec3(0), Vec3(2, 2, 2));
+    BoxCollider* b = box("B", Vec3(0.5f, 0, 0), Vec3(2, 2, 2));
+    BoxCollider* t = box("T", Vec3(0, 0.5f, 0), Vec3(2, 2, 2));
+    t->set_is_trigger(true);
+    // A plain collider moved by its transform, without a body, is still static.
+    SphereCollider* s = sphere("S", Vec3(5, 0, 0), 0.5f);
+    ContactLog* la = a->game_object().add_component<ContactLog>();
+    ContactLog* lb = b->game_object().add_component<ContactLog>();
+    ContactLog* lt = t->game_object().add_component<ContactLog>();
+    step(2);
+    s->game_object().set_position(Vec3(0, 0.5f, 0));
+    step(2);
+    EXPECT_THAT(la->lines, IsEmpty());
+    EXPECT_THAT(lb->lines, IsEmpty());
+    EXPECT_THAT(lt->lines, IsEmpty());
+}
+
+TEST_F(PhysicsContactTest, ATriggerSwitchedOnAroundABodyEntersAtTheNextStep) {
+    zone();
+    mover_->game_object().set_position(Vec3(0));
+    trigger_->game_object().set_active(false);
+    step(2);
+    EXPECT_THAT(zone_log_->lines, IsEmpty());
+    trigger_->game_object().set_active(true);
+    EXPECT_THAT(zone_log_->lines, IsEmpty());
+    step(1);
+    EXPECT_THAT(zone_log_->lines, ElementsAre("trigger_enter:Mover"));
+    // Switching only the collider off and on behaves the same.
+    trigger_->set_enabled(false);
+    step(1);
+    trigger_->set_enabled(true);
+    step(1);
+    EXPECT_THAT(zone_log_->lines, ElementsAre("trigger_enter:Mover", "trigger_enter:Mover"));
+}
+
+TEST_F(PhysicsContactTest, AnObjectSwitchedOffInsideATriggerLeavesWithoutExit) {
+    zone();
+    mover_->game_object().set_position(Vec3(0));
+    step(2);
+    mover_->game_object().set_active(false);
+    step(3);
+    EXPECT_THAT(zone_log_->lines, ElementsAre("trigger_enter:Mover", "trigger_stay:Mover"));
+    mover_->game_object().set_active(true);
+    step(1);
+    EXPECT_THAT(zone_log_->lines, ElementsAre("trigger_enter:Mover", "trigger_stay:Mover", "trigger_enter:Mover"));
+    // Destroyed inside: no exit either.
+    destroy(&mover_->game_object());
+    step(3);
+    EXPECT_EQ(zone_log_->count("trigger_exit:Mover"), 0);
+}
+
+// Switches its own object off when something enters, like a one-shot level trigger.
+class OneShot : public Component {
+public:
+    bool fired = false;
+    void on_trigger_enter(Collider&) override {
+        fired = true;
+        game_object().set_active(false);
+    }
+};
+
+TEST_F(PhysicsContactTest, ATriggerThatSwitchesItselfOffStillLetsTheOtherSideHearTheEnter) {
+    zone();
+    auto* shot = trigger_->game_object().add_component<OneShot>();
+    mover_->game_object().set_position(Vec3(0));
+    step(1);
+    EXPECT_TRUE(shot->fired);
+    EXPECT_FALSE(trigger_->game_object().active_self());
+    EXPECT_THAT(mover_log_->lines, ElementsAre("trigger_enter:Zone"));
+    EXPECT_THAT(zone_log_->lines, ElementsAre("trigger_enter:Mover"));
+    step(3);
+    EXPECT_THAT(mover_log_->lines, ElementsAre("trigger_enter:Zone")) << "gone without an exit";
+    EXPECT_THAT(zone_log_->lines, ElementsAre("trigger_enter:Mover"));
+}
+
+TEST_F(PhysicsContactTest, AFallingBodyHittingTheGroundReportsOneEnterWithAnUpwardNormal) {
+    BoxCollider* ground = floor();
+    ContactLog* ground_log = ground->game_object().add_component<ContactLog>();
+    SphereCollider* grenade = sphere("Grenade", Vec3(0, 2, 0), 0.1f);
+    body(grenade, 0.4f);
+    ContactLog* log = grenade->game_object().add_component<ContactLog>();
+    advance(1.5);
+    ASSERT_EQ(log->count("collision_enter:Floor"), 1);
+    EXPECT_EQ(ground_log->count("collision_enter:Grenade"), 1);
+    EXPECT_GT(log->count("collision_stay:Floor"), 5);
+    const Collision& c = log->collisions.at(0);
+    EXPECT_EQ(c.collider, ground);
+    EXPECT_EQ(c.this_collider, grenade);
+    EXPECT_EQ(c.rigidbody, nullptr);
+    ASSERT_FALSE(c.contacts.empty());
+    EXPECT_NEAR(c.contacts[0].normal.y, 1, 1e-3f);
+    EXPECT_NEAR(c.contacts[0].point.y, 0, 0.05f);
+    EXPECT_NEAR(c.contacts[0].point.x, 0, 0.05f);
+    // Falling about 1.9 m: some 6 m/s at impact, the ground still.
+    EXPECT_NEAR(glm::length(c.relative_velocity), std::sqrt(2 * 9.81f * 1.9f), 0.5f);
+    EXPECT_GT(c.relative_velocity.y, 0) << "the ground's velocity minus the grenade's";
+    const Collision& g = ground_log->collisions.at(0);
+    EXPECT_EQ(g.collider, grenade);
+    EXPECT_NEAR(g.contacts.at(0).normal.y, -1, 1e-3f) << "seen from the ground it points down";
+
+    grenade->game_object().set_position(Vec3(0, 5, 0));
+    step(1);
+    EXPECT_EQ(log->lines.back(), "collision_exit:Floor");
+}
+
+TEST_F(PhysicsContactTest, ContactsOfAChildColliderReachTheBodysObjectToo) {
+    floor();
+    GameObject* root = object("Crate", Vec3(0, 1, 0));
+    root->add_component<Rigidbody>();
+    ContactLog* root_log = root->add_component<ContactLog>();
+    BoxCollider* part = box("Part", Vec3(0, 1, 0), Vec3(1, 1, 1), root);
+    ContactLog* part_log = part->game_object().add_component<ContactLog>();
+    advance(1.0);
+    EXPECT_EQ(root_log->count("collision_enter:Floor"), 1);
+    EXPECT_EQ(part_log->count("collision_enter:Floor"), 1);
+}
+
+TEST_F(PhysicsContactTest, TheLayerMatrixDecidesWhatMeets) {
+    Layers::set_name(9, "Ghost");
+    floor();
+    SphereCollider* ghost = sphere("Ghost", Vec3(0, 1, 0), 0.25f);
+    ghost->game_object().set_layer(9);
+    body(ghost);
+    SphereCollider* solid = sphere("Solid", Vec3(2, 1, 0), 0.25f);
+    body(solid);
+    Layers::set_collides(9, 0, false);
+    advance(1.0);
+    EXPECT_LT(ghost->game_object().position().y, -1) << "falls through the floor";
+    EXPECT_NEAR(solid->game_object().position().y, 0.25f, 0.03f);
+}
+
+TEST_F(PhysicsContactTest, TwoBodiesOfOneHierarchyStillMeetButPartsOfOneBodyDoNot) {
+    // A body with a trigger part overlapping its own solid part reports nothing.
+    GameObject* root = object("Root", Vec3(0, 5, 0));
+    Rigidbody* rb = root->add_component<Rigidbody>();
+    rb->set_use_gravity(false);
+    ContactLog* root_log = root->add_component<ContactLog>();
+    box("Solid", Vec3(0, 5, 0), Vec3(1, 1, 1), root);
+    BoxCollider* sensor = box("Sensor", Vec3(0, 5, 0), Vec3(2, 2, 2), root);
+    sensor->set_is_trigger(true);
+    step(3);
+    EXPECT_THAT(root_log->lines, IsEmpty());
+    EXPECT_EQ(sensor->attached_rigidbody(), rb);
+}
+
+}  // namespace

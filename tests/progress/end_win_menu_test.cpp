@@ -1,0 +1,277 @@
+// The win page of a story level: rating, rewards, saving, and the ways out of the level.
+
+#include "progress/services_fixture.h"
+
+#include "levels/two_four_five/player_tank_health.h"
+#include "platform/data/scene_loader.h"
+#include "platform/ui/ui.h"
+#include "progress/end_lose_menu.h"
+#include "progress/end_win_menu.h"
+#include "progress/player_profile.h"
+#include "progress/time_passed.h"
+
+namespace fps::test {
+namespace {
+
+class EndWinMenuTest : public ServicesTest {
+protected:
+    LevelScene& build(LevelFlag flag) {
+        level_ = build_level_scene(scene(), flag);
+        step();
+        events().clear();
+        return level_;
+    }
+    // The director's win sequence: time stops, the win page comes on.
+    void win() {
+        Time::set_time_scale(0);
+        level_.win_canvas->set_active(true);
+        level_.end_canvas->set_active(true);
+        level_.win->game_object().set_active(true);
+        step();
+    }
+    SceneLoader& loader() { return engine().service<SceneLoader>(); }
+
+    LevelScene level_;
+};
+
+struct RatingCase {
+    const char* name;
+    LevelFlag flag;
+    bool seen;          // a soldier spotted the player (levels one and three)
+    int head_shots;
+    float tank_health;  // level two
+    float finish_time;
+    int stars;
+    const char* counter_key;  // null: no counter
+    float counter_amount;
+    const char* stem;
+};
+
+const RatingCase kRatings[] = {
+    {"first unseen 8 shots", LevelFlag::FirstLevelNew, false, 8, 100, 50, 3, "AllDeadEnemies", 10, "FirstLevelNew"},
+    {"first seen 8 shots", LevelFlag::FirstLevelNew, true, 8, 100, 50, 2, "AllDeadEnemies", 10, "FirstLevelNew"},
+    {"first seen 7 shots", LevelFlag::FirstLevelNew, true, 7, 100, 50, 1, "AllDeadEnemies", 10, "FirstLevelNew"},
+    {"second tank 50, time at limit", LevelFlag::SecondLevel, false, 0, 50, 300, 3, "AllDestroyedTanks", 11,
+     "SecondLevel"},
+    {"second tank 49.9, time over", LevelFlag::SecondLevel, false, 0, 49.9f, 300.5f, 1, "AllDestroyedTanks", 11,
+     "SecondLevel"},
+    {"third unseen 9 shots", LevelFlag::ThirdLevel, false, 9, 100, 50, 3, "AllDeadEnemies", 26, "ThirdLevel"},
+    {"third unseen 8 shots", LevelFlag::ThirdLevel, false, 8, 100, 50, 2, "AllDeadEnemies", 26, "ThirdLevel"},
+    {"fifth 9 shots, time over", LevelFlag::FifthLevel, false, 9, 100, 401, 1, "AllDeadEnemies", 35, "FifthLevel"},
+    {"fifth 10 shots, time at limit", LevelFlag::FifthLevel, false, 10, 100, 400, 3, "AllDeadEnemies", 35,
+     "FifthLevel"},
+    {"fourth under two minutes", LevelFlag::FourthLevel, false, 0, 100, 100, 3, nullptr, 0, "FourthLevel"},
+    {"fourth at three minutes", LevelFlag::FourthLevel, false, 0, 100, 180, 2, nullptr, 0, "FourthLevel"},
+    {"fourth over three minutes", LevelFlag::FourthLevel, false, 0, 100, 181, 1, nullptr, 0, "FourthLevel"},
+};
+
+TEST_F(EndWinMenuTest, RatesPaysAndSavesEachLevel) {
+    for (const RatingCase& c : kRatings) {
+        SCOPED_TRACE(c.name);
+        Time::set_time_scale(1);
+        Prefs::delete_all();
+        Prefs::set_int("Coins", 1000);
+        Prefs::set_int("PlayerLevel", 30);
+        if (c.counter_key) Prefs::set_float(c.counter_key, 5);
+        LevelScene& s = build(c.flag);
+        s.vitals->FirstLevelNewMissionFinishedStealth = !c.seen;
+        s.vitals->ThirdLevelMissionFinishedStealth = !c.seen;
+        s.clock->HeadShotsNumber = c.head_shots;
+        s.clock->CurrentTime = c.finish_time;
+        s.tank->Tank_Health = c.tank_health;
+        win();
+
+        const std::string stem = c.stem;
+        EXPECT_EQ(Prefs::get_int("Coins"), 1000 + 100 * c.stars);
+        EXPECT_EQ(Prefs::get_int("PlayerLevel"), 30 + 20 * c.stars);
+        if (c.counter_key) {
+            EXPECT_FLOAT_EQ(Prefs::get_float(c.counter_key), 5 + c.counter_amount);
+        }
+        EXPECT_FLOAT_EQ(Prefs::get_float("AllDeadEnemies"), c.counter_key && stem != "SecondLevel" ? 5 + c.counter_amount : 0);
+        EXPECT_EQ(Prefs::get_int(stem + "Stars"), c.stars);
+        EXPECT_EQ(Prefs::get_string(stem + "HasPassed"), "True");
+        EXPECT_FLOAT_EQ(Prefs::get_float(stem + "3StarWin"), c.stars == 3 ? 1 : 0);
+        EXPECT_EQ(Prefs::get_int("AchievementsNotCollected"), c.stars == 3 ? 1 : 0);
+        EXPECT_EQ(level_values("LevelWin"),
+                  (std::vector<std::string>{stem + "Win", stem + "Win" + std::to_string(c.stars) + "Star"}));
+        EXPECT_EQ(s.one_star->active_self(), c.stars == 1);
+        EXPECT_EQ(s.two_star->active_self(), c.stars == 2);
+        EXPECT_EQ(s.three_star->active_self(), c.stars == 3);
+        EXPECT_EQ(s.win->WinOneStar, c.stars == 1);
+        EXPECT_EQ(s.win->WinTwoStar, c.stars == 2);
+        EXPECT_EQ(s.win->WinThreeStar, c.stars == 3);
+        EXPECT_EQ(s.gain_coins->text, fmt::format("+{}", 100 * c.stars));
+        EXPECT_EQ(s.gain_xp->text, fmt::format("+{}", 20 * c.stars));
+        // Later frames repaint but never rate or pay again.
+        step(30);
+        EXPECT_EQ(Prefs::get_int("Coins"), 1000 + 100 * c.stars);
+        EXPECT_EQ(events().count("LevelWin"), 2);
+        destroy(s.world);
+        step();
+    }
+}
+
+TEST_F(EndWinMenuTest, ShowsHeadShotsTimeAndLevelWhileTimeStands) {
+    Prefs::set_int("PlayerLevel", 250);
+    LevelScene& s = build(LevelFlag::ThirdLevel);
+    s.clock->HeadShotsNumber = 6;
+    s.clock->CurrentTime = 65.3f;
+    win();
+    EXPECT_EQ(s.head_shots->text, "6");
+    EXPECT_EQ(s.win->ThirdLevelHeadShotNumbers, 6);
+    EXPECT_EQ(s.win->ThirdLevelStarsNumber, 2);
+    EXPECT_EQ(s.win_time->text, "01:05");
+    // The first frame paints the level before the rating pays; the next one shows the payment.
+    EXPECT_FLOAT_EQ(s.win->PlayerLevelXPNumber, 50);
+    step();
+    EXPECT_EQ(s.win->PlayerLevelNumber, 3) << "250 + 40 experience";
+    EXPECT_FLOAT_EQ(s.win->PlayerLevelXPNumber, 90);
+    step(10);
+    EXPECT_FLOAT_EQ(s.clock->CurrentTime, 65.3f) << "the clock stands at time scale 0";
+}
+
+TEST_F(EndWinMenuTest, StarsAreOnlyRaisedButEveryWinPays) {
+    Prefs::set_int("FirstLevelNewStars", 3);
+    Prefs::set_float("FirstLevelNew3StarWin", 1);
+    LevelScene& s = build(LevelFlag::FirstLevelNew);
+    s.vitals->FirstLevelNewMissionFinishedStealth = false;
+    win();
+    EXPECT_EQ(Prefs::get_int("FirstLevelNewStars"), 3);
+    EXPECT_EQ(Prefs::get_int("Coins"), 100);
+    EXPECT_EQ(Prefs::get_int("PlayerLevel"), 20);
+    EXPECT_FLOAT_EQ(Prefs::get_float("AllDeadEnemies"), 10);
+}
+
+TEST_F(EndWinMenuTest, RepeatedThreeStarWinCountsTheAchievementOnlyOnce) {
+    Prefs::set_float("FifthLevel3StarWin", 1);
+    Prefs::set_int("AchievementsNotCollected", 0);
+    LevelScene& s = build(LevelFlag::FifthLevel);
+    s.clock->HeadShotsNumber = 12;
+    s.clock->CurrentTime = 10;
+    win();
+    EXPECT_FLOAT_EQ(Prefs::get_float("FifthLevel3StarWin"), 2);
+    EXPECT_EQ(Prefs::get_int("AchievementsNotCollected"), 0);
+}
+
+TEST_F(EndWinMenuTest, WonLevelIsOnDiskBeforeThePageIsLeft) {
+    LevelScene& s = build(LevelFlag::FifthLevel);
+    s.clock->CurrentTime = 500;
+    win();
+    PrefsStore disk = store_on_disk();
+    EXPECT_EQ(disk.get_int("FifthLevelStars"), 1);
+    EXPECT_EQ(disk.get_string("FifthLevelHasPassed"), "True");
+    EXPECT_EQ(disk.get_int("Coins"), 100);
+}
+
+TEST_F(EndWinMenuTest, FourthLevelPaysExactlyOneResultWhateverTheWindows) {
+    struct Case {
+        const char* name;
+        int three_less, two_more, two_less, one_more;
+        float time;
+        int stars;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"time in a gap between windows", 100, 150, 200, 250, 120, 1, true},
+        {"time after every window", 100, 150, 200, 250, 230, 1, true},
+        {"overlapping windows pay the best", 200, 100, 200, 50, 150, 3, false},
+        {"overlap of two and one", 100, 120, 200, 150, 170, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Time::set_time_scale(1);
+        Prefs::delete_all();
+        log().clear();
+        LevelScene& s = build(LevelFlag::FourthLevel);
+        s.win->ThreeStarLessThan = c.three_less;
+        s.win->TwoStarMoreThan = c.two_more;
+        s.win->TwoStarLessThan = c.two_less;
+        s.win->OneStarMoreThan = c.one_more;
+        s.clock->CurrentTime = c.time;
+        win();
+        EXPECT_EQ(Prefs::get_int("Coins"), 100 * c.stars);
+        EXPECT_EQ(Prefs::get_int("FourthLevelStars"), c.stars);
+        EXPECT_EQ(Prefs::get_string("FourthLevelHasPassed"), "True");
+        EXPECT_EQ(level_values("LevelWin").size(), 2u);
+        EXPECT_EQ(s.one_star->active_self() + s.two_star->active_self() + s.three_star->active_self(), 1);
+        EXPECT_EQ(log().contains(LogLevel::Warning, "none of the star windows"), c.warns);
+        destroy(s.world);
+        step();
+    }
+}
+
+// ---- ways out -----------------------------------------------------------------------------------------
+
+struct ExitCase {
+    const char* name;
+    bool ads_off;
+    std::vector<AdReply> request, show;
+    std::vector<std::string> restart_events;
+    std::vector<std::string> menu_events;
+};
+
+const ExitCase kExits[] = {
+    {"ads switched off", true, {}, {}, {"RestartLevelTotalAfterWin"},
+     {"MainMenuButtonCanShowADFalseAfterWin", "MainMenuButtonAfterWin"}},
+    {"ad watched", false, {AdReply::fill()}, {AdReply::opened(), AdReply::closed()},
+     {"RestartLevelRequestADAfterWin", "RestartLevelTotalAfterWin", "RestartLevelAfterADAfterWin"},
+     {"MainMenuButtonRequestADAfterWin", "MainMenuButtonAfterWin", "MainMenuButtonAfterADAfterWin"}},
+    {"request error", false, {AdReply::request_error("no inventory")}, {},
+     {"RestartLevelRequestADAfterWin", "RestartLevelTotalAfterWin"},
+     {"MainMenuButtonRequestADAfterWin", "MainMenuButtonAfterWin"}},
+    {"show error", false, {AdReply::fill()}, {AdReply::show_error("player crashed")},
+     {"RestartLevelRequestADAfterWin", "RestartLevelTotalAfterWin"},
+     {"MainMenuButtonRequestADAfterWin", "MainMenuButtonAfterWin"}},
+};
+
+TEST_F(EndWinMenuTest, RestartAndMainMenuGoThroughTheAdFlow) {
+    for (const bool to_menu : {false, true}) {
+        for (const ExitCase& c : kExits) {
+            SCOPED_TRACE(std::string(to_menu ? "main menu, " : "restart, ") + c.name);
+            Time::set_time_scale(1);
+            if (c.ads_off) Prefs::set_string("CanShowAD", "False");
+            else Prefs::set_string("CanShowAD", "True");
+            LevelScene& s = build(LevelFlag::ThirdLevel);
+            win();
+            events().clear();
+            if (!c.ads_off) ads().script_request(c.request);
+            if (!c.show.empty()) ads().script_show(c.show);
+            const size_t requests = ads().requests().size();
+            if (to_menu) s.win->MainMenuButton();
+            else s.win->RestartMission();
+            ASSERT_TRUE(run_until_scene_swapped());
+            EXPECT_EQ(last_loaded_index(), to_menu ? 0 : 5);
+            EXPECT_EQ(ads().requests().size(), requests + (c.ads_off ? 0 : 1));
+            EXPECT_EQ(event_names(), to_menu ? c.menu_events : c.restart_events);
+        }
+    }
+}
+
+TEST_F(EndWinMenuTest, SecondTapWhileTheAdPlaysStartsNothing) {
+    LevelScene& s = build(LevelFlag::FirstLevelNew);
+    win();
+    ads().script_show({AdReply::opened(), AdReply::closed(5), AdReply::show_error("late")});
+    s.win->MainMenuButton();
+    step(3);
+    s.win->MainMenuButton();
+    ASSERT_TRUE(run_until_scene_swapped());
+    EXPECT_EQ(ads().requests().size(), 1u);
+    EXPECT_EQ(events().count("MainMenuButtonAfterWin"), 1);
+    EXPECT_EQ(events().count("MainMenuButtonAfterADAfterWin"), 1);
+    EXPECT_EQ(last_loaded_index(), 0);
+}
+
+TEST_F(EndWinMenuTest, OnlyLevelsWithStealthLookUpTheVitalsObject) {
+    for (LevelFlag flag : {LevelFlag::SecondLevel, LevelFlag::FourthLevel, LevelFlag::FirstLevelNew}) {
+        SCOPED_TRACE(level_flag_name(flag));
+        Time::set_time_scale(1);
+        LevelScene& s = build(flag);
+        win();
+        EXPECT_EQ(s.win->EndLoseManager.get() != nullptr, flag == LevelFlag::FirstLevelNew);
+        destroy(s.world);
+        step();
+    }
+}
+
+}  // namespace
+}  // namespace fps::test
