@@ -5,15 +5,15 @@
 // 1,000 keys saves in under 5 ms.
 
 #include "platform/core/core.h"
-#include "platform/services/prefs.h"
 #include "platform/data/scene_file.h"
 #include "platform/data/scene_loader.h"
+#include "platform/services/prefs.h"
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace fps {
 namespace {
@@ -59,31 +59,32 @@ Json big_scene() {
     for (int g = 0; g < 20; ++g) {
         Json children = Json::array();
         for (int u = 0; u < 99; ++u) {
-            std::string target = "Group " + std::to_string((g + 1) % 20) + "/Unit " + std::to_string((u * 7) % 99);
+            std::string target =
+                "Group " + std::to_string((g + 1) % 20) + "/Unit " + std::to_string((u * 7) % 99);
             children.push_back(Json{
                 {"name", "Unit " + std::to_string(u)},
                 {"tag", u % 10 == 0 ? "Enemy" : "Untagged"},
                 {"transform", {{"position", {u * 1.5, 0.0, g * 2.0}}, {"rotation", {0.0, u * 3.0, 0.0}}}},
-                {"components",
-                 Json::array({Json{{"type", "BenchMover"},
-                                   {"fields",
-                                    {{"Speed", 2.5 + u},
-                                     {"Lane", u % 4},
-                                     {"Direction", {1.0, 0.0, 0.0}},
-                                     {"Label", "unit " + std::to_string(u)},
-                                     {"Target", target}}}},
-                              Json{{"type", "BenchHealth"},
-                                   {"fields",
-                                    {{"Health", 80.0},
-                                     {"Tint", {1.0, 0.5, 0.5, 1.0}},
-                                     {"Mover", "#BenchMover"},
-                                     {"Thresholds", {25.0, 50.0, 75.0}}}}}})}});
+                {"components", Json::array({Json{{"type", "BenchMover"},
+                                                 {"fields",
+                                                  {{"Speed", 2.5 + u},
+                                                   {"Lane", u % 4},
+                                                   {"Direction", {1.0, 0.0, 0.0}},
+                                                   {"Label", "unit " + std::to_string(u)},
+                                                   {"Target", target}}}},
+                                            Json{{"type", "BenchHealth"},
+                                                 {"fields",
+                                                  {{"Health", 80.0},
+                                                   {"Tint", {1.0, 0.5, 0.5, 1.0}},
+                                                   {"Mover", "#BenchMover"},
+                                                   {"Thresholds", {25.0, 50.0, 75.0}}}}}})}});
         }
-        objects.push_back(Json{{"name", "Group " + std::to_string(g)},
-                               {"components",
-                                Json::array({Json{{"type", "BenchMover"}, {"fields", {{"Target", "Group 0"}}}},
-                                             Json{{"type", "BenchHealth"}, {"fields", {{"Mover", "#BenchMover"}}}}})},
-                               {"children", std::move(children)}});
+        objects.push_back(
+            Json{{"name", "Group " + std::to_string(g)},
+                 {"components",
+                  Json::array({Json{{"type", "BenchMover"}, {"fields", {{"Target", "Group 0"}}}},
+                               Json{{"type", "BenchHealth"}, {"fields", {{"Mover", "#BenchMover"}}}}})},
+                 {"children", std::move(children)}});
     }
     return Json{{"objects", std::move(objects)}};
 }
@@ -92,7 +93,8 @@ void check_scene(benchmark::State& state, const Scene& scene, const std::vector<
     size_t comps = 0;
     for (const GameObject* o : scene.objects()) comps += o->components().size();
     if (!problems.empty() || scene.objects().size() != 2000 || comps != 4000)
-        state.SkipWithError(("the scene did not load as expected: " + (problems.empty() ? "" : problems.front())).c_str());
+        state.SkipWithError(
+            ("the scene did not load as expected: " + (problems.empty() ? "" : problems.front())).c_str());
 }
 
 // Building from parsed JSON: objects, components, both passes and awake.
@@ -143,7 +145,8 @@ void BM_SceneLoaderSwapFrame(benchmark::State& state) {
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "scenes" / "big.json") << big_scene().dump(2);
     std::ofstream(dir / "scenes" / "small.json") << R"({"objects": [{"name": "Menu"}]})";
-    std::ofstream(dir / "scenes" / "build.json") << R"({"scenes": [{"index": 0, "name": "Small", "file": "scenes/small.json"},
+    std::ofstream(dir / "scenes" / "build.json")
+        << R"({"scenes": [{"index": 0, "name": "Small", "file": "scenes/small.json"},
                                                                    {"index": 1, "name": "Big", "file": "scenes/big.json"}]})";
     Engine engine;
     SceneLoader& loader = engine.service<SceneLoader>();
@@ -157,7 +160,8 @@ void BM_SceneLoaderSwapFrame(benchmark::State& state) {
         state.ResumeTiming();
         engine.frame(1.0 / 60);
         state.PauseTiming();
-        if (!op->is_done() || engine.scene().objects().size() != 2000) state.SkipWithError("the big scene did not load");
+        if (!op->is_done() || engine.scene().objects().size() != 2000)
+            state.SkipWithError("the big scene did not load");
         state.ResumeTiming();
     }
     std::filesystem::remove_all(dir);
@@ -173,9 +177,12 @@ void BM_SavePrefs1000Keys(benchmark::State& state) {
         PrefsStore store(dir);
         for (int k = 0; k < 1000; ++k) {
             std::string key = "Key" + std::to_string(k);
-            if (k % 3 == 0) store.set_int(key, k * 17);
-            else if (k % 3 == 1) store.set_float(key, k * 0.25f);
-            else store.set_string(key, k % 2 ? "On" : "Off");
+            if (k % 3 == 0)
+                store.set_int(key, k * 17);
+            else if (k % 3 == 1)
+                store.set_float(key, k * 0.25f);
+            else
+                store.set_string(key, k % 2 ? "On" : "Off");
         }
         int n = 0;
         for (auto _ : state) {

@@ -23,7 +23,9 @@ public:
 };
 
 struct QuietLog {
-    QuietLog() { previous = set_log_sink([](const LogLine&) {}); }
+    QuietLog() {
+        previous = set_log_sink([](const LogLine&) {});
+    }
     ~QuietLog() { set_log_sink(previous); }
     LogSink previous;
 };

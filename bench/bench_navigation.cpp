@@ -13,7 +13,9 @@ using namespace fps;
 namespace {
 
 struct QuietLog {
-    QuietLog() { previous = set_log_sink([](const LogLine&) {}); }
+    QuietLog() {
+        previous = set_log_sink([](const LogLine&) {});
+    }
     ~QuietLog() { set_log_sink(previous); }
     LogSink previous;
 };
@@ -153,13 +155,18 @@ void agents_moving(benchmark::State& state, bool whole_frame) {
     int moving = 0;
     for (auto* a : agents) moving += glm::length(a->velocity()) > 0 ? 1 : 0;
     state.counters["moving_at_end"] = moving;
-    state.counters["retargets_per_frame"] = static_cast<double>(retargets) / static_cast<double>(state.iterations());
+    state.counters["retargets_per_frame"] =
+        static_cast<double>(retargets) / static_cast<double>(state.iterations());
 }
 
-void BM_AgentsStep(benchmark::State& state) { agents_moving(state, false); }
+void BM_AgentsStep(benchmark::State& state) {
+    agents_moving(state, false);
+}
 BENCHMARK(BM_AgentsStep)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-void BM_AgentsFrame(benchmark::State& state) { agents_moving(state, true); }
+void BM_AgentsFrame(benchmark::State& state) {
+    agents_moving(state, true);
+}
 BENCHMARK(BM_AgentsFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -21,7 +21,9 @@ using namespace fps;
 namespace {
 
 struct QuietLog {
-    QuietLog() { previous = set_log_sink([](const LogLine&) {}); }
+    QuietLog() {
+        previous = set_log_sink([](const LogLine&) {});
+    }
     ~QuietLog() { set_log_sink(previous); }
     LogSink previous;
 };
@@ -60,8 +62,13 @@ struct Field {
             o->set_position(Vec3(rng.range(-100, 100), rng.range(0, 6), rng.range(-100, 100)));
             o->set_euler_angles(Vec3(0, rng.range(0, 360), 0));
             switch (i % 3) {
-                case 0: o->add_component<BoxCollider>()->set_size(Vec3(rng.range(0.5f, 4), rng.range(0.5f, 4), rng.range(0.5f, 4))); break;
-                case 1: o->add_component<SphereCollider>()->set_radius(rng.range(0.3f, 2)); break;
+                case 0:
+                    o->add_component<BoxCollider>()->set_size(
+                        Vec3(rng.range(0.5f, 4), rng.range(0.5f, 4), rng.range(0.5f, 4)));
+                    break;
+                case 1:
+                    o->add_component<SphereCollider>()->set_radius(rng.range(0.3f, 2));
+                    break;
                 case 2: {
                     auto* c = o->add_component<CapsuleCollider>();
                     c->set_radius(rng.range(0.3f, 1));
@@ -99,7 +106,8 @@ void BM_Raycast(benchmark::State& state) {
         hits += hit.has_value();
         benchmark::DoNotOptimize(hit);
     }
-    state.counters["rays_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["rays_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["hit_ratio"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Raycast);
@@ -118,7 +126,8 @@ void BM_BareBulletRayTest(benchmark::State& state) {
         hits += cb.hasHit();
         benchmark::DoNotOptimize(cb.m_closestHitFraction);
     }
-    state.counters["rays_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["rays_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["hit_ratio"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BareBulletRayTest);
@@ -162,7 +171,8 @@ void BM_SphereOverlapRadius10(benchmark::State& state) {
         found += cs.size();
         benchmark::DoNotOptimize(cs);
     }
-    state.counters["overlaps_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["overlaps_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["colliders_each"] = static_cast<double>(found) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SphereOverlapRadius10);

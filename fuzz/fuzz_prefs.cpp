@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!second.ok) fail("own output unreadable", second.error);
     if (second.values.size() != first.values.size()) fail("size changed on the round trip", written);
     for (auto a = first.values.begin(), b = second.values.begin(); a != first.values.end(); ++a, ++b)
-        if (a->first != b->first || !same(a->second, b->second)) fail("value changed on the round trip", a->first);
+        if (a->first != b->first || !same(a->second, b->second))
+            fail("value changed on the round trip", a->first);
     if (fps::serialize_prefs(second.values) != written) fail("writing is not stable", written);
     return 0;
 }

@@ -3,9 +3,9 @@
 // prefab file; neither may crash, and a scene that loads without problems must come back the
 // same through dump_scene and a second load.
 
-#include "platform/data/assets.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/data/assets.h"
 #include "platform/data/project_settings.h"
 #include "platform/data/scene_file.h"
 
@@ -22,7 +22,9 @@ struct FuzzStats {
     static constexpr const char* kTypeName = "FuzzStats";
     int hits = 0;
     std::vector<Ref<GameObject>> marks;
-    static void reflect(StructBuilder<FuzzStats>& b) { b.field("hits", &FuzzStats::hits).field("marks", &FuzzStats::marks); }
+    static void reflect(StructBuilder<FuzzStats>& b) {
+        b.field("hits", &FuzzStats::hits).field("marks", &FuzzStats::marks);
+    }
 };
 
 enum class FuzzMode : int { A, B };
@@ -58,8 +60,14 @@ public:
     FuzzStats stats;
     std::vector<FuzzStats> history;
     static void reflect(TypeBuilder<FuzzProbe>& t) {
-        t.field("b", &FuzzProbe::b).field("i", &FuzzProbe::i).field("f", &FuzzProbe::f).field("s", &FuzzProbe::s);
-        t.field("v2", &FuzzProbe::v2).field("v3", &FuzzProbe::v3).field("v4", &FuzzProbe::v4).field("q", &FuzzProbe::q);
+        t.field("b", &FuzzProbe::b)
+            .field("i", &FuzzProbe::i)
+            .field("f", &FuzzProbe::f)
+            .field("s", &FuzzProbe::s);
+        t.field("v2", &FuzzProbe::v2)
+            .field("v3", &FuzzProbe::v3)
+            .field("v4", &FuzzProbe::v4)
+            .field("q", &FuzzProbe::q);
         t.field("c", &FuzzProbe::c).field("mode", &FuzzProbe::mode).field("obj", &FuzzProbe::obj);
         t.field("peer", &FuzzProbe::peer).field("any", &FuzzProbe::any).field("clip", &FuzzProbe::clip);
         t.field("list", &FuzzProbe::list).field("texts", &FuzzProbe::texts).field("stats", &FuzzProbe::stats);
@@ -140,7 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Scene again("again");
         std::vector<std::string> second_problems;
         if (!load_scene_json(again, first, "dump.json", second_problems, options))
-            fail(("the dump of a clean scene does not load: " + second_problems.front()).c_str(), first, first);
+            fail(("the dump of a clean scene does not load: " + second_problems.front()).c_str(), first,
+                 first);
         Json second = dump_scene(again);
         if (!same(first, second)) fail("the dump changed through a load", first, second);
     }

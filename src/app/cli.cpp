@@ -2,9 +2,9 @@
 
 #include "app/session_runner.h"
 #include "platform/core/core.h"
-#include "platform/services/prefs.h"
 #include "platform/data/scene_file.h"
 #include "platform/data/scene_loader.h"
+#include "platform/services/prefs.h"
 
 #include <CLI/CLI.hpp>
 
@@ -85,11 +85,13 @@ int run_cli(int argc, char** argv) {
     auto* play = app.add_subcommand("play", "run a session from build index 0 (or --scene N)");
     play->add_option("--scene", play_scene, "build index to start from")->check(CLI::NonNegativeNumber);
     play->add_option("--script", play_opts.script, "session script (JSON)")->check(CLI::ExistingFile);
-    auto* seconds_opt = play->add_option("--seconds", play_seconds, "game seconds to run at most")->check(CLI::NonNegativeNumber);
+    auto* seconds_opt = play->add_option("--seconds", play_seconds, "game seconds to run at most")
+                            ->check(CLI::NonNegativeNumber);
     auto* seed_opt = play->add_option("--seed", play_seed, "random seed");
     play->add_option("--data-dir", play_opts.data_dir, "folder of the saved progress");
     play->add_flag("--realtime", play_opts.realtime, "pace frames to the wall clock");
-    play->add_flag("--open-urls", play_opts.open_urls, "open web addresses the game asks for in the system browser");
+    play->add_flag("--open-urls", play_opts.open_urls,
+                   "open web addresses the game asks for in the system browser");
 
     auto* scenes = app.add_subcommand("scenes", "validate every scene and prefab");
 
@@ -102,7 +104,8 @@ int run_cli(int argc, char** argv) {
     std::string inspect_object, inspect_dir;
     auto* inspect = app.add_subcommand("inspect", "dump a running scene's objects and fields as JSON");
     inspect->add_option("--scene", inspect_scene, "build index")->required()->check(CLI::NonNegativeNumber);
-    inspect->add_option("--at", inspect_at, "game seconds to run before the dump")->check(CLI::NonNegativeNumber);
+    inspect->add_option("--at", inspect_at, "game seconds to run before the dump")
+        ->check(CLI::NonNegativeNumber);
     inspect->add_option("--object", inspect_object, "object path to dump alone");
     inspect->add_option("--data-dir", inspect_dir, "folder of the saved progress");
 

@@ -1,11 +1,11 @@
 #include "app/session_runner.h"
 
+#include "platform/core/core.h"
+#include "platform/data/scene_loader.h"
 #include "platform/services/analytics.h"
 #include "platform/services/app_services.h"
-#include "platform/core/core.h"
-#include "platform/ui/input.h"
 #include "platform/services/prefs.h"
-#include "platform/data/scene_loader.h"
+#include "platform/ui/input.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_label.h"
 
@@ -42,7 +42,8 @@ std::optional<int64_t> whole_arg(const Json& j, const char* key) {
 
 bool json_matches(const Json& actual, const Json& expected) {
     if (actual.is_number() && expected.is_number())
-        return std::fabs(actual.get<double>() - expected.get<double>()) <= 1e-4 * std::max(1.0, std::fabs(expected.get<double>()));
+        return std::fabs(actual.get<double>() - expected.get<double>()) <=
+               1e-4 * std::max(1.0, std::fabs(expected.get<double>()));
     if (actual.is_array() && expected.is_array() && actual.size() == expected.size()) {
         for (size_t i = 0; i < actual.size(); ++i)
             if (!json_matches(actual[i], expected[i])) return false;
@@ -93,9 +94,12 @@ std::optional<bool> condition_holds(const Json& cond, std::string& error) {
         const Json& v = it.value();
         bool ok;
         if (k == "scene") {
-            if (v.is_number_integer()) ok = loader.active_scene_index() == v.get<int>() && !loader.is_loading();
-            else if (v.is_string()) ok = loader.active_scene_name() == v.get<std::string>() && !loader.is_loading();
-            else return error = "scene: expected a build index or a name", std::nullopt;
+            if (v.is_number_integer())
+                ok = loader.active_scene_index() == v.get<int>() && !loader.is_loading();
+            else if (v.is_string())
+                ok = loader.active_scene_name() == v.get<std::string>() && !loader.is_loading();
+            else
+                return error = "scene: expected a build index or a name", std::nullopt;
         } else if (k == "active" || k == "inactive") {
             if (!v.is_string()) return error = k + ": expected an object path", std::nullopt;
             GameObject* o = active_scene().find_by_path(v.get<std::string>());
@@ -111,19 +115,24 @@ std::optional<bool> condition_holds(const Json& cond, std::string& error) {
             ok = static_cast<int64_t>(Analytics::recorder().count(v.get<std::string>())) >= *at_least;
         } else if (k == "field") {
             if (!v.is_string() || !cond.contains("equals"))
-                return error = "field: expected \"object/path#Component.Field\" with \"equals\"", std::nullopt;
+                return error = "field: expected \"object/path#Component.Field\" with \"equals\"",
+                       std::nullopt;
             auto actual = read_field(v.get<std::string>(), error);
             if (!actual) return std::nullopt;
             ok = json_matches(*actual, cond["equals"]);
         } else if (k == "pref") {
-            if (!v.is_string() || !cond.contains("equals")) return error = "pref: expected a key with \"equals\"", std::nullopt;
+            if (!v.is_string() || !cond.contains("equals"))
+                return error = "pref: expected a key with \"equals\"", std::nullopt;
             const PrefValue* pv = Prefs::store().find(v.get<std::string>());
             const Json& e = cond["equals"];
             ok = false;
             if (pv) {
-                if (auto* i = std::get_if<int32_t>(pv)) ok = e.is_number() && json_matches(Json(*i), e);
-                else if (auto* f = std::get_if<float>(pv)) ok = e.is_number() && json_matches(Json(*f), e);
-                else if (auto* s = std::get_if<std::string>(pv)) ok = e.is_string() && e.get<std::string>() == *s;
+                if (auto* i = std::get_if<int32_t>(pv))
+                    ok = e.is_number() && json_matches(Json(*i), e);
+                else if (auto* f = std::get_if<float>(pv))
+                    ok = e.is_number() && json_matches(Json(*f), e);
+                else if (auto* s = std::get_if<std::string>(pv))
+                    ok = e.is_string() && e.get<std::string>() == *s;
             }
         } else if (k == "equals" || k == "at_least") {
             continue;
@@ -149,18 +158,23 @@ void register_builtin_steps() {
         GameObject* o = resolve_path(path);
         if (!o) return StepResult::failed("no object \"" + path + "\" to tap");
         if (auto* b = o->get_component<Button>()) {
-            if (!b->tap()) return StepResult::failed("button \"" + path + "\" cannot be tapped now: " + std::string(b->blocked_reason()));
+            if (!b->tap())
+                return StepResult::failed("button \"" + path +
+                                          "\" cannot be tapped now: " + std::string(b->blocked_reason()));
             return StepResult::done();
         }
         if (auto* t = o->get_component<Toggle>()) {
-            if (!t->tap()) return StepResult::failed("toggle \"" + path + "\" cannot be tapped now: " + std::string(t->blocked_reason()));
+            if (!t->tap())
+                return StepResult::failed("toggle \"" + path +
+                                          "\" cannot be tapped now: " + std::string(t->blocked_reason()));
             return StepResult::done();
         }
         if (c.input.press_control(*o)) {
             c.input.release_control(*o);
             return StepResult::done();
         }
-        return StepResult::failed("\"" + path + "\" is no button, toggle or on-screen control that can be used now");
+        return StepResult::failed("\"" + path +
+                                  "\" is no button, toggle or on-screen control that can be used now");
     };
     h["slide"] = [](StepContext& c) -> StepResult {
         std::string path = text_arg(c.step.args, "slide");
@@ -168,7 +182,8 @@ void register_builtin_steps() {
         Slider* sl = o ? o->get_component<Slider>() : nullptr;
         if (!sl) return StepResult::failed("no slider at \"" + path + "\"");
         if (!sl->drag(static_cast<float>(num(c.step.args, "value", 0))))
-            return StepResult::failed("slider \"" + path + "\" cannot be moved now: " + std::string(sl->blocked_reason()));
+            return StepResult::failed("slider \"" + path +
+                                      "\" cannot be moved now: " + std::string(sl->blocked_reason()));
         return StepResult::done();
     };
     h["press"] = [](StepContext& c) {
@@ -222,7 +237,8 @@ void register_builtin_steps() {
                    : StepResult::running();
     };
     h["wait_real_seconds"] = [](StepContext& c) {
-        return Engine::current().unscaled_time() - c.step_start_real + 1e-9 >= num(c.step.args, "wait_real_seconds", 0)
+        return Engine::current().unscaled_time() - c.step_start_real + 1e-9 >=
+                       num(c.step.args, "wait_real_seconds", 0)
                    ? StepResult::done()
                    : StepResult::running();
     };
@@ -239,8 +255,8 @@ void register_builtin_steps() {
         if (*ok) return StepResult::done();
         double timeout = num(c.step.args, "timeout", 60);
         if (Engine::current().unscaled_time() - c.step_start_real > timeout)
-            return StepResult::failed("the condition " + c.step.args["wait_until"].dump() + " did not hold within " +
-                                      fmt::format("{}", timeout) + " s");
+            return StepResult::failed("the condition " + c.step.args["wait_until"].dump() +
+                                      " did not hold within " + fmt::format("{}", timeout) + " s");
         return StepResult::running();
     };
     h["expect"] = [](StepContext& c) {
@@ -253,10 +269,14 @@ void register_builtin_steps() {
     h["set_pref"] = [](StepContext& c) {
         const Json& a = c.step.args;
         std::string key = text_arg(a, "set_pref");
-        if (a.contains("int") && a["int"].is_number_integer()) Prefs::set_int(key, a["int"].get<int32_t>());
-        else if (a.contains("float") && a["float"].is_number()) Prefs::set_float(key, a["float"].get<float>());
-        else if (a.contains("string") && a["string"].is_string()) Prefs::set_string(key, a["string"].get<std::string>());
-        else return StepResult::failed("set_pref needs an \"int\", \"float\" or \"string\" value");
+        if (a.contains("int") && a["int"].is_number_integer())
+            Prefs::set_int(key, a["int"].get<int32_t>());
+        else if (a.contains("float") && a["float"].is_number())
+            Prefs::set_float(key, a["float"].get<float>());
+        else if (a.contains("string") && a["string"].is_string())
+            Prefs::set_string(key, a["string"].get<std::string>());
+        else
+            return StepResult::failed("set_pref needs an \"int\", \"float\" or \"string\" value");
         return StepResult::done();
     };
     h["fail"] = [](StepContext& c) { return StepResult::failed(text_arg(c.step.args, "fail")); };
@@ -320,7 +340,8 @@ void print_summary(std::ostream& out, double game_time, int64_t frames) {
     if (changes.empty()) out << " none";
     out << "\n";
     for (const auto& ch : changes)
-        out << fmt::format("  {}: {} -> {}\n", ch.key, ch.old_value ? format_pref_value(*ch.old_value) : "(none)",
+        out << fmt::format("  {}: {} -> {}\n", ch.key,
+                           ch.old_value ? format_pref_value(*ch.old_value) : "(none)",
                            ch.new_value ? format_pref_value(*ch.new_value) : "(deleted)");
 }
 
@@ -369,7 +390,8 @@ int run_play_session(const PlayOptions& options, std::ostream& out) {
         for (const auto& e : errors) out << "  " << e << "\n";
         return 1;
     }
-    std::optional<double> limit = options.seconds ? options.seconds : (script ? script->seconds : std::nullopt);
+    std::optional<double> limit =
+        options.seconds ? options.seconds : (script ? script->seconds : std::nullopt);
     if (!script && !limit) limit = 10.0;
 
     StatusLine status(out);
@@ -396,19 +418,19 @@ int run_play_session(const PlayOptions& options, std::ostream& out) {
                     scratch = Json::object();
                 }
                 auto it = step_handlers().find(st.kind);
-                StepResult r = it == step_handlers().end()
-                                   ? StepResult::failed("no handler for this step")
-                                   : [&] {
-                                         StepContext ctx{engine, input, st, step_first, step_start_time,
-                                                         step_start_real, step_start_frame, scratch};
-                                         // A step registered elsewhere that reads an argument of
-                                         // the wrong kind fails the step, not the program.
-                                         try {
-                                             return it->second(ctx);
-                                         } catch (const Json::exception& e) {
-                                             return StepResult::failed(std::string("bad arguments: ") + e.what());
-                                         }
-                                     }();
+                StepResult r =
+                    it == step_handlers().end() ? StepResult::failed("no handler for this step") : [&] {
+                        StepContext ctx{engine,           input,           st,
+                                        step_first,       step_start_time, step_start_real,
+                                        step_start_frame, scratch};
+                        // A step registered elsewhere that reads an argument of
+                        // the wrong kind fails the step, not the program.
+                        try {
+                            return it->second(ctx);
+                        } catch (const Json::exception& e) {
+                            return StepResult::failed(std::string("bad arguments: ") + e.what());
+                        }
+                    }();
                 step_first = false;
                 if (r.kind == StepResult::Failed) {
                     failure = st.where + ": " + r.message;

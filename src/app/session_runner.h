@@ -16,13 +16,13 @@ class Engine;
 class InputSource;
 
 struct PlayOptions {
-    std::optional<int> scene;           // build index to start from (default: the script's, else 0)
-    std::string script;                 // session script path; none: just run for `seconds`
-    std::optional<double> seconds;      // game-time limit (default: the script's, else 10 s without a script)
+    std::optional<int> scene;       // build index to start from (default: the script's, else 0)
+    std::string script;             // session script path; none: just run for `seconds`
+    std::optional<double> seconds;  // game-time limit (default: the script's, else 10 s without a script)
     std::optional<uint64_t> seed;
     std::string data_dir;
     bool realtime = false;
-    bool open_urls = false;             // hand http(s) addresses to the system opener
+    bool open_urls = false;  // hand http(s) addresses to the system opener
     double frame_dt = 1.0 / 60.0;
 };
 
@@ -41,10 +41,10 @@ struct StepContext {
     InputSource& input;
     const SessionStep& step;
     bool first;
-    double step_start_time;       // game time when the step began
-    double step_start_real;       // unscaled time when the step began
+    double step_start_time;  // game time when the step began
+    double step_start_real;  // unscaled time when the step began
     int64_t step_start_frame;
-    Json& scratch;                // per-step state
+    Json& scratch;  // per-step state
 };
 
 using StepHandler = std::function<StepResult(StepContext&)>;

@@ -10,21 +10,21 @@ namespace fps {
 
 namespace {
 
-
 // Every step is an object with exactly one of these keys naming its kind; other keys are its
 // options. Steps added by later subsystems register their kinds with the runner and are
 // accepted here through `extra_kinds`.
 const std::set<std::string>& builtin_kinds() {
     static const std::set<std::string> k = {
-        "tap",        "slide",      "press",       "release",  "hold",     "click",     "mouse_down", "mouse_up",
-        "axis",       "pointer",     "wait_seconds", "wait_real_seconds", "wait_frames", "wait_until",
-        "set_pref",   "expect",      "fail",     "log",      "load_scene", "time_scale",
+        "tap",         "slide",      "press",    "release", "hold",         "click",
+        "mouse_down",  "mouse_up",   "axis",     "pointer", "wait_seconds", "wait_real_seconds",
+        "wait_frames", "wait_until", "set_pref", "expect",  "fail",         "log",
+        "load_scene",  "time_scale",
     };
     return k;
 }
 
-const std::set<std::string> kOptionKeys = {"seconds", "timeout", "value", "button", "equals", "int", "float",
-                                           "string", "message", "key", "at_least", "name"};
+const std::set<std::string> kOptionKeys = {"seconds", "timeout", "value",   "button", "equals",   "int",
+                                           "float",   "string",  "message", "key",    "at_least", "name"};
 
 }  // namespace
 
@@ -33,7 +33,8 @@ std::set<std::string>& extra_session_step_kinds() {
     return k;
 }
 
-std::optional<SessionScript> parse_session_script(const std::string& text, const std::string& file, std::string& error) {
+std::optional<SessionScript> parse_session_script(const std::string& text, const std::string& file,
+                                                  std::string& error) {
     Json j;
     try {
         j = Json::parse(text, nullptr, true, true);

@@ -14,9 +14,9 @@
 namespace fps {
 
 struct SessionStep {
-    std::string kind;  // "tap", "press", "wait_seconds", ...
-    Json args;         // the step's object as written
-    std::string where; // "file: steps[3] (tap)" for messages
+    std::string kind;   // "tap", "press", "wait_seconds", ...
+    Json args;          // the step's object as written
+    std::string where;  // "file: steps[3] (tap)" for messages
 };
 
 struct SessionScript {
@@ -28,7 +28,8 @@ struct SessionScript {
 };
 
 // Parses a script; on failure returns nullopt and fills `error` with the file and place.
-std::optional<SessionScript> parse_session_script(const std::string& text, const std::string& file, std::string& error);
+std::optional<SessionScript> parse_session_script(const std::string& text, const std::string& file,
+                                                  std::string& error);
 std::optional<SessionScript> load_session_script(const std::string& path, std::string& error);
 
 // Step kinds that later subsystems add (scripted-player steps); the runner registers them.

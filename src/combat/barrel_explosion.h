@@ -11,7 +11,7 @@
 namespace fps {
 
 class BarrelExplosion : public Component {
-  public:
+public:
     static constexpr float kPulseRadius = 10;
     static constexpr float kPulseDamage = 5;  // passed along; soldiers lose kEnemyDamage
     static constexpr float kEnemyDamage = 3;
@@ -34,7 +34,7 @@ class BarrelExplosion : public Component {
 
     static void reflect(TypeBuilder<BarrelExplosion>& t);
 
-  private:
+private:
     Routine blast_pulse();
     void explode();
     void warn_missing(const char* what);

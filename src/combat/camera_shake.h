@@ -10,7 +10,7 @@
 namespace fps {
 
 class CameraShake : public Component {
-  public:
+public:
     float Power = 0.1f;        // metres
     float Duration = 1;        // remaining shake budget
     float SlowDownAmount = 1;  // budget used per second
@@ -24,7 +24,7 @@ class CameraShake : public Component {
 
     static void reflect(TypeBuilder<CameraShake>& t);
 
-  private:
+private:
     bool reported_no_camera_ = false;
 };
 

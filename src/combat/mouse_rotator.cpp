@@ -49,7 +49,8 @@ void MouseRotator::update() {
     const float dt = Time::delta_time();
     for (int i = 0; i < 3; ++i)
         followAngles[i] = smooth_damp(followAngles[i], targetAngles[i], followVelocity[i], dampingTime, dt);
-    game_object().set_local_rotation(originalRotation * euler_to_quat(Vec3(-followAngles.x, followAngles.y, 0)));
+    game_object().set_local_rotation(originalRotation *
+                                     euler_to_quat(Vec3(-followAngles.x, followAngles.y, 0)));
 }
 
 void MouseRotator::reflect(TypeBuilder<MouseRotator>& t) {

@@ -15,7 +15,7 @@
 namespace fps {
 
 class MouseRotator : public Component, public LookSpeedTarget {
-  public:
+public:
     Vec2 rotationRange{70, 70};  // full pitch (x) and yaw (y) range in degrees
     float rotationSpeed = 10;    // degrees per unit of look input
     float dampingTime = 0.2f;    // seconds

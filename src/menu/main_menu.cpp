@@ -1,7 +1,7 @@
 #include "menu/main_menu.h"
 
-#include "platform/services/analytics.h"
 #include "platform/render/render_state.h"
+#include "platform/services/analytics.h"
 #include "platform/ui/ui.h"
 #include "progress/game_settings.h"
 #include "progress/progress_display.h"

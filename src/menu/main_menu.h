@@ -14,7 +14,7 @@ class Flare;
 class Slider;
 
 class MainMenu : public Component {
-  public:
+public:
     // ---- screens and side pages ------------------------------------------------------------------
     Ref<GameObject> MainMenuButtons;  // a button group of the main screen
     Ref<GameObject> OptionsPage;
@@ -45,7 +45,7 @@ class MainMenu : public Component {
 
     struct SidePageRow;
 
-  private:
+private:
     void switch_side_page(const SidePageRow& row);
     void set_main_screen_set_active(bool active);
     void set_blur(bool on);

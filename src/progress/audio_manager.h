@@ -32,7 +32,7 @@ struct Sound {
 };
 
 class AudioManager : public Component {
-  public:
+public:
     std::vector<Sound> sounds;
     AssetRef<AudioMixer> Mixer;
 
@@ -47,7 +47,7 @@ class AudioManager : public Component {
 
     static void reflect(TypeBuilder<AudioManager>& t);
 
-  private:
+private:
     bool duplicate_ = false;
 };
 

@@ -1,13 +1,13 @@
 #include "progress/end_lose_menu.h"
 
-#include "progress/revivable.h"
+#include "platform/core/text_format.h"
+#include "platform/data/scene_loader.h"
 #include "platform/services/analytics.h"
 #include "platform/services/prefs.h"
-#include "platform/data/scene_loader.h"
-#include "platform/core/text_format.h"
 #include "platform/ui/ui.h"
 #include "progress/player_profile.h"
 #include "progress/progress_display.h"
+#include "progress/revivable.h"
 #include "progress/time_passed.h"
 
 #include <array>
@@ -21,17 +21,33 @@ using L = EndLoseMenu;
 
 // In flag order; the first flag that is set decides.
 const std::array<EndLoseMenu::LevelRow, 6> kLevels{{
-    {&L::FirstLevelNew, 2, "FirstLevelNewStart", "FirstLevelNewLost", "FirstLevelNewHeartSpent",
-     {"FirstLevelNewRestartCanShowADFalse", "FirstLevelNewRestartRequestErrorAD", "FirstLevelNewRestartOpenAD",
-      "FirstLevelNewRestartWithAD", "FirstLevelNewRestartShowErrorAD"}},
+    {&L::FirstLevelNew,
+     2,
+     "FirstLevelNewStart",
+     "FirstLevelNewLost",
+     "FirstLevelNewHeartSpent",
+     {"FirstLevelNewRestartCanShowADFalse", "FirstLevelNewRestartRequestErrorAD",
+      "FirstLevelNewRestartOpenAD", "FirstLevelNewRestartWithAD", "FirstLevelNewRestartShowErrorAD"}},
     {&L::SecondLevel, 3, nullptr, nullptr, nullptr, {nullptr, nullptr, nullptr, nullptr, nullptr}},
-    {&L::ThirdLevel, 5, "ThirdLevelStart", "ThirdLevelLost", "ThirdLevelHeartSpent",
+    {&L::ThirdLevel,
+     5,
+     "ThirdLevelStart",
+     "ThirdLevelLost",
+     "ThirdLevelHeartSpent",
      {"ThirdLevelRestartCanShowADFalse", "ThirdLevelRestartRequestErrorAD", "ThirdLevelRestartOpenAD",
       "ThirdLevelRestartWithAD", "ThirdLevelRestartShowErrorAD"}},
-    {&L::FourthLevel, 8, "FourthLevelStart", "FourthLevelLost", "FourthLevelHeartSpent",
+    {&L::FourthLevel,
+     8,
+     "FourthLevelStart",
+     "FourthLevelLost",
+     "FourthLevelHeartSpent",
      {"FourthLevelRestartCanShowADFalse", "FourthLevelRestartRequestErrorAD", "FourthLevelRestartOpenAD",
       "FourthLevelRestartWithAD", "FourthLevelRestartShowErrorAD"}},
-    {&L::FifthLevel, 9, "FifthLevelStart", "FifthLevelLost", "FifthLevelHeartSpent",
+    {&L::FifthLevel,
+     9,
+     "FifthLevelStart",
+     "FifthLevelLost",
+     "FifthLevelHeartSpent",
      {"FifthLevelRestartCanShowADFalse", "FifthLevelRestartRequestErrorAD", "FifthLevelRestartOpenAD",
       "FifthLevelRestartWithAD", "FifthLevelRestartShowErrorAD"}},
     {&L::ZombieLevel, 11, nullptr, nullptr, nullptr, {nullptr, nullptr, nullptr, nullptr, nullptr}},
@@ -60,9 +76,13 @@ const EndLoseMenu::LevelRow* EndLoseMenu::level_row() const {
     return nullptr;
 }
 
-Image* EndLoseMenu::blood_image() const { return blood_image_of(BloodScreen); }
+Image* EndLoseMenu::blood_image() const {
+    return blood_image_of(BloodScreen);
+}
 
-void EndLoseMenu::awake() { InterstitialVideoAD_ZoneID = story_interstitial_zone(); }
+void EndLoseMenu::awake() {
+    InterstitialVideoAD_ZoneID = story_interstitial_zone();
+}
 
 void EndLoseMenu::on_enable() {
     if (first_enable_done_) return;
@@ -70,8 +90,10 @@ void EndLoseMenu::on_enable() {
     BloodScreenHitReduceAmount = 100;
     BloodScreenHitReduceAmount2 = 1;
     const LevelRow* row = level_row();
-    if (!row) log_error("{}: none of the level flags is set", describe());
-    else send_level_event("LevelStart", row->start_value);
+    if (!row)
+        log_error("{}: none of the level flags is set", describe());
+    else
+        send_level_event("LevelStart", row->start_value);
     FirstAidInUse = false;
     FirstLevelNewMissionFinishedStealth = true;
     ThirdLevelMissionFinishedStealth = true;
@@ -152,7 +174,8 @@ void EndLoseMenu::lose_sequence() {
     if (const LevelRow* row = level_row()) send_level_event("LevelLost", row->lost_value);
 }
 
-// ---- revives -----------------------------------------------------------------------------------------------
+// ---- revives
+// -----------------------------------------------------------------------------------------------
 
 void EndLoseMenu::SpentHeart() {
     PlayerProfile::HeartsNumber = Prefs::get_int("Hearts");
@@ -164,7 +187,9 @@ void EndLoseMenu::SpentHeart() {
     if (const LevelRow* row = level_row()) send_level_event("HeartSpent", row->heart_spent_value);
 }
 
-void EndLoseMenu::ResumeGameRewardAD() { revive(); }
+void EndLoseMenu::ResumeGameRewardAD() {
+    revive();
+}
 
 void EndLoseMenu::revive() {
     set_active_if_set(LoseCanvas, false);
@@ -191,13 +216,16 @@ void EndLoseMenu::revive() {
     Time::set_time_scale(1);
 }
 
-// ---- bars ----------------------------------------------------------------------------------------------------
+// ---- bars
+// ----------------------------------------------------------------------------------------------------
 
 void EndLoseMenu::ShieldDamage() {
     if (Image* bar = ShieldBarImage.get()) bar->set_fill_amount(Player_Shield / Max_Player_Shield);
 }
 
-void EndLoseMenu::Calu_Health() { Health_Bar(Player_Health / Max_Player_Health); }
+void EndLoseMenu::Calu_Health() {
+    Health_Bar(Player_Health / Max_Player_Health);
+}
 
 void EndLoseMenu::Health_Bar(float MyHealth) {
     GameObject* bar = HealthBarObj.get();
@@ -209,14 +237,18 @@ void EndLoseMenu::Health_Bar(float MyHealth) {
 // ---- leaving the level ------------------------------------------------------------------------------------
 
 void EndLoseMenu::RestartMission() {
-    restart_flow_.start("RestartMission", [this] { RequestInterstitialVideoADRestartLevel(); }, "RestartLevelRequestAD", "RestartLevelTotal");
+    restart_flow_.start(
+        "RestartMission", [this] { RequestInterstitialVideoADRestartLevel(); }, "RestartLevelRequestAD",
+        "RestartLevelTotal");
 }
 
 void EndLoseMenu::RequestInterstitialVideoADRestartLevel() {
     restart_flow_.request(InterstitialVideoAD_ZoneID, [this] { ShowInterstitialVideoADRestartLevel(); });
 }
 
-void EndLoseMenu::ShowInterstitialVideoADRestartLevel() { restart_flow_.show(); }
+void EndLoseMenu::ShowInterstitialVideoADRestartLevel() {
+    restart_flow_.show();
+}
 
 void EndLoseMenu::continue_restart(AdOutcome outcome) {
     const LevelRow* row = level_row();
@@ -233,14 +265,17 @@ void EndLoseMenu::MainMenuButton() {
     Analytics::custom_event("MainMenuButtonAfterADAfterLose");
 }
 
-void EndLoseMenu::LoadLevel(int SceneIndex) { start_routine(LoadAsynchronously(SceneIndex)); }
+void EndLoseMenu::LoadLevel(int SceneIndex) {
+    start_routine(LoadAsynchronously(SceneIndex));
+}
 
 Routine EndLoseMenu::LoadAsynchronously(int SceneIndex) {
     std::shared_ptr<AsyncOperation> operation = start_scene_load(LoadingScreen, SceneIndex);
     while (!operation->is_done() && !operation->failed()) co_await next_frame();
 }
 
-// ---- reflection ---------------------------------------------------------------------------------------------
+// ---- reflection
+// ---------------------------------------------------------------------------------------------
 
 void EndLoseMenu::reflect(TypeBuilder<EndLoseMenu>& t) {
     t.field("PassedTimeText", &L::PassedTimeText);

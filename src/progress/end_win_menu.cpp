@@ -1,14 +1,14 @@
 #include "progress/end_win_menu.h"
 
-#include "progress/tank_health_source.h"
+#include "platform/core/text_format.h"
+#include "platform/data/scene_loader.h"
 #include "platform/services/analytics.h"
 #include "platform/services/prefs.h"
-#include "platform/data/scene_loader.h"
-#include "platform/core/text_format.h"
 #include "platform/ui/ui.h"
 #include "progress/end_lose_menu.h"
 #include "progress/player_profile.h"
 #include "progress/progress_display.h"
+#include "progress/tank_health_source.h"
 #include "progress/time_passed.h"
 
 #include <array>
@@ -40,25 +40,65 @@ using Row = EndWinMenu::LevelRow;
 using Counter = Row::Counter;
 
 const std::array<Row, 5> kLevels{{
-    {&W::FirstLevelNew, &W::DoForOnceFirstLevelNew, 2, "FirstLevelNewWin",
-     {"FirstLevelNewWin1Star", "FirstLevelNewWin2Star", "FirstLevelNewWin3Star"}, "FirstLevelNewStars",
-     "FirstLevelNewHasPassed", Counter::DeadEnemies, 10, "FirstLevelNew3StarWin",
-     &PlayerProfile::FirstLevelNew3StarWinNumber, &PlayerProfile::UpdateFirstLevelNew3StarWin},
-    {&W::SecondLevel, &W::DoForOnceSecondLevel, 3, "SecondLevelWin",
-     {"SecondLevelWin1Star", "SecondLevelWin2Star", "SecondLevelWin3Star"}, "SecondLevelStars",
-     "SecondLevelHasPassed", Counter::DestroyedTanks, 11, "SecondLevel3StarWin",
-     &PlayerProfile::SecondLevel3StarWinNumber, &PlayerProfile::UpdateSecondLevel3StarWin},
-    {&W::ThirdLevel, &W::DoForOnceThirdLevel, 5, "ThirdLevelWin",
-     {"ThirdLevelWin1Star", "ThirdLevelWin2Star", "ThirdLevelWin3Star"}, "ThirdLevelStars", "ThirdLevelHasPassed",
-     Counter::DeadEnemies, 26, "ThirdLevel3StarWin", &PlayerProfile::ThirdLevel3StarWinNumber,
+    {&W::FirstLevelNew,
+     &W::DoForOnceFirstLevelNew,
+     2,
+     "FirstLevelNewWin",
+     {"FirstLevelNewWin1Star", "FirstLevelNewWin2Star", "FirstLevelNewWin3Star"},
+     "FirstLevelNewStars",
+     "FirstLevelNewHasPassed",
+     Counter::DeadEnemies,
+     10,
+     "FirstLevelNew3StarWin",
+     &PlayerProfile::FirstLevelNew3StarWinNumber,
+     &PlayerProfile::UpdateFirstLevelNew3StarWin},
+    {&W::SecondLevel,
+     &W::DoForOnceSecondLevel,
+     3,
+     "SecondLevelWin",
+     {"SecondLevelWin1Star", "SecondLevelWin2Star", "SecondLevelWin3Star"},
+     "SecondLevelStars",
+     "SecondLevelHasPassed",
+     Counter::DestroyedTanks,
+     11,
+     "SecondLevel3StarWin",
+     &PlayerProfile::SecondLevel3StarWinNumber,
+     &PlayerProfile::UpdateSecondLevel3StarWin},
+    {&W::ThirdLevel,
+     &W::DoForOnceThirdLevel,
+     5,
+     "ThirdLevelWin",
+     {"ThirdLevelWin1Star", "ThirdLevelWin2Star", "ThirdLevelWin3Star"},
+     "ThirdLevelStars",
+     "ThirdLevelHasPassed",
+     Counter::DeadEnemies,
+     26,
+     "ThirdLevel3StarWin",
+     &PlayerProfile::ThirdLevel3StarWinNumber,
      &PlayerProfile::UpdateThirdLevel3StarWin},
-    {&W::FourthLevel, &W::DoForOnceFourthLevel, 8, "FourthLevelWin",
-     {"FourthLevelWin1Star", "FourthLevelWin2Star", "FourthLevelWin3Star"}, "FourthLevelStars",
-     "FourthLevelHasPassed", Counter::None, 0, "FourthLevel3StarWin", &PlayerProfile::FourthLevel3StarWinNumber,
+    {&W::FourthLevel,
+     &W::DoForOnceFourthLevel,
+     8,
+     "FourthLevelWin",
+     {"FourthLevelWin1Star", "FourthLevelWin2Star", "FourthLevelWin3Star"},
+     "FourthLevelStars",
+     "FourthLevelHasPassed",
+     Counter::None,
+     0,
+     "FourthLevel3StarWin",
+     &PlayerProfile::FourthLevel3StarWinNumber,
      &PlayerProfile::UpdateFourthLevel3StarWin},
-    {&W::FifthLevel, &W::DoForOnceFifthLevel, 9, "FifthLevelWin",
-     {"FifthLevelWin1Star", "FifthLevelWin2Star", "FifthLevelWin3Star"}, "FifthLevelStars", "FifthLevelHasPassed",
-     Counter::DeadEnemies, 35, "FifthLevel3StarWin", &PlayerProfile::FifthLevel3StarWinNumber,
+    {&W::FifthLevel,
+     &W::DoForOnceFifthLevel,
+     9,
+     "FifthLevelWin",
+     {"FifthLevelWin1Star", "FifthLevelWin2Star", "FifthLevelWin3Star"},
+     "FifthLevelStars",
+     "FifthLevelHasPassed",
+     Counter::DeadEnemies,
+     35,
+     "FifthLevel3StarWin",
+     &PlayerProfile::FifthLevel3StarWinNumber,
      &PlayerProfile::UpdateFifthLevel3StarWin},
 }};
 
@@ -74,19 +114,24 @@ const EndWinMenu::LevelRow* EndWinMenu::level_row() const {
     return nullptr;
 }
 
-void EndWinMenu::awake() { InterstitialVideoAD_ZoneID = story_interstitial_zone(); }
+void EndWinMenu::awake() {
+    InterstitialVideoAD_ZoneID = story_interstitial_zone();
+}
 
 void EndWinMenu::on_enable() {
     if (first_enable_done_) return;
     first_enable_done_ = true;
     CanReward1Star = CanReward2Star = CanReward3Star = true;
     const Row* row = level_row();
-    if (!row) log_error("{}: none of the level flags is set", describe());
-    else Analytics::custom_event("LevelWin", {{"Level", row->win_value}});
+    if (!row)
+        log_error("{}: none of the level flags is set", describe());
+    else
+        Analytics::custom_event("LevelWin", {{"Level", row->win_value}});
     if (!SecondLevel && !FourthLevel) {
         GameObject* vitals = find_with_tag("EndLoseManager");
         EndLoseManager = vitals ? vitals->get_component<EndLoseMenu>() : nullptr;
-        if (!EndLoseManager) log_error("{}: no EndLoseMenu on an object tagged \"EndLoseManager\"", describe());
+        if (!EndLoseManager)
+            log_error("{}: no EndLoseMenu on an object tagged \"EndLoseManager\"", describe());
     }
     DoForOnceFirstLevelNew = DoForOnceSecondLevel = DoForOnceThirdLevel = DoForOnceFifthLevel =
         DoForOnceFourthLevel = true;
@@ -125,7 +170,8 @@ void EndWinMenu::rate_level() {
     } else if (SecondLevel) {
         GameObject* holder = TankHealthManagerObj.get();
         const TankHealthSource* tank = holder ? holder->get_component<TankHealthSource>() : nullptr;
-        if (!tank) log_error("{}: TankHealthManagerObj has no PlayerTankHealth; no tank-health star", describe());
+        if (!tank)
+            log_error("{}: TankHealthManagerObj has no PlayerTankHealth; no tank-health star", describe());
         if (tank && tank->tank_health() >= 50) stars += 1;
         if (FinishedTime <= static_cast<float>(SecondLevelStarFinishTime)) stars += 1;
         SecondLevelStarsNumber = stars;
@@ -140,9 +186,12 @@ void EndWinMenu::rate_level() {
         if (FinishedTime <= static_cast<float>(FifthLevelStarFinishTime)) stars += 1;
         FifthLevelStarsNumber = stars;
     }
-    if (stars == 1) OneStarWin();
-    else if (stars == 2) TwoStarWin();
-    else ThreeStarWin();
+    if (stars == 1)
+        OneStarWin();
+    else if (stars == 2)
+        TwoStarWin();
+    else
+        ThreeStarWin();
 }
 
 void EndWinMenu::rate_fourth_level() {
@@ -152,7 +201,8 @@ void EndWinMenu::rate_fourth_level() {
     if (CanReward3Star && t <= static_cast<float>(ThreeStarLessThan)) {
         CanReward3Star = false;
         ThreeStarWin();
-    } else if (CanReward2Star && static_cast<float>(TwoStarMoreThan) < t && t <= static_cast<float>(TwoStarLessThan)) {
+    } else if (CanReward2Star && static_cast<float>(TwoStarMoreThan) < t &&
+               t <= static_cast<float>(TwoStarLessThan)) {
         CanReward2Star = false;
         TwoStarWin();
     } else if (CanReward1Star) {
@@ -166,9 +216,15 @@ void EndWinMenu::rate_fourth_level() {
 
 // ---- results ----------------------------------------------------------------------------------------------
 
-void EndWinMenu::OneStarWin() { pay_result(1); }
-void EndWinMenu::TwoStarWin() { pay_result(2); }
-void EndWinMenu::ThreeStarWin() { pay_result(3); }
+void EndWinMenu::OneStarWin() {
+    pay_result(1);
+}
+void EndWinMenu::TwoStarWin() {
+    pay_result(2);
+}
+void EndWinMenu::ThreeStarWin() {
+    pay_result(3);
+}
 
 void EndWinMenu::pay_result(int stars) {
     const int shown_coins[3] = {OneStarCoinsAmount, TwoStarCoinsAmount, ThreeStarCoinsAmount};
@@ -226,14 +282,18 @@ void EndWinMenu::pay_result(int stars) {
 // ---- leaving the level ------------------------------------------------------------------------------------
 
 void EndWinMenu::RestartMission() {
-    restart_flow_.start("RestartMission", [this] { RequestInterstitialVideoADRestartLevel(); }, "RestartLevelRequestADAfterWin", "RestartLevelTotalAfterWin");
+    restart_flow_.start(
+        "RestartMission", [this] { RequestInterstitialVideoADRestartLevel(); },
+        "RestartLevelRequestADAfterWin", "RestartLevelTotalAfterWin");
 }
 
 void EndWinMenu::RequestInterstitialVideoADRestartLevel() {
     restart_flow_.request(InterstitialVideoAD_ZoneID, [this] { ShowInterstitialVideoADRestartLevel(); });
 }
 
-void EndWinMenu::ShowInterstitialVideoADRestartLevel() { restart_flow_.show(); }
+void EndWinMenu::ShowInterstitialVideoADRestartLevel() {
+    restart_flow_.show();
+}
 
 void EndWinMenu::continue_restart(AdOutcome outcome) {
     if (outcome == AdOutcome::OpenAD) return;
@@ -247,14 +307,18 @@ void EndWinMenu::continue_restart(AdOutcome outcome) {
 }
 
 void EndWinMenu::MainMenuButton() {
-    main_menu_flow_.start("MainMenuButton", [this] { RequestInterstitialVideoADMainMenu(); }, "MainMenuButtonRequestADAfterWin", "MainMenuButtonAfterWin");
+    main_menu_flow_.start(
+        "MainMenuButton", [this] { RequestInterstitialVideoADMainMenu(); }, "MainMenuButtonRequestADAfterWin",
+        "MainMenuButtonAfterWin");
 }
 
 void EndWinMenu::RequestInterstitialVideoADMainMenu() {
     main_menu_flow_.request(InterstitialVideoAD_ZoneID, [this] { ShowInterstitialVideoADMainMenu(); });
 }
 
-void EndWinMenu::ShowInterstitialVideoADMainMenu() { main_menu_flow_.show(); }
+void EndWinMenu::ShowInterstitialVideoADMainMenu() {
+    main_menu_flow_.show();
+}
 
 void EndWinMenu::continue_main_menu(AdOutcome outcome) {
     if (outcome == AdOutcome::OpenAD) return;
@@ -263,14 +327,17 @@ void EndWinMenu::continue_main_menu(AdOutcome outcome) {
     if (outcome == AdOutcome::WithAD) Analytics::custom_event("MainMenuButtonAfterADAfterWin");
 }
 
-void EndWinMenu::LoadLevel(int SceneIndex) { start_routine(LoadAsynchronously(SceneIndex)); }
+void EndWinMenu::LoadLevel(int SceneIndex) {
+    start_routine(LoadAsynchronously(SceneIndex));
+}
 
 Routine EndWinMenu::LoadAsynchronously(int SceneIndex) {
     std::shared_ptr<AsyncOperation> operation = start_scene_load(LoadingScreen, SceneIndex);
     while (!operation->is_done() && !operation->failed()) co_await next_frame();
 }
 
-// ---- reflection ---------------------------------------------------------------------------------------------
+// ---- reflection
+// ---------------------------------------------------------------------------------------------
 
 void EndWinMenu::reflect(TypeBuilder<EndWinMenu>& t) {
     t.field("PassedTimeText", &W::PassedTimeText);

@@ -14,7 +14,7 @@ namespace fps {
 class Text;
 
 class FirstIntroductionManager : public Component {
-  public:
+public:
     static constexpr float kNameDelay = 2;
     static constexpr float kDateDelay = 6;
     static constexpr float kHideDelay = 16;
@@ -28,7 +28,7 @@ class FirstIntroductionManager : public Component {
 
     static void reflect(TypeBuilder<FirstIntroductionManager>& t);
 
-  private:
+private:
     Routine type_text(float delay, std::string characters, Ref<Text> label);
     Routine hide_card();
     void play_type_sound();

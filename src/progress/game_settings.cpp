@@ -1,9 +1,9 @@
 #include "progress/game_settings.h"
 
 #include "platform/audio/audio.h"
+#include "platform/core/text_format.h"
 #include "platform/render/camera.h"
 #include "platform/services/prefs.h"
-#include "platform/core/text_format.h"
 #include "platform/ui/ui.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "progress/hearts_buy.h"
 
-#include "platform/services/prefs.h"
 #include "platform/core/text_format.h"
+#include "platform/services/prefs.h"
 #include "platform/ui/ui.h"
 #include "progress/player_profile.h"
 #include "progress/progress_display.h"

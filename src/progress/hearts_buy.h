@@ -11,7 +11,7 @@ namespace fps {
 class Text;
 
 class HeartsBuy : public Component {
-  public:
+public:
     struct Bundle {
         int hearts;
         int price;  // coins
@@ -33,7 +33,7 @@ class HeartsBuy : public Component {
 
     static void reflect(TypeBuilder<HeartsBuy>& t);
 
-  private:
+private:
     void buy(const Bundle& bundle);
 };
 

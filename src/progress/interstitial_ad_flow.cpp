@@ -9,7 +9,9 @@ namespace fps {
 InterstitialAdFlow::InterstitialAdFlow(Component& owner, std::string& response_id, OutcomeHandler on_outcome)
     : owner_(owner), response_id_(response_id), on_outcome_(std::move(on_outcome)) {}
 
-bool InterstitialAdFlow::ads_allowed() { return Prefs::get_string("CanShowAD") != "False"; }
+bool InterstitialAdFlow::ads_allowed() {
+    return Prefs::get_string("CanShowAD") != "False";
+}
 
 bool InterstitialAdFlow::begin(const char* button) {
     if (state_ != State::Idle) {
@@ -84,6 +86,8 @@ void InterstitialAdFlow::finish(AdOutcome outcome) {
     on_outcome_(outcome);
 }
 
-SecretText story_interstitial_zone() { return Settings::current().text(setting_keys::kAdZoneStoryInterstitial); }
+SecretText story_interstitial_zone() {
+    return Settings::current().text(setting_keys::kAdZoneStoryInterstitial);
+}
 
 }  // namespace fps

@@ -16,10 +16,10 @@
 //             ShowErrorAD / RequestErrorAD.
 //
 // A service may report both a close and an error, or repeat an answer; the flow shows the first
-// answered ad, continues once and only logs what comes after. While a flow waits for the service, a second tap of the same
-// button starts nothing. There is no time-out: a silent service leaves the flow waiting.
-// Zone identifiers are settings; they are never written to the log (the service's zone in the
-// opened and closed lines is shown by its setting's name).
+// answered ad, continues once and only logs what comes after. While a flow waits for the service, a second
+// tap of the same button starts nothing. There is no time-out: a silent service leaves the flow waiting. Zone
+// identifiers are settings; they are never written to the log (the service's zone in the opened and closed
+// lines is shown by its setting's name).
 
 #include "platform/core/core.h"
 #include "platform/services/settings.h"

@@ -1,9 +1,9 @@
 #include "progress/menutest.h"
 
-#include "platform/render/camera.h"
-#include "platform/ui/input.h"
-#include "platform/services/prefs.h"
 #include "platform/core/text_format.h"
+#include "platform/render/camera.h"
+#include "platform/services/prefs.h"
+#include "platform/ui/input.h"
 #include "platform/ui/ui.h"
 #include "progress/progress_display.h"
 

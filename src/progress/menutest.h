@@ -13,7 +13,7 @@ class Button;
 class Toggle;
 
 class Menutest : public Component {
-  public:
+public:
     static constexpr float kAspect = 1.7777778f;  // height = width / kAspect
 
     Ref<Toggle> AntiAliasing0, PostPro, LensFlare;

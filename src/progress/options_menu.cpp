@@ -1,8 +1,8 @@
 #include "progress/options_menu.h"
 
-#include "platform/services/app_services.h"
 #include "platform/audio/audio.h"
 #include "platform/render/camera.h"
+#include "platform/services/app_services.h"
 #include "platform/services/prefs.h"
 #include "platform/ui/ui.h"
 #include "progress/game_settings.h"

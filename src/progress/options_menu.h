@@ -20,7 +20,7 @@ class Slider;
 class Text;
 
 class OptionsMenu : public Component {
-  public:
+public:
     // ---- tabs: button, unselected and selected label, highlight image, page ----------------------
     Ref<GameObject> AudioButton, AudioText1, AudioText2, AudioImage, AudioPage;
     Ref<GameObject> GraphicsButton, GraphicsText1, GraphicsText2, GraphicsImage, GraphicsPage;
@@ -62,7 +62,7 @@ class OptionsMenu : public Component {
 
     static void reflect(TypeBuilder<OptionsMenu>& t);
 
-  private:
+private:
     void write_first_run_defaults();
     void apply_stored_settings();
     void select_tab(std::size_t tab);

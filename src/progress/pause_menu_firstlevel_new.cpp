@@ -1,14 +1,14 @@
 #include "progress/pause_menu_firstlevel_new.h"
 
-#include "progress/look_speed_target.h"
 #include "platform/audio/audio.h"
-#include "platform/packages/first_person_controller.h"
-#include "platform/services/prefs.h"
-#include "platform/render/render_state.h"
 #include "platform/data/scene_loader.h"
+#include "platform/packages/first_person_controller.h"
 #include "platform/packages/tank_package.h"
+#include "platform/render/render_state.h"
+#include "platform/services/prefs.h"
 #include "platform/ui/ui.h"
 #include "progress/game_settings.h"
+#include "progress/look_speed_target.h"
 #include "progress/progress_display.h"
 
 #include <array>

@@ -22,7 +22,7 @@ class Slider;
 class Text;
 
 class PauseMenuFirstlevelNew : public Component {
-  public:
+public:
     // ---- pages -----------------------------------------------------------------------------------
     Ref<GameObject> Pausemenu;        // the pause page
     Ref<GameObject> MainMenu;         // the level's on-screen control overlay (optional)
@@ -79,7 +79,7 @@ class PauseMenuFirstlevelNew : public Component {
 
     static void reflect(TypeBuilder<PauseMenuFirstlevelNew>& t);
 
-  private:
+private:
     void apply_preset(std::size_t preset);
     void choose_preset(std::size_t preset);
     void change_volume(std::size_t row, float v);

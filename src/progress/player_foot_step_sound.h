@@ -11,7 +11,7 @@ namespace fps {
 class AudioClip;
 
 class PlayerFootStepSound : public Component {
-  public:
+public:
     Ref<GameObject> Player;  // carries the first-person controller
     AssetRef<AudioClip> FootStepSound1, FootStepSound2;
 
@@ -19,7 +19,7 @@ class PlayerFootStepSound : public Component {
 
     static void reflect(TypeBuilder<PlayerFootStepSound>& t);
 
-  private:
+private:
     bool reported_ = false;
 };
 

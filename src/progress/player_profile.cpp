@@ -1,8 +1,8 @@
 #include "progress/player_profile.h"
 
+#include "platform/core/text_format.h"
 #include "platform/services/analytics.h"
 #include "platform/services/prefs.h"
-#include "platform/core/text_format.h"
 #include "platform/ui/ui.h"
 #include "progress/progress_display.h"
 
@@ -33,76 +33,129 @@ struct StarRow {
 const std::array<StarRow, 5>& star_rows() {
     using P = PlayerProfile;
     static const std::array<StarRow, 5> rows{{
-        {"FifthLevelStars", {&P::FifthLevel0Star, &P::FifthLevel1Star, &P::FifthLevel2Star, &P::FifthLevel3Star}},
+        {"FifthLevelStars",
+         {&P::FifthLevel0Star, &P::FifthLevel1Star, &P::FifthLevel2Star, &P::FifthLevel3Star}},
         {"FirstLevelNewStars",
          {&P::FirstLevelNew0Star, &P::FirstLevelNew1Star, &P::FirstLevelNew2Star, &P::FirstLevelNew3Star}},
-        {"SecondLevelStars", {&P::SecondLevel0Star, &P::SecondLevel1Star, &P::SecondLevel2Star, &P::SecondLevel3Star}},
-        {"ThirdLevelStars", {&P::ThirdLevel0Star, &P::ThirdLevel1Star, &P::ThirdLevel2Star, &P::ThirdLevel3Star}},
-        {"FourthLevelStars", {&P::FourthLevel0Star, &P::FourthLevel1Star, &P::FourthLevel2Star, &P::FourthLevel3Star}},
+        {"SecondLevelStars",
+         {&P::SecondLevel0Star, &P::SecondLevel1Star, &P::SecondLevel2Star, &P::SecondLevel3Star}},
+        {"ThirdLevelStars",
+         {&P::ThirdLevel0Star, &P::ThirdLevel1Star, &P::ThirdLevel2Star, &P::ThirdLevel3Star}},
+        {"FourthLevelStars",
+         {&P::FourthLevel0Star, &P::FourthLevel1Star, &P::FourthLevel2Star, &P::FourthLevel3Star}},
     }};
     return rows;
 }
 
 }  // namespace
 
-void PlayerProfile::UpdateCoins() { store_int("Coins", coins); }
-void PlayerProfile::UpdateHearts() { store_int("Hearts", HeartsNumber); }
-void PlayerProfile::UpdatePlayerLevel() { store_int("PlayerLevel", PlayerLevelXP); }
+void PlayerProfile::UpdateCoins() {
+    store_int("Coins", coins);
+}
+void PlayerProfile::UpdateHearts() {
+    store_int("Hearts", HeartsNumber);
+}
+void PlayerProfile::UpdatePlayerLevel() {
+    store_int("PlayerLevel", PlayerLevelXP);
+}
 void PlayerProfile::UpdateAchievementsNotCollected() {
     store_int("AchievementsNotCollected", AchievementsNotCollectedNumber);
 }
-void PlayerProfile::UpdateDeadEnemies() { store_float("AllDeadEnemies", DeadEnemies); }
-void PlayerProfile::UpdateDestroyedTanks() { store_float("AllDestroyedTanks", DestroyedTanks); }
-void PlayerProfile::UpdateFirstLevelNew3StarWin() { store_float("FirstLevelNew3StarWin", FirstLevelNew3StarWinNumber); }
-void PlayerProfile::UpdateSecondLevel3StarWin() { store_float("SecondLevel3StarWin", SecondLevel3StarWinNumber); }
-void PlayerProfile::UpdateThirdLevel3StarWin() { store_float("ThirdLevel3StarWin", ThirdLevel3StarWinNumber); }
-void PlayerProfile::UpdateFourthLevel3StarWin() { store_float("FourthLevel3StarWin", FourthLevel3StarWinNumber); }
-void PlayerProfile::UpdateFifthLevel3StarWin() { store_float("FifthLevel3StarWin", FifthLevel3StarWinNumber); }
+void PlayerProfile::UpdateDeadEnemies() {
+    store_float("AllDeadEnemies", DeadEnemies);
+}
+void PlayerProfile::UpdateDestroyedTanks() {
+    store_float("AllDestroyedTanks", DestroyedTanks);
+}
+void PlayerProfile::UpdateFirstLevelNew3StarWin() {
+    store_float("FirstLevelNew3StarWin", FirstLevelNew3StarWinNumber);
+}
+void PlayerProfile::UpdateSecondLevel3StarWin() {
+    store_float("SecondLevel3StarWin", SecondLevel3StarWinNumber);
+}
+void PlayerProfile::UpdateThirdLevel3StarWin() {
+    store_float("ThirdLevel3StarWin", ThirdLevel3StarWinNumber);
+}
+void PlayerProfile::UpdateFourthLevel3StarWin() {
+    store_float("FourthLevel3StarWin", FourthLevel3StarWinNumber);
+}
+void PlayerProfile::UpdateFifthLevel3StarWin() {
+    store_float("FifthLevel3StarWin", FifthLevel3StarWinNumber);
+}
 
 // ---- the achievement table ---------------------------------------------------------------------------
 
 const std::array<PlayerProfile::AchievementRow, PlayerProfile::kRowCount>& PlayerProfile::achievement_rows() {
     using P = PlayerProfile;
     static const std::array<AchievementRow, kRowCount> rows{{
-        {&P::DeadEnemies, 200, "/200", true, 200, "DeadEnemiesCoinColletc", "Calu_DeadEnemies", "DeadEnemies_Bar",
-         "DeadEnemiesCoinCollectButtonEnable", "DeadEnemiesCoinsReceived", "DeadEnemiesCoinNotCollected", "DeadEnemiesAchievement",
-         &P::DeadEnemiesText, &P::DeadEnemiesBar, &P::DeadEnemiesCoinLock, &P::DeadEnemiesCoinCollectButton, &P::DeadEnemiesCoinsReceived},
-        {&P::DestroyedTanks, 100, "/100", true, 200, "DestroyedTanksCoinCollect", "Calu_DestroyedTanks", "DestroyedTanks_Bar",
-         "DestroyedTanksCoinCollectButtonEnable", "DestroyedTanksCoinsReceived", "DestroyedTanksCoinNotCollected", "DestroyedTanksAchievement",
-         &P::DestroyedTanksText, &P::DestroyedTanksBar, &P::DestroyedTanksCoinLock, &P::DestroyedTanksCoinCollectButton, &P::DestroyedTanksCoinsReceived},
-        {&P::FirstLevelNew3StarWinNumber, 1, "/1", false, 100, "FirstLevelNewThreeStarWinCoinCollect", "Calu_FirstLevelNew3StarWin", "FirstLevelNew3StarWin_Bar",
-         "FirstLevelNewThreeStarWinCollectButtonEnable", "FirstLevelNewThreeStarWinCoinsReceived", nullptr, "FirstLevelNewAchievement",
-         &P::FirstLevelNew3StarWinNumberText, &P::FirstLevelNew3StarWinBar, &P::FirstLevelNew3StarWinCoinLock, &P::FirstLevelNew3StarWinCoinCollectButton, &P::FirstLevelNew3StarWinCoinsReceived},
-        {&P::SecondLevel3StarWinNumber, 1, "/1", false, 100, "SecondLevelThreeStarWinCoinCollect", "Calu_SecondLevel3StarWin", "SecondLevel3StarWin_Bar",
-         "SecondLevelThreeStarWinCollectButtonEnable", "SecondLevelThreeStarWinCoinsReceived", nullptr, "SecondLevelAchievement",
-         &P::SecondLevel3StarWinNumberText, &P::SecondLevel3StarWinBar, &P::SecondLevel3StarWinCoinLock, &P::SecondLevel3StarWinCoinCollectButton, &P::SecondLevel3StarWinCoinsReceived},
-        {&P::ThirdLevel3StarWinNumber, 1, "/1", false, 100, "ThirdLevelThreeStarWinCoinCollect", "Calu_ThirdLevel3StarWin", "ThirdLevel3StarWin_Bar",
-         "ThirdLevelThreeStarWinCollectButtonEnable", "ThirdLevelThreeStarWinCoinsReceived", nullptr, "ThirdLevelAchievement",
-         &P::ThirdLevel3StarWinNumberText, &P::ThirdLevel3StarWinBar, &P::ThirdLevel3StarWinCoinLock, &P::ThirdLevel3StarWinCoinCollectButton, &P::ThirdLevel3StarWinCoinsReceived},
-        {&P::FourthLevel3StarWinNumber, 1, "/1", false, 100, "FourthLevelThreeStarWinCoinCollect", "Calu_FourthLevel3StarWin", "FourthLevel3StarWin_Bar",
-         "FourthLevelThreeStarWinCollectButtonEnable", "FourthLevelThreeStarWinCoinsReceived", nullptr, "FourthLevelAchievement",
-         &P::FourthLevel3StarWinNumberText, &P::FourthLevel3StarWinBar, &P::FourthLevel3StarWinCoinLock, &P::FourthLevel3StarWinCoinCollectButton, &P::FourthLevel3StarWinCoinsReceived},
-        {&P::FifthLevel3StarWinNumber, 1, "/1", false, 100, "FifthLevelThreeStarWinCoinCollect", "Calu_FifthLevel3StarWin", "FifthLevel3StarWin_Bar",
-         "FifthLevelThreeStarWinCollectButtonEnable", "FifthLevelThreeStarWinCoinsReceived", nullptr, "FifthLevelAchievement",
-         &P::FifthLevel3StarWinNumberText, &P::FifthLevel3StarWinBar, &P::FifthLevel3StarWinCoinLock, &P::FifthLevel3StarWinCoinCollectButton, &P::FifthLevel3StarWinCoinsReceived},
-        {&P::DeadZombies, 2000, "/2000", true, 200, "DeadZombiesCoinColletc", "Calu_DeadZombies", "DeadZombies_Bar",
-         "DeadZombiesCoinCollectButtonEnable", "DeadZombiesCoinsReceived", "DeadZombiesCoinNotCollected", "DeadZombiesAchievement",
-         &P::DeadZombiesText, &P::DeadZombiesBar, &P::DeadZombiesCoinLock, &P::DeadZombiesCoinCollectButton, &P::DeadZombiesCoinsReceived},
-        {&P::HeadShotKilledZombies, 500, "/500", true, 250, "HeadShotKilledZombiesCoinColletc", "Calu_HeadShotKilledZombies", "HeadShotKilledZombies_Bar",
-         "HeadShotKilledZombiesCoinCollectButtonEnable", "HeadShotKilledZombiesCoinsReceived", "HeadShotKilledZombiesCoinNotCollected", "HeadShotKilledZombiesAchievement",
-         &P::HeadShotKilledZombiesText, &P::HeadShotKilledZombiesBar, &P::HeadShotKilledZombiesCoinLock, &P::HeadShotKilledZombiesCoinCollectButton, &P::HeadShotKilledZombiesCoinsReceived},
-        {&P::DestroyedDrones, 200, "/200", true, 200, "DestroyedDronesCoinColletc", "Calu_DestroyedDrones", "DestroyedDrones_Bar",
-         "DestroyedDronesCoinCollectButtonEnable", "DestroyedDronesCoinsReceived", "DestroyedDronesCoinNotCollected", "DestroyedDronesAchievement",
-         &P::DestroyedDronesText, &P::DestroyedDronesBar, &P::DestroyedDronesCoinLock, &P::DestroyedDronesCoinCollectButton, &P::DestroyedDronesCoinsReceived},
-        {&P::ZombieModeWave10PassedNumber, 1, "/1", false, 100, "ZombieModeWave10PassedCoinCollect", "Calu_ZombieModeWave10Passed", "ZombieModeWave10Passed_Bar",
-         "ZombieModeWave10PassedCollectButtonEnable", "ZombieModeWave10PassedCoinsReceived", nullptr, "ZombieModeWave10PassedAchievement",
-         &P::ZombieModeWave10PassedNumberText, &P::ZombieModeWave10PassedBar, &P::ZombieModeWave10PassedCoinLock, &P::ZombieModeWave10PassedCoinCollectButton, &P::ZombieModeWave10PassedCoinsReceived},
-        {&P::ZombieModeWave15PassedNumber, 1, "/1", false, 200, "ZombieModeWave15PassedCoinCollect", "Calu_ZombieModeWave15Passed", "ZombieModeWave15Passed_Bar",
-         "ZombieModeWave15PassedCollectButtonEnable", "ZombieModeWave15PassedCoinsReceived", nullptr, "ZombieModeWave15PassedAchievement",
-         &P::ZombieModeWave15PassedNumberText, &P::ZombieModeWave15PassedBar, &P::ZombieModeWave15PassedCoinLock, &P::ZombieModeWave15PassedCoinCollectButton, &P::ZombieModeWave15PassedCoinsReceived},
-        {&P::ZombieModeWave20PassedNumber, 1, "/1", false, 400, "ZombieModeWave20PassedCoinCollect", "Calu_ZombieModeWave20Passed", "ZombieModeWave20Passed_Bar",
-         "ZombieModeWave20PassedCollectButtonEnable", "ZombieModeWave20PassedCoinsReceived", nullptr, "ZombieModeWave20PassedAchievement",
-         &P::ZombieModeWave20PassedNumberText, &P::ZombieModeWave20PassedBar, &P::ZombieModeWave20PassedCoinLock, &P::ZombieModeWave20PassedCoinCollectButton, &P::ZombieModeWave20PassedCoinsReceived},
+        {&P::DeadEnemies, 200, "/200", true, 200, "DeadEnemiesCoinColletc", "Calu_DeadEnemies",
+         "DeadEnemies_Bar", "DeadEnemiesCoinCollectButtonEnable", "DeadEnemiesCoinsReceived",
+         "DeadEnemiesCoinNotCollected", "DeadEnemiesAchievement", &P::DeadEnemiesText, &P::DeadEnemiesBar,
+         &P::DeadEnemiesCoinLock, &P::DeadEnemiesCoinCollectButton, &P::DeadEnemiesCoinsReceived},
+        {&P::DestroyedTanks, 100, "/100", true, 200, "DestroyedTanksCoinCollect", "Calu_DestroyedTanks",
+         "DestroyedTanks_Bar", "DestroyedTanksCoinCollectButtonEnable", "DestroyedTanksCoinsReceived",
+         "DestroyedTanksCoinNotCollected", "DestroyedTanksAchievement", &P::DestroyedTanksText,
+         &P::DestroyedTanksBar, &P::DestroyedTanksCoinLock, &P::DestroyedTanksCoinCollectButton,
+         &P::DestroyedTanksCoinsReceived},
+        {&P::FirstLevelNew3StarWinNumber, 1, "/1", false, 100, "FirstLevelNewThreeStarWinCoinCollect",
+         "Calu_FirstLevelNew3StarWin", "FirstLevelNew3StarWin_Bar",
+         "FirstLevelNewThreeStarWinCollectButtonEnable", "FirstLevelNewThreeStarWinCoinsReceived", nullptr,
+         "FirstLevelNewAchievement", &P::FirstLevelNew3StarWinNumberText, &P::FirstLevelNew3StarWinBar,
+         &P::FirstLevelNew3StarWinCoinLock, &P::FirstLevelNew3StarWinCoinCollectButton,
+         &P::FirstLevelNew3StarWinCoinsReceived},
+        {&P::SecondLevel3StarWinNumber, 1, "/1", false, 100, "SecondLevelThreeStarWinCoinCollect",
+         "Calu_SecondLevel3StarWin", "SecondLevel3StarWin_Bar", "SecondLevelThreeStarWinCollectButtonEnable",
+         "SecondLevelThreeStarWinCoinsReceived", nullptr, "SecondLevelAchievement",
+         &P::SecondLevel3StarWinNumberText, &P::SecondLevel3StarWinBar, &P::SecondLevel3StarWinCoinLock,
+         &P::SecondLevel3StarWinCoinCollectButton, &P::SecondLevel3StarWinCoinsReceived},
+        {&P::ThirdLevel3StarWinNumber, 1, "/1", false, 100, "ThirdLevelThreeStarWinCoinCollect",
+         "Calu_ThirdLevel3StarWin", "ThirdLevel3StarWin_Bar", "ThirdLevelThreeStarWinCollectButtonEnable",
+         "ThirdLevelThreeStarWinCoinsReceived", nullptr, "ThirdLevelAchievement",
+         &P::ThirdLevel3StarWinNumberText, &P::ThirdLevel3StarWinBar, &P::ThirdLevel3StarWinCoinLock,
+         &P::ThirdLevel3StarWinCoinCollectButton, &P::ThirdLevel3StarWinCoinsReceived},
+        {&P::FourthLevel3StarWinNumber, 1, "/1", false, 100, "FourthLevelThreeStarWinCoinCollect",
+         "Calu_FourthLevel3StarWin", "FourthLevel3StarWin_Bar", "FourthLevelThreeStarWinCollectButtonEnable",
+         "FourthLevelThreeStarWinCoinsReceived", nullptr, "FourthLevelAchievement",
+         &P::FourthLevel3StarWinNumberText, &P::FourthLevel3StarWinBar, &P::FourthLevel3StarWinCoinLock,
+         &P::FourthLevel3StarWinCoinCollectButton, &P::FourthLevel3StarWinCoinsReceived},
+        {&P::FifthLevel3StarWinNumber, 1, "/1", false, 100, "FifthLevelThreeStarWinCoinCollect",
+         "Calu_FifthLevel3StarWin", "FifthLevel3StarWin_Bar", "FifthLevelThreeStarWinCollectButtonEnable",
+         "FifthLevelThreeStarWinCoinsReceived", nullptr, "FifthLevelAchievement",
+         &P::FifthLevel3StarWinNumberText, &P::FifthLevel3StarWinBar, &P::FifthLevel3StarWinCoinLock,
+         &P::FifthLevel3StarWinCoinCollectButton, &P::FifthLevel3StarWinCoinsReceived},
+        {&P::DeadZombies, 2000, "/2000", true, 200, "DeadZombiesCoinColletc", "Calu_DeadZombies",
+         "DeadZombies_Bar", "DeadZombiesCoinCollectButtonEnable", "DeadZombiesCoinsReceived",
+         "DeadZombiesCoinNotCollected", "DeadZombiesAchievement", &P::DeadZombiesText, &P::DeadZombiesBar,
+         &P::DeadZombiesCoinLock, &P::DeadZombiesCoinCollectButton, &P::DeadZombiesCoinsReceived},
+        {&P::HeadShotKilledZombies, 500, "/500", true, 250, "HeadShotKilledZombiesCoinColletc",
+         "Calu_HeadShotKilledZombies", "HeadShotKilledZombies_Bar",
+         "HeadShotKilledZombiesCoinCollectButtonEnable", "HeadShotKilledZombiesCoinsReceived",
+         "HeadShotKilledZombiesCoinNotCollected", "HeadShotKilledZombiesAchievement",
+         &P::HeadShotKilledZombiesText, &P::HeadShotKilledZombiesBar, &P::HeadShotKilledZombiesCoinLock,
+         &P::HeadShotKilledZombiesCoinCollectButton, &P::HeadShotKilledZombiesCoinsReceived},
+        {&P::DestroyedDrones, 200, "/200", true, 200, "DestroyedDronesCoinColletc", "Calu_DestroyedDrones",
+         "DestroyedDrones_Bar", "DestroyedDronesCoinCollectButtonEnable", "DestroyedDronesCoinsReceived",
+         "DestroyedDronesCoinNotCollected", "DestroyedDronesAchievement", &P::DestroyedDronesText,
+         &P::DestroyedDronesBar, &P::DestroyedDronesCoinLock, &P::DestroyedDronesCoinCollectButton,
+         &P::DestroyedDronesCoinsReceived},
+        {&P::ZombieModeWave10PassedNumber, 1, "/1", false, 100, "ZombieModeWave10PassedCoinCollect",
+         "Calu_ZombieModeWave10Passed", "ZombieModeWave10Passed_Bar",
+         "ZombieModeWave10PassedCollectButtonEnable", "ZombieModeWave10PassedCoinsReceived", nullptr,
+         "ZombieModeWave10PassedAchievement", &P::ZombieModeWave10PassedNumberText,
+         &P::ZombieModeWave10PassedBar, &P::ZombieModeWave10PassedCoinLock,
+         &P::ZombieModeWave10PassedCoinCollectButton, &P::ZombieModeWave10PassedCoinsReceived},
+        {&P::ZombieModeWave15PassedNumber, 1, "/1", false, 200, "ZombieModeWave15PassedCoinCollect",
+         "Calu_ZombieModeWave15Passed", "ZombieModeWave15Passed_Bar",
+         "ZombieModeWave15PassedCollectButtonEnable", "ZombieModeWave15PassedCoinsReceived", nullptr,
+         "ZombieModeWave15PassedAchievement", &P::ZombieModeWave15PassedNumberText,
+         &P::ZombieModeWave15PassedBar, &P::ZombieModeWave15PassedCoinLock,
+         &P::ZombieModeWave15PassedCoinCollectButton, &P::ZombieModeWave15PassedCoinsReceived},
+        {&P::ZombieModeWave20PassedNumber, 1, "/1", false, 400, "ZombieModeWave20PassedCoinCollect",
+         "Calu_ZombieModeWave20Passed", "ZombieModeWave20Passed_Bar",
+         "ZombieModeWave20PassedCollectButtonEnable", "ZombieModeWave20PassedCoinsReceived", nullptr,
+         "ZombieModeWave20PassedAchievement", &P::ZombieModeWave20PassedNumberText,
+         &P::ZombieModeWave20PassedBar, &P::ZombieModeWave20PassedCoinLock,
+         &P::ZombieModeWave20PassedCoinCollectButton, &P::ZombieModeWave20PassedCoinsReceived},
     }};
     return rows;
 }

@@ -71,13 +71,14 @@ public:
 
     // ---- achievement rows: counter text, bar, coin lock, collect button, received marker --------
     Ref<Text> DeadEnemiesText;
-    Ref<GameObject> DeadEnemiesBar, DeadEnemiesCoinLock, DeadEnemiesCoinCollectButton, DeadEnemiesCoinsReceived;
+    Ref<GameObject> DeadEnemiesBar, DeadEnemiesCoinLock, DeadEnemiesCoinCollectButton,
+        DeadEnemiesCoinsReceived;
     Ref<Text> DestroyedTanksText;
     Ref<GameObject> DestroyedTanksBar, DestroyedTanksCoinLock, DestroyedTanksCoinCollectButton,
         DestroyedTanksCoinsReceived;
     Ref<Text> FirstLevelNew3StarWinNumberText;
-    Ref<GameObject> FirstLevelNew3StarWinBar, FirstLevelNew3StarWinCoinLock, FirstLevelNew3StarWinCoinCollectButton,
-        FirstLevelNew3StarWinCoinsReceived;
+    Ref<GameObject> FirstLevelNew3StarWinBar, FirstLevelNew3StarWinCoinLock,
+        FirstLevelNew3StarWinCoinCollectButton, FirstLevelNew3StarWinCoinsReceived;
     Ref<Text> SecondLevel3StarWinNumberText;
     Ref<GameObject> SecondLevel3StarWinBar, SecondLevel3StarWinCoinLock, SecondLevel3StarWinCoinCollectButton,
         SecondLevel3StarWinCoinsReceived;
@@ -91,22 +92,23 @@ public:
     Ref<GameObject> FifthLevel3StarWinBar, FifthLevel3StarWinCoinLock, FifthLevel3StarWinCoinCollectButton,
         FifthLevel3StarWinCoinsReceived;
     Ref<Text> DeadZombiesText;
-    Ref<GameObject> DeadZombiesBar, DeadZombiesCoinLock, DeadZombiesCoinCollectButton, DeadZombiesCoinsReceived;
+    Ref<GameObject> DeadZombiesBar, DeadZombiesCoinLock, DeadZombiesCoinCollectButton,
+        DeadZombiesCoinsReceived;
     Ref<Text> HeadShotKilledZombiesText;
-    Ref<GameObject> HeadShotKilledZombiesBar, HeadShotKilledZombiesCoinLock, HeadShotKilledZombiesCoinCollectButton,
-        HeadShotKilledZombiesCoinsReceived;
+    Ref<GameObject> HeadShotKilledZombiesBar, HeadShotKilledZombiesCoinLock,
+        HeadShotKilledZombiesCoinCollectButton, HeadShotKilledZombiesCoinsReceived;
     Ref<Text> DestroyedDronesText;
     Ref<GameObject> DestroyedDronesBar, DestroyedDronesCoinLock, DestroyedDronesCoinCollectButton,
         DestroyedDronesCoinsReceived;
     Ref<Text> ZombieModeWave10PassedNumberText;
-    Ref<GameObject> ZombieModeWave10PassedBar, ZombieModeWave10PassedCoinLock, ZombieModeWave10PassedCoinCollectButton,
-        ZombieModeWave10PassedCoinsReceived;
+    Ref<GameObject> ZombieModeWave10PassedBar, ZombieModeWave10PassedCoinLock,
+        ZombieModeWave10PassedCoinCollectButton, ZombieModeWave10PassedCoinsReceived;
     Ref<Text> ZombieModeWave15PassedNumberText;
-    Ref<GameObject> ZombieModeWave15PassedBar, ZombieModeWave15PassedCoinLock, ZombieModeWave15PassedCoinCollectButton,
-        ZombieModeWave15PassedCoinsReceived;
+    Ref<GameObject> ZombieModeWave15PassedBar, ZombieModeWave15PassedCoinLock,
+        ZombieModeWave15PassedCoinCollectButton, ZombieModeWave15PassedCoinsReceived;
     Ref<Text> ZombieModeWave20PassedNumberText;
-    Ref<GameObject> ZombieModeWave20PassedBar, ZombieModeWave20PassedCoinLock, ZombieModeWave20PassedCoinCollectButton,
-        ZombieModeWave20PassedCoinsReceived;
+    Ref<GameObject> ZombieModeWave20PassedBar, ZombieModeWave20PassedCoinLock,
+        ZombieModeWave20PassedCoinCollectButton, ZombieModeWave20PassedCoinsReceived;
 
     // ---- star rows: one of each level's four objects is switched on -----------------------------
     Ref<GameObject> FifthLevel0Star, FifthLevel1Star, FifthLevel2Star, FifthLevel3Star;
@@ -126,12 +128,12 @@ public:
         bool count_row;      // count rows are counted as uncollected here; once rows by their writers
         int coins;
         const char* collect_handler;
-        const char* refresh;    // repeating refresh, started by name
+        const char* refresh;  // repeating refresh, started by name
         const char* bar_operation;
-        const char* button_flag_key;      // "Off" once collected
-        const char* coins_received_key;   // "On" once collected
-        const char* not_collected_key;    // count rows: "True" once counted; null for once rows
-        const char* achievement_value;    // "AchievementsRewardTake" of the "Achievements" event
+        const char* button_flag_key;     // "Off" once collected
+        const char* coins_received_key;  // "On" once collected
+        const char* not_collected_key;   // count rows: "True" once counted; null for once rows
+        const char* achievement_value;   // "AchievementsRewardTake" of the "Achievements" event
         Ref<Text> PlayerProfile::*text;
         Ref<GameObject> PlayerProfile::*bar;
         Ref<GameObject> PlayerProfile::*coin_lock;
@@ -144,11 +146,17 @@ public:
     // Collect handler, repeating refresh and bar operation of row R (registered under the names of
     // the row table).
     template <std::size_t R>
-    void CollectRow() { collect(R); }
+    void CollectRow() {
+        collect(R);
+    }
     template <std::size_t R>
-    void RefreshRow() { refresh(R); }
+    void RefreshRow() {
+        refresh(R);
+    }
     template <std::size_t R>
-    void BarRow(float value) { set_bar(R, value); }
+    void BarRow(float value) {
+        set_bar(R, value);
+    }
 
     static void reflect(TypeBuilder<PlayerProfile>& t);
 

@@ -1,10 +1,10 @@
 #include "progress/progress_display.h"
 
-#include "platform/render/camera.h"
-#include "platform/services/prefs.h"
-#include "platform/render/render_state.h"
-#include "platform/data/scene_loader.h"
 #include "platform/core/text_format.h"
+#include "platform/data/scene_loader.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_state.h"
+#include "platform/services/prefs.h"
 #include "platform/ui/ui.h"
 #include "progress/player_profile.h"
 #include "progress/time_passed.h"
@@ -19,7 +19,8 @@ PlayerLevel player_level_of(int experience) {
 
 ClockReading clock_reading_of(float seconds) {
     if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
-    return {static_cast<int>(std::floor(seconds / 60.0f)), static_cast<int>(std::floor(std::fmod(seconds, 60.0f)))};
+    return {static_cast<int>(std::floor(seconds / 60.0f)),
+            static_cast<int>(std::floor(std::fmod(seconds, 60.0f)))};
 }
 
 std::string clock_text(const ClockReading& r) {
@@ -70,7 +71,8 @@ PlayerLevel load_stored_player_level() {
 void set_main_camera_blur(bool on) {
     Camera* cam = Camera::main();
     if (!cam) {
-        log_warning("no main camera in scene '{}' to switch the page blur {}", active_scene().name(), on ? "on" : "off");
+        log_warning("no main camera in scene '{}' to switch the page blur {}", active_scene().name(),
+                    on ? "on" : "off");
         return;
     }
     GaussianBlurFilter* blur = cam->get_component<GaussianBlurFilter>();

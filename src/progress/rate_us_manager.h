@@ -15,7 +15,7 @@
 namespace fps {
 
 class RateUsManager : public Component {
-  public:
+public:
     static constexpr float kAutoPromptDelay = 2;
     static constexpr float kCloseAfterStoreDelay = 3;
 
@@ -40,7 +40,7 @@ class RateUsManager : public Component {
 
     static void reflect(TypeBuilder<RateUsManager>& t);
 
-  private:
+private:
     void set_menu_objects_active(bool active);
 };
 

@@ -6,7 +6,8 @@
 namespace fps {
 
 void RawImagesAnimationPlay::update() {
-    if (Animator* animator = get_component<Animator>()) animator->set_bool("Play", Input::get_mouse_button(0));
+    if (Animator* animator = get_component<Animator>())
+        animator->set_bool("Play", Input::get_mouse_button(0));
 }
 
 void RawImagesAnimationPlay::reflect(TypeBuilder<RawImagesAnimationPlay>&) {}

@@ -10,7 +10,7 @@
 namespace fps {
 
 class SpritesAtlas : public Component {
-  public:
+public:
     AssetRef<SpriteAtlas> Atlas;
     std::string Atlas_Name;  // the sprite's name in the atlas
 

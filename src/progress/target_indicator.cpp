@@ -10,7 +10,9 @@ namespace fps {
 
 namespace {
 
-float sign_of(float v) { return v >= 0 ? 1.0f : -1.0f; }
+float sign_of(float v) {
+    return v >= 0 ? 1.0f : -1.0f;
+}
 
 // The ratio of the inset half-extent to the distance along one axis; a target level with the
 // centre on that axis never leaves through that pair of edges.
@@ -23,7 +25,9 @@ constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
 }  // namespace
 
-void TargetIndicator::awake() { rectTransform = get_component<RectTransform>(); }
+void TargetIndicator::awake() {
+    rectTransform = get_component<RectTransform>();
+}
 
 void TargetIndicator::InitialiseTargetIndicator(GameObject* target_object, Camera* camera, Canvas* canvas) {
     target = target_object;
@@ -31,7 +35,9 @@ void TargetIndicator::InitialiseTargetIndicator(GameObject* target_object, Camer
     canvasRect = canvas ? canvas->get_component<RectTransform>() : nullptr;
 }
 
-void TargetIndicator::UpdateTargetIndicator() { SetIndicatorPosition(); }
+void TargetIndicator::UpdateTargetIndicator() {
+    SetIndicatorPosition();
+}
 
 bool TargetIndicator::canvas_frame(CanvasFrame& f) const {
     const RectTransform* rect = canvasRect.get();
@@ -53,7 +59,8 @@ void TargetIndicator::SetIndicatorPosition() {
     if (!cam || !tracked || !canvas_frame(f)) return;
 
     Vec3 p = cam->world_to_screen_point(tracked->position());
-    const bool on_screen = p.x >= 0 && p.x <= f.width * f.sx && p.y >= 0 && p.y <= f.height * f.sx && p.z >= 0;
+    const bool on_screen =
+        p.x >= 0 && p.x <= f.width * f.sx && p.y >= 0 && p.y <= f.height * f.sx && p.z >= 0;
     if (on_screen) {
         p.z = 0;
         targetOutOfSight(false, p);

@@ -9,7 +9,7 @@ namespace fps {
 class Toggle;
 
 class TerrainChange : public Component {
-  public:
+public:
     Ref<GameObject> Terrain1, Terrain2;
     Ref<Toggle> TerrainChangeToggle;
 
@@ -17,7 +17,7 @@ class TerrainChange : public Component {
 
     static void reflect(TypeBuilder<TerrainChange>& t);
 
-  private:
+private:
     bool reported_ = false;
 };
 

@@ -43,7 +43,8 @@ void UIController::add_from_template(const Ref<GameObject>& indicator_template, 
     GameObject* copy = scene().instantiate(original, hud ? &hud->game_object() : nullptr);
     TargetIndicator* indicator = copy ? copy->get_component<TargetIndicator>() : nullptr;
     if (!indicator) {
-        log_error("{}: template '{}' ({}) has no TargetIndicator", describe(), original->path(), template_field);
+        log_error("{}: template '{}' ({}) has no TargetIndicator", describe(), original->path(),
+                  template_field);
         if (copy) destroy(copy);
         return;
     }

@@ -45,7 +45,8 @@ public:
     static void reflect(TypeBuilder<UIController>& t);
 
 private:
-    void add_from_template(const Ref<GameObject>& indicator_template, const char* template_field, GameObject* target);
+    void add_from_template(const Ref<GameObject>& indicator_template, const char* template_field,
+                           GameObject* target);
 };
 
 // The registry a marked object reports to: the first UIController on `from`'s object or its

@@ -56,7 +56,8 @@ TEST_F(CliTest, ScenesValidatesTheShippedContent) {
 }
 
 TEST_F(CliTest, PlayRunsTheDefaultSessionAndPrintsTheSummary) {
-    ProcessResult r = run("play --script " + std::string(FPS_SOURCE_DIR) + "/assets/sessions/default.json --data-dir " + data_dir());
+    ProcessResult r = run("play --script " + std::string(FPS_SOURCE_DIR) +
+                          "/assets/sessions/default.json --data-dir " + data_dir());
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("summary:"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("scenes visited: 0 MainMenu"), std::string::npos) << r.out;
@@ -71,16 +72,22 @@ TEST_F(CliTest, BrokenScriptsFailNamingFileAndPlace) {
     };
     const Case cases[] = {
         {"{ \"steps\": [ {\"wait_seconds\": 1}, ", "line 1", 2},
-        {"{ \"steps\": [ {\"wait_seconds\": 1}, {\"dance\": 3} ] }", "steps[1]: unknown step or option \"dance\"", 2},
-        {"{ \"steps\": [ {\"tap\": \"No/Such/Button\"} ] }", "steps[0] (tap): no object \"No/Such/Button\"", 1},
+        {"{ \"steps\": [ {\"wait_seconds\": 1}, {\"dance\": 3} ] }",
+         "steps[1]: unknown step or option \"dance\"", 2},
+        {"{ \"steps\": [ {\"tap\": \"No/Such/Button\"} ] }", "steps[0] (tap): no object \"No/Such/Button\"",
+         1},
         {"{ \"steps\": [ {\"fail\": \"stop here\"} ] }", "steps[0] (fail): stop here", 1},
-        {"{ \"steps\": [ {\"wait_until\": {\"scene\": 5}, \"timeout\": 0.5} ] }", "did not hold within 0.5 s", 1},
-        {"{ \"steps\": [ {\"expect\": {\"pref\": \"Coins\", \"equals\": 123456}} ] }", "expected {\"pref\"", 1},
+        {"{ \"steps\": [ {\"wait_until\": {\"scene\": 5}, \"timeout\": 0.5} ] }", "did not hold within 0.5 s",
+         1},
+        {"{ \"steps\": [ {\"expect\": {\"pref\": \"Coins\", \"equals\": 123456}} ] }", "expected {\"pref\"",
+         1},
         // Arguments of the wrong kind fail their step; they never take the program down.
-        {"{ \"steps\": [ {\"click\": \"left\"} ] }", "steps[0] (click): click: expected a mouse button number", 1},
+        {"{ \"steps\": [ {\"click\": \"left\"} ] }",
+         "steps[0] (click): click: expected a mouse button number", 1},
         {"{ \"steps\": [ {\"pointer\": [1]} ] }", "pointer: expected [x, y] in pixels", 1},
         {"{ \"steps\": [ {\"wait_frames\": 1.5} ] }", "wait_frames: expected a whole number", 1},
-        {"{ \"steps\": [ {\"expect\": {\"event\": \"X\", \"at_least\": \"2\"}} ] }", "\"at_least\" must be a whole number", 1},
+        {"{ \"steps\": [ {\"expect\": {\"event\": \"X\", \"at_least\": \"2\"}} ] }",
+         "\"at_least\" must be a whole number", 1},
         {"{ \"steps\": [ {\"wait_seconds\": 1},, ] }", "line 1, column 34", 2},
     };
     for (const auto& c : cases) {
@@ -105,7 +112,8 @@ TEST_F(CliTest, QuittingTheGameEndsTheSessionWithoutTheRemainingSteps) {
 }
 
 TEST_F(CliTest, PrefsPrintsWhatASessionSaved) {
-    std::string file = write("script.json", "{ \"steps\": [ {\"set_pref\": \"Coins\", \"int\": 4321}, {\"wait_frames\": 1} ] }");
+    std::string file = write(
+        "script.json", "{ \"steps\": [ {\"set_pref\": \"Coins\", \"int\": 4321}, {\"wait_frames\": 1} ] }");
     ProcessResult played = run("play --script " + file + " --data-dir " + data_dir());
     ASSERT_EQ(played.code, 0) << played.out;
     EXPECT_NE(played.out.find("Coins: (none) -> 4321"), std::string::npos) << played.out;

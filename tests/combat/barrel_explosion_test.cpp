@@ -11,7 +11,7 @@ namespace fps::test {
 namespace {
 
 class BarrelExplosionTest : public EngineTest {
-  protected:
+protected:
     BarrelExplosionTest() {
         // The explosion effect template lives switched off, as a prefab template does.
         effect = scene().create_object("Explosion");

@@ -8,7 +8,7 @@ namespace fps::test {
 namespace {
 
 class CameraShakeTest : public EngineTest {
-  protected:
+protected:
     CameraShake* build(float power, float duration, float slow_down) {
         GameObject* rig = scene().create_object("GunnerRig");
         GameObject* cam = scene().create_object("Camera", rig);

@@ -10,7 +10,7 @@ namespace fps::test {
 namespace {
 
 class MouseRotatorTest : public EngineTest {
-  protected:
+protected:
     MouseRotator* build(Vec2 range, Quat rest = Quat(1, 0, 0, 0)) {
         GameObject* rig = scene().create_object("Seat");
         rig->set_local_rotation(rest);

@@ -10,7 +10,7 @@ namespace fps::test {
 namespace {
 
 class AudioManagerTest : public SettingsTest {
-  protected:
+protected:
     AudioManagerTest() {
         engine().service<SceneLoader>().set_content_root(std::string(FPS_TEST_FIXTURES) +
                                                          "/settings/content");

@@ -14,8 +14,9 @@ class ConnectToAdNetworkTest : public ServicesTest {
 protected:
     void start_menu() {
         std::vector<std::string> problems;
-        ASSERT_NE(instantiate_prefab(scene(), "prefabs/services/connect_to_ad_network.json", nullptr, problems),
-                  nullptr);
+        ASSERT_NE(
+            instantiate_prefab(scene(), "prefabs/services/connect_to_ad_network.json", nullptr, problems),
+            nullptr);
         EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
     }
 };
@@ -27,7 +28,8 @@ TEST_F(ConnectToAdNetworkTest, InitialisesWithTheConfiguredKeyThenGivesConsent) 
     EXPECT_EQ(ads().app_key(), "keyfromthesettingsfile");
     step(2);
     EXPECT_TRUE(log().contains(LogLevel::Info, "FakeAdNetworkInitialized Successfully."));
-    for (const LogLine& line : log().lines()) EXPECT_EQ(line.text.find("keyfromthesettingsfile"), std::string::npos);
+    for (const LogLine& line : log().lines())
+        EXPECT_EQ(line.text.find("keyfromthesettingsfile"), std::string::npos);
 }
 
 TEST_F(ConnectToAdNetworkTest, SimulatedProviderAnswersTheMenusStartUp) {
@@ -35,7 +37,8 @@ TEST_F(ConnectToAdNetworkTest, SimulatedProviderAnswersTheMenusStartUp) {
     start_menu();
     EXPECT_TRUE(simulated.consent());
     ASSERT_TRUE(run_until([&] { return simulated.initialized(); }, 5.0));
-    EXPECT_TRUE(log().contains(LogLevel::Info, std::string(SimulatedAdService::kNetworkName) + "Initialized Successfully."));
+    EXPECT_TRUE(log().contains(LogLevel::Info,
+                               std::string(SimulatedAdService::kNetworkName) + "Initialized Successfully."));
 }
 
 TEST_F(ConnectToAdNetworkTest, FailedStartIsOnlyReportedAndLaterPlacementsStillContinue) {

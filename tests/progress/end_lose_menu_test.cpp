@@ -4,9 +4,9 @@
 
 #include "levels/two_four_five/fifth_level_gerogan_friend.h"
 #include "levels/two_four_five/fourth_level_scene_manager.h"
+#include "platform/data/scene_loader.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_state.h"
-#include "platform/data/scene_loader.h"
 #include "platform/ui/ui.h"
 #include "progress/end_lose_menu.h"
 #include "progress/player_profile.h"
@@ -30,13 +30,17 @@ protected:
         run_until([&] { return engine().fixed_time() > before; }, 1.0);
     }
     bool blurred() const { return level_.blur->get_component<GaussianBlurFilter>()->enabled(); }
-    bool lose_page_shown() const { return level_.lose_canvas->active_self() && level_.end_canvas->active_self(); }
+    bool lose_page_shown() const {
+        return level_.lose_canvas->active_self() && level_.end_canvas->active_self();
+    }
     SceneLoader& loader() { return engine().service<SceneLoader>(); }
 
     LevelScene level_;
 };
 
-int channel(float v) { return static_cast<int>(std::lround(v * 255.0f)); }
+int channel(float v) {
+    return static_cast<int>(std::lround(v * 255.0f));
+}
 
 // ---- start -----------------------------------------------------------------------------------------------
 
@@ -96,7 +100,8 @@ TEST_F(EndLoseMenuTest, FullOverlayDownsThePlayerInTheStoryLevels) {
         EXPECT_TRUE(blurred());
         // Time stands still, so the page and its event come once however long it stays open.
         step(60);
-        EXPECT_EQ(level_values("LevelLost"), c.lost ? std::vector<std::string>{c.lost} : std::vector<std::string>{});
+        EXPECT_EQ(level_values("LevelLost"),
+                  c.lost ? std::vector<std::string>{c.lost} : std::vector<std::string>{});
         destroy(s.world);
         step();
     }
@@ -149,9 +154,15 @@ TEST_F(EndLoseMenuTest, HealthTextAndColourStayInTheByteRange) {
         int r, g;
     };
     const Case cases[] = {
-        {100, "100", 0, 224}, {50, "50", 111, 112}, {0.4f, "0", 223, 0}, {0, "0", 224, 0},
+        {100, "100", 0, 224},
+        {50, "50", 111, 112},
+        {0.4f, "0", 223, 0},
+        {0, "0", 224, 0},
         // Out of the 0..100 range the channels are held to 0..255 and the text to 0..255.
-        {-1, "0", 226, 0}, {-500, "0", 255, 0}, {120, "120", 0, 255}, {300, "255", 0, 255},
+        {-1, "0", 226, 0},
+        {-500, "0", 255, 0},
+        {120, "120", 0, 255},
+        {300, "255", 0, 255},
     };
     LevelScene& s = build(LevelFlag::FirstLevelNew);
     for (const Case& c : cases) {
@@ -186,7 +197,8 @@ TEST_F(EndLoseMenuTest, PaintsClockLevelAndHearts) {
     EXPECT_EQ(PlayerProfile::HeartsNumber, 4);
 }
 
-// ---- revives ------------------------------------------------------------------------------------------------
+// ---- revives
+// ------------------------------------------------------------------------------------------------
 
 TEST_F(EndLoseMenuTest, SpentHeartWithoutHeartsChangesNothing) {
     LevelScene& s = build(LevelFlag::FirstLevelNew);
@@ -312,7 +324,8 @@ TEST_F(EndLoseMenuTest, FourthLevelEndsAtZeroHealthNotAtAFullOverlay) {
 
 TEST_F(EndLoseMenuTest, FourthLevelDirectorDrainsHealthUntilTheLosePage) {
     LevelScene& s = build(LevelFlag::FourthLevel);
-    auto* director = s.world->scene().create_object("FourthLevelSceneManager", s.world)
+    auto* director = s.world->scene()
+                         .create_object("FourthLevelSceneManager", s.world)
                          ->add_component<FourthLevelSceneManager>();
     director->EndLoseManager = &s.vitals->game_object();
     director->BloodScreenHitAmount = 0.3f;
@@ -337,7 +350,8 @@ TEST_F(EndLoseMenuTest, FourthLevelDirectorDrainsHealthUntilTheLosePage) {
     EXPECT_FLOAT_EQ(s.vitals->Player_Health, at_loss);
 }
 
-// ---- leaving the level ---------------------------------------------------------------------------------------
+// ---- leaving the level
+// ---------------------------------------------------------------------------------------
 
 TEST_F(EndLoseMenuTest, MainMenuButtonLoadsTheMenuAtOnceWithoutAnAd) {
     LevelScene& s = build(LevelFlag::ThirdLevel);
@@ -420,7 +434,8 @@ TEST_F(EndLoseMenuTest, RestartAfterAnAdLoadsAtTheCloseNotAtTheOpening) {
         s.vitals->RestartMission();
         EXPECT_EQ(event_names(), (std::vector<std::string>{"RestartLevelRequestAD", "RestartLevelTotal"}));
         ASSERT_EQ(ads().requests().size(), requests + 1);
-        EXPECT_EQ(ads().requests().back().zone_id, Settings::current().text(setting_keys::kAdZoneStoryInterstitial).reveal());
+        EXPECT_EQ(ads().requests().back().zone_id,
+                  Settings::current().text(setting_keys::kAdZoneStoryInterstitial).reveal());
 
         ASSERT_TRUE(run_until([&] { return log().contains("onOpenAd "); }, 1.0));
         EXPECT_TRUE(log().contains("on response resp-7"));
@@ -458,7 +473,8 @@ TEST_F(EndLoseMenuTest, RestartContinuesOnRequestAndShowErrors) {
         s.vitals->RestartMission();
         ASSERT_TRUE(run_until([&] { return loader().is_loading(); }, 1.0));
         EXPECT_TRUE(log().contains(c.log_line));
-        EXPECT_EQ(level_values("RestartLevel"), std::vector<std::string>{std::string("FifthLevelRestart") + c.outcome});
+        EXPECT_EQ(level_values("RestartLevel"),
+                  std::vector<std::string>{std::string("FifthLevelRestart") + c.outcome});
         ASSERT_TRUE(run_until_scene_swapped());
         EXPECT_EQ(last_loaded_index(), 9);
     }
@@ -478,14 +494,16 @@ TEST_F(EndLoseMenuTest, SilentAdServiceLeavesThePageWaiting) {
 TEST_F(EndLoseMenuTest, RestartContinuesOnceWhenTheServiceAnswersTwice) {
     LevelScene& s = build(LevelFlag::ThirdLevel);
     ads().script_request({AdReply::fill(), AdReply::request_error("late")});
-    ads().script_show({AdReply::opened(), AdReply::opened(), AdReply::closed(), AdReply::show_error("after close")});
+    ads().script_show(
+        {AdReply::opened(), AdReply::opened(), AdReply::closed(), AdReply::show_error("after close")});
     s.vitals->RestartMission();
     // Tapping again while the ad is under way starts nothing.
     step();
     s.vitals->RestartMission();
     ASSERT_TRUE(run_until_scene_swapped());
     EXPECT_EQ(ads().requests().size(), 1u);
-    EXPECT_EQ(level_values("RestartLevel"), (std::vector<std::string>{"ThirdLevelRestartOpenAD", "ThirdLevelRestartWithAD"}));
+    EXPECT_EQ(level_values("RestartLevel"),
+              (std::vector<std::string>{"ThirdLevelRestartOpenAD", "ThirdLevelRestartWithAD"}));
     EXPECT_EQ(events().count("RestartLevelTotal"), 1);
     EXPECT_EQ(loader().visited().size(), 1u);
 }

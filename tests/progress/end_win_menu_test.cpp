@@ -37,7 +37,7 @@ protected:
 struct RatingCase {
     const char* name;
     LevelFlag flag;
-    bool seen;          // a soldier spotted the player (levels one and three)
+    bool seen;  // a soldier spotted the player (levels one and three)
     int head_shots;
     float tank_health;  // level two
     float finish_time;
@@ -48,16 +48,20 @@ struct RatingCase {
 };
 
 const RatingCase kRatings[] = {
-    {"first unseen 8 shots", LevelFlag::FirstLevelNew, false, 8, 100, 50, 3, "AllDeadEnemies", 10, "FirstLevelNew"},
-    {"first seen 8 shots", LevelFlag::FirstLevelNew, true, 8, 100, 50, 2, "AllDeadEnemies", 10, "FirstLevelNew"},
-    {"first seen 7 shots", LevelFlag::FirstLevelNew, true, 7, 100, 50, 1, "AllDeadEnemies", 10, "FirstLevelNew"},
+    {"first unseen 8 shots", LevelFlag::FirstLevelNew, false, 8, 100, 50, 3, "AllDeadEnemies", 10,
+     "FirstLevelNew"},
+    {"first seen 8 shots", LevelFlag::FirstLevelNew, true, 8, 100, 50, 2, "AllDeadEnemies", 10,
+     "FirstLevelNew"},
+    {"first seen 7 shots", LevelFlag::FirstLevelNew, true, 7, 100, 50, 1, "AllDeadEnemies", 10,
+     "FirstLevelNew"},
     {"second tank 50, time at limit", LevelFlag::SecondLevel, false, 0, 50, 300, 3, "AllDestroyedTanks", 11,
      "SecondLevel"},
-    {"second tank 49.9, time over", LevelFlag::SecondLevel, false, 0, 49.9f, 300.5f, 1, "AllDestroyedTanks", 11,
-     "SecondLevel"},
+    {"second tank 49.9, time over", LevelFlag::SecondLevel, false, 0, 49.9f, 300.5f, 1, "AllDestroyedTanks",
+     11, "SecondLevel"},
     {"third unseen 9 shots", LevelFlag::ThirdLevel, false, 9, 100, 50, 3, "AllDeadEnemies", 26, "ThirdLevel"},
     {"third unseen 8 shots", LevelFlag::ThirdLevel, false, 8, 100, 50, 2, "AllDeadEnemies", 26, "ThirdLevel"},
-    {"fifth 9 shots, time over", LevelFlag::FifthLevel, false, 9, 100, 401, 1, "AllDeadEnemies", 35, "FifthLevel"},
+    {"fifth 9 shots, time over", LevelFlag::FifthLevel, false, 9, 100, 401, 1, "AllDeadEnemies", 35,
+     "FifthLevel"},
     {"fifth 10 shots, time at limit", LevelFlag::FifthLevel, false, 10, 100, 400, 3, "AllDeadEnemies", 35,
      "FifthLevel"},
     {"fourth under two minutes", LevelFlag::FourthLevel, false, 0, 100, 100, 3, nullptr, 0, "FourthLevel"},
@@ -87,7 +91,8 @@ TEST_F(EndWinMenuTest, RatesPaysAndSavesEachLevel) {
         if (c.counter_key) {
             EXPECT_FLOAT_EQ(Prefs::get_float(c.counter_key), 5 + c.counter_amount);
         }
-        EXPECT_FLOAT_EQ(Prefs::get_float("AllDeadEnemies"), c.counter_key && stem != "SecondLevel" ? 5 + c.counter_amount : 0);
+        EXPECT_FLOAT_EQ(Prefs::get_float("AllDeadEnemies"),
+                        c.counter_key && stem != "SecondLevel" ? 5 + c.counter_amount : 0);
         EXPECT_EQ(Prefs::get_int(stem + "Stars"), c.stars);
         EXPECT_EQ(Prefs::get_string(stem + "HasPassed"), "True");
         EXPECT_FLOAT_EQ(Prefs::get_float(stem + "3StarWin"), c.stars == 3 ? 1 : 0);
@@ -211,15 +216,28 @@ struct ExitCase {
 };
 
 const ExitCase kExits[] = {
-    {"ads switched off", true, {}, {}, {"RestartLevelTotalAfterWin"},
+    {"ads switched off",
+     true,
+     {},
+     {},
+     {"RestartLevelTotalAfterWin"},
      {"MainMenuButtonCanShowADFalseAfterWin", "MainMenuButtonAfterWin"}},
-    {"ad watched", false, {AdReply::fill()}, {AdReply::opened(), AdReply::closed()},
+    {"ad watched",
+     false,
+     {AdReply::fill()},
+     {AdReply::opened(), AdReply::closed()},
      {"RestartLevelRequestADAfterWin", "RestartLevelTotalAfterWin", "RestartLevelAfterADAfterWin"},
      {"MainMenuButtonRequestADAfterWin", "MainMenuButtonAfterWin", "MainMenuButtonAfterADAfterWin"}},
-    {"request error", false, {AdReply::request_error("no inventory")}, {},
+    {"request error",
+     false,
+     {AdReply::request_error("no inventory")},
+     {},
      {"RestartLevelRequestADAfterWin", "RestartLevelTotalAfterWin"},
      {"MainMenuButtonRequestADAfterWin", "MainMenuButtonAfterWin"}},
-    {"show error", false, {AdReply::fill()}, {AdReply::show_error("player crashed")},
+    {"show error",
+     false,
+     {AdReply::fill()},
+     {AdReply::show_error("player crashed")},
      {"RestartLevelRequestADAfterWin", "RestartLevelTotalAfterWin"},
      {"MainMenuButtonRequestADAfterWin", "MainMenuButtonAfterWin"}},
 };
@@ -229,16 +247,20 @@ TEST_F(EndWinMenuTest, RestartAndMainMenuGoThroughTheAdFlow) {
         for (const ExitCase& c : kExits) {
             SCOPED_TRACE(std::string(to_menu ? "main menu, " : "restart, ") + c.name);
             Time::set_time_scale(1);
-            if (c.ads_off) Prefs::set_string("CanShowAD", "False");
-            else Prefs::set_string("CanShowAD", "True");
+            if (c.ads_off)
+                Prefs::set_string("CanShowAD", "False");
+            else
+                Prefs::set_string("CanShowAD", "True");
             LevelScene& s = build(LevelFlag::ThirdLevel);
             win();
             events().clear();
             if (!c.ads_off) ads().script_request(c.request);
             if (!c.show.empty()) ads().script_show(c.show);
             const size_t requests = ads().requests().size();
-            if (to_menu) s.win->MainMenuButton();
-            else s.win->RestartMission();
+            if (to_menu)
+                s.win->MainMenuButton();
+            else
+                s.win->RestartMission();
             ASSERT_TRUE(run_until_scene_swapped());
             EXPECT_EQ(last_loaded_index(), to_menu ? 0 : 5);
             EXPECT_EQ(ads().requests().size(), requests + (c.ads_off ? 0 : 1));

@@ -10,7 +10,7 @@ namespace fps::test {
 namespace {
 
 class HeartsBuyTest : public SettingsTest {
-  protected:
+protected:
     HeartsBuyTest() {
         GameObject* page = make("HeartsBuyPage");
         shop = page->add_component<HeartsBuy>();

@@ -35,11 +35,12 @@ TEST_F(LevelFixtureFileTest, EachLevelFileLoadsAndRunsItsPages) {
         Time::set_time_scale(1);
         events().clear();
         std::vector<std::string> problems;
-        EXPECT_TRUE(load_scene_file(scene(), c.file, problems, options)) << ::testing::PrintToString(problems);
+        EXPECT_TRUE(load_scene_file(scene(), c.file, problems, options))
+            << ::testing::PrintToString(problems);
         step();
         const std::string stem = c.stem;
-        EXPECT_EQ(level_values("LevelStart"),
-                  c.sends_level_events ? std::vector<std::string>{stem + "Start"} : std::vector<std::string>{});
+        EXPECT_EQ(level_values("LevelStart"), c.sends_level_events ? std::vector<std::string>{stem + "Start"}
+                                                                   : std::vector<std::string>{});
 
         GameObject* world = find_object("World");
         ASSERT_NE(world, nullptr);
@@ -57,13 +58,15 @@ TEST_F(LevelFixtureFileTest, EachLevelFileLoadsAndRunsItsPages) {
         EXPECT_EQ(world->get_component<UIController>()->targetIndicators.size(), 1u);
         EXPECT_NE(find_object("TargetIndicator 1(Clone)"), nullptr);
 
-        if (c.overlay_downs) hit_player(*vitals, *blood, 1.0f);
-        else vitals->Player_Health = 0;
+        if (c.overlay_downs)
+            hit_player(*vitals, *blood, 1.0f);
+        else
+            vitals->Player_Health = 0;
         step(3);
         EXPECT_TRUE(world->find_child("EndCanvas/LoseCanvas")->active_self());
         EXPECT_EQ(Time::time_scale(), 0.0f);
-        EXPECT_EQ(level_values("LevelLost"),
-                  c.sends_level_events ? std::vector<std::string>{stem + "Lost"} : std::vector<std::string>{});
+        EXPECT_EQ(level_values("LevelLost"), c.sends_level_events ? std::vector<std::string>{stem + "Lost"}
+                                                                  : std::vector<std::string>{});
 
         vitals->ResumeGameRewardAD();
         Time::set_time_scale(0);

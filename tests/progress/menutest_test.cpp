@@ -11,7 +11,7 @@ namespace fps::test {
 namespace {
 
 class MenutestTest : public SettingsTest {
-  protected:
+protected:
     Menutest* build_panel(int toggles, std::vector<int> widths) {
         panel = make("Menutest", nullptr, false);
         auto* m = panel->add_component<Menutest>();

@@ -4,11 +4,11 @@
 #include "progress/settings_fixture.h"
 
 #include "menu/main_menu.h"
-#include "platform/services/analytics.h"
-#include "platform/services/app_services.h"
+#include "platform/data/scene_file.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_state.h"
-#include "platform/data/scene_file.h"
+#include "platform/services/analytics.h"
+#include "platform/services/app_services.h"
 #include "progress/options_menu.h"
 #include "progress/player_profile.h"
 
@@ -21,7 +21,7 @@ namespace fps::test {
 namespace {
 
 class OptionsMenuTest : public SettingsTest {
-  protected:
+protected:
     OptionsMenuTest() {
         green = AssetDatabase::instance().load<Sprite>("ui/sprites/green_button_rounded_filled.json");
         gray = AssetDatabase::instance().load<Sprite>("ui/sprites/gray_button_rounded_filled.json");

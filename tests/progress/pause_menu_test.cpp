@@ -4,13 +4,13 @@
 #include "progress/settings_fixture.h"
 
 #include "combat/mouse_rotator.h"
-#include "platform/render/camera.h"
-#include "platform/physics/character_controller.h"
-#include "platform/packages/first_person_controller.h"
-#include "platform/render/render_state.h"
 #include "platform/data/scene_file.h"
 #include "platform/data/scene_loader.h"
+#include "platform/packages/first_person_controller.h"
 #include "platform/packages/tank_package.h"
+#include "platform/physics/character_controller.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_state.h"
 #include "progress/pause_menu_firstlevel_new.h"
 
 namespace fps::test {
@@ -24,7 +24,7 @@ struct Controllers {
 };
 
 class PauseMenuTest : public SettingsTest {
-  protected:
+protected:
     PauseMenuTest() {
         engine().service<SceneLoader>().set_content_root(std::string(FPS_TEST_FIXTURES) +
                                                          "/settings/content");

@@ -27,7 +27,8 @@ protected:
     void restart_game() {
         destroy(profile_);
         step();
-        PlayerProfile::coins = PlayerProfile::HeartsNumber = PlayerProfile::AchievementsNotCollectedNumber = 0;
+        PlayerProfile::coins = PlayerProfile::HeartsNumber = PlayerProfile::AchievementsNotCollectedNumber =
+            0;
         start_menu();
     }
     GameObject* child(const std::string& path) {
@@ -97,7 +98,7 @@ TEST_F(PlayerProfileTest, PlayerLevelRuleAndFourDigitPoints) {
         float fill;
     };
     const Case cases[] = {
-        {0, "1", "0000", 0.0f}, {42, "1", "0042", 0.42f}, {99, "1", "0099", 0.99f},
+        {0, "1", "0000", 0.0f},   {42, "1", "0042", 0.42f}, {99, "1", "0099", 0.99f},
         {100, "2", "0000", 0.0f}, {250, "3", "0050", 0.5f}, {12345, "124", "0045", 0.45f},
     };
     start_menu();
@@ -106,7 +107,8 @@ TEST_F(PlayerProfileTest, PlayerLevelRuleAndFourDigitPoints) {
         step();
         EXPECT_EQ(text_of("PlayerProfilePage/PlayerLevelText"), c.level) << c.experience;
         EXPECT_EQ(text_of("PlayerProfilePage/PlayerLevelXPText"), c.points) << c.experience;
-        EXPECT_NEAR(child("PlayerProfilePage/PlayerLevelBar")->get_component<Image>()->fill_amount(), c.fill, 1e-6)
+        EXPECT_NEAR(child("PlayerProfilePage/PlayerLevelBar")->get_component<Image>()->fill_amount(), c.fill,
+                    1e-6)
             << c.experience;
     }
 }
@@ -186,12 +188,13 @@ TEST_F(PlayerProfileTest, EveryCollectButtonPaysItsRowOnce) {
         const char* value;
     };
     const Case cases[] = {
-        {"DeadEnemies", "AllDeadEnemies", 200, 200, "DeadEnemiesCoinCollectButtonEnable", "DeadEnemiesCoinsReceived",
-         "DeadEnemiesAchievement"},
+        {"DeadEnemies", "AllDeadEnemies", 200, 200, "DeadEnemiesCoinCollectButtonEnable",
+         "DeadEnemiesCoinsReceived", "DeadEnemiesAchievement"},
         {"DestroyedTanks", "AllDestroyedTanks", 100, 200, "DestroyedTanksCoinCollectButtonEnable",
          "DestroyedTanksCoinsReceived", "DestroyedTanksAchievement"},
-        {"FirstLevelNew3StarWin", "FirstLevelNew3StarWin", 1, 100, "FirstLevelNewThreeStarWinCollectButtonEnable",
-         "FirstLevelNewThreeStarWinCoinsReceived", "FirstLevelNewAchievement"},
+        {"FirstLevelNew3StarWin", "FirstLevelNew3StarWin", 1, 100,
+         "FirstLevelNewThreeStarWinCollectButtonEnable", "FirstLevelNewThreeStarWinCoinsReceived",
+         "FirstLevelNewAchievement"},
         {"SecondLevel3StarWin", "SecondLevel3StarWin", 1, 100, "SecondLevelThreeStarWinCollectButtonEnable",
          "SecondLevelThreeStarWinCoinsReceived", "SecondLevelAchievement"},
         {"ThirdLevel3StarWin", "ThirdLevel3StarWin", 1, 100, "ThirdLevelThreeStarWinCollectButtonEnable",
@@ -200,18 +203,22 @@ TEST_F(PlayerProfileTest, EveryCollectButtonPaysItsRowOnce) {
          "FourthLevelThreeStarWinCoinsReceived", "FourthLevelAchievement"},
         {"FifthLevel3StarWin", "FifthLevel3StarWin", 1, 100, "FifthLevelThreeStarWinCollectButtonEnable",
          "FifthLevelThreeStarWinCoinsReceived", "FifthLevelAchievement"},
-        {"DeadZombies", "AllDeadZombies", 2000, 200, "DeadZombiesCoinCollectButtonEnable", "DeadZombiesCoinsReceived",
-         "DeadZombiesAchievement"},
-        {"HeadShotKilledZombies", "AllHeadShotKilledZombies", 500, 250, "HeadShotKilledZombiesCoinCollectButtonEnable",
-         "HeadShotKilledZombiesCoinsReceived", "HeadShotKilledZombiesAchievement"},
+        {"DeadZombies", "AllDeadZombies", 2000, 200, "DeadZombiesCoinCollectButtonEnable",
+         "DeadZombiesCoinsReceived", "DeadZombiesAchievement"},
+        {"HeadShotKilledZombies", "AllHeadShotKilledZombies", 500, 250,
+         "HeadShotKilledZombiesCoinCollectButtonEnable", "HeadShotKilledZombiesCoinsReceived",
+         "HeadShotKilledZombiesAchievement"},
         {"DestroyedDrones", "AllDestroyedDrones", 200, 200, "DestroyedDronesCoinCollectButtonEnable",
          "DestroyedDronesCoinsReceived", "DestroyedDronesAchievement"},
-        {"ZombieModeWave10Passed", "ZombieModeWave10Passed", 1, 100, "ZombieModeWave10PassedCollectButtonEnable",
-         "ZombieModeWave10PassedCoinsReceived", "ZombieModeWave10PassedAchievement"},
-        {"ZombieModeWave15Passed", "ZombieModeWave15Passed", 1, 200, "ZombieModeWave15PassedCollectButtonEnable",
-         "ZombieModeWave15PassedCoinsReceived", "ZombieModeWave15PassedAchievement"},
-        {"ZombieModeWave20Passed", "ZombieModeWave20Passed", 1, 400, "ZombieModeWave20PassedCollectButtonEnable",
-         "ZombieModeWave20PassedCoinsReceived", "ZombieModeWave20PassedAchievement"},
+        {"ZombieModeWave10Passed", "ZombieModeWave10Passed", 1, 100,
+         "ZombieModeWave10PassedCollectButtonEnable", "ZombieModeWave10PassedCoinsReceived",
+         "ZombieModeWave10PassedAchievement"},
+        {"ZombieModeWave15Passed", "ZombieModeWave15Passed", 1, 200,
+         "ZombieModeWave15PassedCollectButtonEnable", "ZombieModeWave15PassedCoinsReceived",
+         "ZombieModeWave15PassedAchievement"},
+        {"ZombieModeWave20Passed", "ZombieModeWave20Passed", 1, 400,
+         "ZombieModeWave20PassedCollectButtonEnable", "ZombieModeWave20PassedCoinsReceived",
+         "ZombieModeWave20PassedAchievement"},
     };
     for (const Case& c : cases) Prefs::set_float(c.counter_key, c.target);
     // Once rows are counted by their writers; count them here as those would have.

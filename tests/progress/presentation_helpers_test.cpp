@@ -3,8 +3,8 @@
 
 #include "progress/settings_fixture.h"
 
-#include "platform/physics/character_controller.h"
 #include "platform/packages/first_person_controller.h"
+#include "platform/physics/character_controller.h"
 #include "platform/physics/physics.h"
 #include "progress/audio_manager.h"
 #include "progress/first_introduction_manager.h"
@@ -25,7 +25,7 @@ std::shared_ptr<AudioClip> make_clip(const std::string& name, float length) {
 // ---- footsteps -------------------------------------------------------------------------------------
 
 class FootStepTest : public SettingsTest {
-  protected:
+protected:
     // A trigger volume at the origin and a player standing in it (still: its controller is off).
     void build(const std::string& player_tag, std::size_t clips_before) {
         GameObject* player = make("Player");
@@ -90,7 +90,7 @@ TEST_F(FootStepTest, OnlyThePlayerTagCountsAndTheClipsStayAfterLeaving) {
 // ---- mission title card ------------------------------------------------------------------------------
 
 class TitleCardTest : public SettingsTest {
-  protected:
+protected:
     void build(const std::string& name, const std::string& date, bool with_table = true) {
         if (with_table) {
             GameObject* o = make("AudioManager", nullptr, false);

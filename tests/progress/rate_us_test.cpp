@@ -2,8 +2,8 @@
 
 #include "progress/settings_fixture.h"
 
-#include "platform/services/app_services.h"
 #include "platform/data/scene_file.h"
+#include "platform/services/app_services.h"
 #include "platform/services/settings.h"
 #include "progress/rate_us_manager.h"
 
@@ -11,7 +11,7 @@ namespace fps::test {
 namespace {
 
 class RateUsTest : public SettingsTest {
-  protected:
+protected:
     RateUsTest() {
         make_main_camera();
         Settings::current().set_for_test("app_store_scheme", "teststore");

@@ -2,9 +2,9 @@
 
 #include "levels/two_four_five/fifth_level_gerogan_friend.h"
 #include "levels/two_four_five/player_tank_health.h"
+#include "platform/data/scene_loader.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_state.h"
-#include "platform/data/scene_loader.h"
 #include "platform/ui/ui.h"
 #include "progress/end_lose_menu.h"
 #include "progress/end_win_menu.h"
@@ -14,8 +14,8 @@
 #include "progress/time_passed.h"
 #include "progress/ui_controller.h"
 
-#include <atomic>
 #include <unistd.h>
+#include <atomic>
 
 namespace fps::test {
 
@@ -80,7 +80,9 @@ ServicesTest::~ServicesTest() {
     std::filesystem::remove_all(data_dir_, ec);
 }
 
-std::vector<std::string> ServicesTest::event_names() const { return Analytics::recorder().names(); }
+std::vector<std::string> ServicesTest::event_names() const {
+    return Analytics::recorder().names();
+}
 
 std::vector<std::string> ServicesTest::level_values(const std::string& name) const {
     std::vector<std::string> out;
@@ -99,16 +101,22 @@ int ServicesTest::last_loaded_index() const {
 
 bool ServicesTest::run_until_scene_swapped(double seconds) {
     const size_t before = Engine::current().service<SceneLoader>().visited().size();
-    return run_until([&] { return Engine::current().service<SceneLoader>().visited().size() > before; }, seconds);
+    return run_until([&] { return Engine::current().service<SceneLoader>().visited().size() > before; },
+                     seconds);
 }
 
 const char* level_flag_name(LevelFlag f) {
     switch (f) {
-        case LevelFlag::FirstLevelNew: return "FirstLevelNew";
-        case LevelFlag::SecondLevel: return "SecondLevel";
-        case LevelFlag::ThirdLevel: return "ThirdLevel";
-        case LevelFlag::FourthLevel: return "FourthLevel";
-        case LevelFlag::FifthLevel: return "FifthLevel";
+        case LevelFlag::FirstLevelNew:
+            return "FirstLevelNew";
+        case LevelFlag::SecondLevel:
+            return "SecondLevel";
+        case LevelFlag::ThirdLevel:
+            return "ThirdLevel";
+        case LevelFlag::FourthLevel:
+            return "FourthLevel";
+        case LevelFlag::FifthLevel:
+            return "FifthLevel";
     }
     return "?";
 }
@@ -210,11 +218,21 @@ LevelScene build_level_scene(Scene& scene, LevelFlag flag) {
     w->OneStarMoreThan = 180;
 
     switch (flag) {
-        case LevelFlag::FirstLevelNew: v->FirstLevelNew = w->FirstLevelNew = true; break;
-        case LevelFlag::SecondLevel: v->SecondLevel = w->SecondLevel = true; break;
-        case LevelFlag::ThirdLevel: v->ThirdLevel = w->ThirdLevel = true; break;
-        case LevelFlag::FourthLevel: v->FourthLevel = w->FourthLevel = true; break;
-        case LevelFlag::FifthLevel: v->FifthLevel = w->FifthLevel = true; break;
+        case LevelFlag::FirstLevelNew:
+            v->FirstLevelNew = w->FirstLevelNew = true;
+            break;
+        case LevelFlag::SecondLevel:
+            v->SecondLevel = w->SecondLevel = true;
+            break;
+        case LevelFlag::ThirdLevel:
+            v->ThirdLevel = w->ThirdLevel = true;
+            break;
+        case LevelFlag::FourthLevel:
+            v->FourthLevel = w->FourthLevel = true;
+            break;
+        case LevelFlag::FifthLevel:
+            v->FifthLevel = w->FifthLevel = true;
+            break;
     }
 
     // The indicator registry on "World", where marked objects look for it, with its eight
@@ -226,8 +244,9 @@ LevelScene build_level_scene(Scene& scene, LevelFlag flag) {
     ui->ArrowIndicatorsParent = s.arrow_parent;
     GameObject* holder = make(scene, "IndicatorTemplates", s.world, false);
     Ref<GameObject> UIController::*slots[8] = {
-        &UIController::TargetIndicatorPrefab,  &UIController::TargetIndicatorPrefab2, &UIController::TargetIndicatorPrefab3,
-        &UIController::TargetIndicatorPrefab4, &UIController::TargetIndicatorPrefab5, &UIController::TargetIndicatorPrefab6,
+        &UIController::TargetIndicatorPrefab,  &UIController::TargetIndicatorPrefab2,
+        &UIController::TargetIndicatorPrefab3, &UIController::TargetIndicatorPrefab4,
+        &UIController::TargetIndicatorPrefab5, &UIController::TargetIndicatorPrefab6,
         &UIController::TargetIndicatorPrefab7, &UIController::TargetIndicatorPrefab8};
     for (int i = 0; i < 8; ++i) {
         GameObject* t = make(scene, "TargetIndicator " + std::to_string(i + 1), holder);

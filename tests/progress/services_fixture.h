@@ -94,7 +94,7 @@ struct LevelScene {
     PlayerTankHealth* tank = nullptr;
     UIController* registry = nullptr;
     GameObject* arrow_parent = nullptr;
-    std::vector<GameObject*> templates;  // "TargetIndicator 1" ... "TargetIndicator 8"
+    std::vector<GameObject*> templates;       // "TargetIndicator 1" ... "TargetIndicator 8"
     TargetIndicatorObject* target = nullptr;  // switched off; enabling it registers its object
 };
 

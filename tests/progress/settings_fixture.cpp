@@ -1,8 +1,8 @@
 #include "progress/settings_fixture.h"
 
-#include "platform/services/analytics.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_state.h"
+#include "platform/services/analytics.h"
 #include "progress/audio_manager.h"
 #include "progress/player_profile.h"
 

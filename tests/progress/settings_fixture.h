@@ -19,7 +19,7 @@ class Camera;
 namespace fps::test {
 
 class SettingsTest : public EngineTest {
-  protected:
+protected:
     SettingsTest();
     ~SettingsTest() override;
 
@@ -45,7 +45,7 @@ class SettingsTest : public EngineTest {
     // The store as the disk has it now.
     PrefsStore store_on_disk() const { return PrefsStore(data_dir_); }
 
-  private:
+private:
     std::filesystem::path data_dir_;
     AssetRef<AudioMixer> mixer_;
     Camera* camera_ = nullptr;

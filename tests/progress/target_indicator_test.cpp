@@ -32,10 +32,12 @@ protected:
         return *level_.registry->targetIndicators.back();
     }
     static bool shows_marker(const TargetIndicator& ti) {
-        return ti.TargetIndicatorImage->enabled() && !ti.OffScreenTargetIndicator->game_object().active_self();
+        return ti.TargetIndicatorImage->enabled() &&
+               !ti.OffScreenTargetIndicator->game_object().active_self();
     }
     static bool shows_edge_arrow(const TargetIndicator& ti) {
-        return !ti.TargetIndicatorImage->enabled() && ti.OffScreenTargetIndicator->game_object().active_self();
+        return !ti.TargetIndicatorImage->enabled() &&
+               ti.OffScreenTargetIndicator->game_object().active_self();
     }
 
     LevelScene level_;
@@ -112,8 +114,9 @@ TEST_F(TargetIndicatorTest, OffScreenAndBehindTargetsGetAnEdgeArrow) {
 
     EXPECT_TRUE(shows_edge_arrow(right));
     expect_vec(right.game_object().position(), Vec3(1900, 540, 0));
-    EXPECT_NEAR(quat_angle(right.OffScreenTargetIndicator->game_object().rotation(), euler_to_quat(Vec3(0, 0, -90))),
-                0.0f, 0.1f);
+    EXPECT_NEAR(
+        quat_angle(right.OffScreenTargetIndicator->game_object().rotation(), euler_to_quat(Vec3(0, 0, -90))),
+        0.0f, 0.1f);
 
     // Straight behind, the negated point lies below-left of the centre: never shown as on screen.
     EXPECT_TRUE(shows_edge_arrow(behind));
@@ -131,8 +134,9 @@ TEST_F(TargetIndicatorTest, TemplatesOneToEightMakeNamedCopiesUnderTheArrowParen
     UIController& ui = *s.registry;
     using Adder = void (UIController::*)(GameObject*);
     const std::vector<Adder> adders = {
-        &UIController::AddTargetIndicator,  &UIController::AddTargetIndicator2, &UIController::AddTargetIndicator3,
-        &UIController::AddTargetIndicator4, &UIController::AddTargetIndicator5, &UIController::AddTargetIndicator6,
+        &UIController::AddTargetIndicator,  &UIController::AddTargetIndicator2,
+        &UIController::AddTargetIndicator3, &UIController::AddTargetIndicator4,
+        &UIController::AddTargetIndicator5, &UIController::AddTargetIndicator6,
         &UIController::AddTargetIndicator7, &UIController::AddTargetIndicator8};
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i + 1);

@@ -54,7 +54,9 @@ bool EngineTest::run_until(const std::function<bool()>& pred, double limit_secon
     return true;
 }
 
-void EngineTest::expect_error(std::string needle) { expected_errors_.push_back(std::move(needle)); }
+void EngineTest::expect_error(std::string needle) {
+    expected_errors_.push_back(std::move(needle));
+}
 
 void EngineTest::require_error(const std::string& needle) {
     EXPECT_TRUE(log_.contains(LogLevel::Error, needle)) << "expected an error containing: " << needle;

@@ -7,7 +7,9 @@ std::vector<std::string>& journal() {
     return j;
 }
 
-void Recorder::reflect(TypeBuilder<Recorder>& t) { t.field("label", &Recorder::label); }
+void Recorder::reflect(TypeBuilder<Recorder>& t) {
+    t.field("label", &Recorder::label);
+}
 FPS_REGISTER_COMPONENT(Recorder)
 
 }  // namespace fps::test

@@ -8,7 +8,9 @@ AssetRootScope::AssetRootScope(std::string root) : previous_(AssetDatabase::inst
     AssetDatabase::instance().set_root(std::move(root));
 }
 
-AssetRootScope::~AssetRootScope() { AssetDatabase::instance().set_root(previous_); }
+AssetRootScope::~AssetRootScope() {
+    AssetDatabase::instance().set_root(previous_);
+}
 
 std::shared_ptr<Asset> NoAssetLoads::load(const std::string& path, std::string_view, std::string& error) {
     error = "missing asset '" + path + "'";
@@ -31,10 +33,12 @@ GameObject* SceneFieldReader::resolve_object(const std::string& path, std::strin
     return o;
 }
 
-Component* SceneFieldReader::resolve_component(const std::string& ref, const std::type_index&, std::string& error) {
+Component* SceneFieldReader::resolve_component(const std::string& ref, const std::type_index&,
+                                               std::string& error) {
     const auto hash = ref.find('#');
     GameObject* o = scene_.find_by_path(std::string_view(ref).substr(0, hash));
-    Component* c = o && hash != std::string::npos ? o->get_component(std::string_view(ref).substr(hash + 1)) : nullptr;
+    Component* c =
+        o && hash != std::string::npos ? o->get_component(std::string_view(ref).substr(hash + 1)) : nullptr;
     if (!c) error = "no component '" + ref + "'";
     return c;
 }
@@ -44,7 +48,8 @@ std::shared_ptr<Asset> SceneFieldReader::load_asset(const std::string& path, std
     return AssetDatabase::instance().load(path, asset_type, error);
 }
 
-void expect_field_round_trip(Scene& scene, const char* type_name, const char* field_name, const std::string& json) {
+void expect_field_round_trip(Scene& scene, const char* type_name, const char* field_name,
+                             const std::string& json) {
     SCOPED_TRACE(std::string(type_name) + "." + field_name);
     const TypeInfo* type = TypeRegistry::instance().find(type_name);
     ASSERT_NE(type, nullptr);

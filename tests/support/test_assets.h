@@ -1,8 +1,8 @@
 #pragma once
 // Asset and field-reading helpers the engine tests share.
 
-#include "platform/data/assets.h"
 #include "platform/core/core.h"
+#include "platform/data/assets.h"
 
 #include <memory>
 #include <string>
@@ -25,7 +25,8 @@ private:
 // A load context with nothing behind it: every asset an asset refers to is missing.
 class NoAssetLoads final : public AssetLoadContext {
 public:
-    std::shared_ptr<Asset> load(const std::string& path, std::string_view asset_type, std::string& error) override;
+    std::shared_ptr<Asset> load(const std::string& path, std::string_view asset_type,
+                                std::string& error) override;
 };
 
 // Reads `j` with the registered reader of `asset_type`, as a file would be, without loading
@@ -38,7 +39,8 @@ class SceneFieldReader final : public FieldReader {
 public:
     explicit SceneFieldReader(Scene& scene) : scene_(scene) {}
     GameObject* resolve_object(const std::string& path, std::string& error) override;
-    Component* resolve_component(const std::string& ref, const std::type_index& type, std::string& error) override;
+    Component* resolve_component(const std::string& ref, const std::type_index& type,
+                                 std::string& error) override;
     std::shared_ptr<Asset> load_asset(const std::string& path, std::string_view asset_type,
                                       std::string& error) override;
 
@@ -49,6 +51,7 @@ private:
 // Reads `json` into the field of a fresh component of `type_name`, as a scene file does, and
 // expects the same JSON back from the field. The component sits on an inactive object, so none
 // of its behaviour runs.
-void expect_field_round_trip(Scene& scene, const char* type_name, const char* field_name, const std::string& json);
+void expect_field_round_trip(Scene& scene, const char* type_name, const char* field_name,
+                             const std::string& json);
 
 }  // namespace fps::test

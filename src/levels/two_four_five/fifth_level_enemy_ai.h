@@ -8,7 +8,7 @@
 namespace fps {
 
 class FifthLevelEnemyAI : public Component, public BlastTarget {
-  public:
+public:
     float EnemyHealth = 100;  // the scene sets each soldier's value
 
     void take_blast_damage(float damage) override { EnemyHealth -= damage; }

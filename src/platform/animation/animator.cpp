@@ -46,7 +46,8 @@ struct FileReader {
     bool integer(const Json& o, const char* key, int& out, const std::string& where) {
         if (!o.contains(key)) return true;
         const Json& v = o[key];
-        if (!v.is_number_integer()) return fail(at(where, key), "expected a whole number, got " + json_type_name(v));
+        if (!v.is_number_integer())
+            return fail(at(where, key), "expected a whole number, got " + json_type_name(v));
         out = v.get<int>();
         return true;
     }
@@ -63,24 +64,37 @@ struct FileReader {
     }
 };
 
-std::string indexed(const char* list, size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
+std::string indexed(const char* list, size_t i) {
+    return std::string(list) + "[" + std::to_string(i) + "]";
+}
 
 bool parse_parameter_type(const std::string& s, AnimatorParameterType& out) {
-    if (s == "bool") out = AnimatorParameterType::Bool;
-    else if (s == "int") out = AnimatorParameterType::Int;
-    else if (s == "float") out = AnimatorParameterType::Float;
-    else if (s == "trigger") out = AnimatorParameterType::Trigger;
-    else return false;
+    if (s == "bool")
+        out = AnimatorParameterType::Bool;
+    else if (s == "int")
+        out = AnimatorParameterType::Int;
+    else if (s == "float")
+        out = AnimatorParameterType::Float;
+    else if (s == "trigger")
+        out = AnimatorParameterType::Trigger;
+    else
+        return false;
     return true;
 }
 
 bool parse_event_argument(const Json& v, MethodArg& out) {
-    if (v.is_null()) out = std::monostate{};
-    else if (v.is_boolean()) out = v.get<bool>();
-    else if (v.is_number_integer()) out = v.get<int>();
-    else if (v.is_number()) out = v.get<float>();
-    else if (v.is_string()) out = v.get<std::string>();
-    else return false;
+    if (v.is_null())
+        out = std::monostate{};
+    else if (v.is_boolean())
+        out = v.get<bool>();
+    else if (v.is_number_integer())
+        out = v.get<int>();
+    else if (v.is_number())
+        out = v.get<float>();
+    else if (v.is_string())
+        out = v.get<std::string>();
+    else
+        return false;
     return true;
 }
 
@@ -102,20 +116,29 @@ bool parse_condition(const Json& c, const AnimatorController& ctl, const std::st
             out.mode = AnimatorConditionMode::TriggerSet;
             return true;
         case AnimatorParameterType::Bool:
-            if (mode.empty() || mode == "equals") out.mode = AnimatorConditionMode::Equals;
-            else if (mode == "not_equals") out.mode = AnimatorConditionMode::NotEquals;
-            else return r.fail(where, "a bool condition has mode \"equals\" or \"not_equals\", not \"" + mode + "\"");
+            if (mode.empty() || mode == "equals")
+                out.mode = AnimatorConditionMode::Equals;
+            else if (mode == "not_equals")
+                out.mode = AnimatorConditionMode::NotEquals;
+            else
+                return r.fail(where,
+                              "a bool condition has mode \"equals\" or \"not_equals\", not \"" + mode + "\"");
             return r.flag(c, "value", out.bool_value, where);
         case AnimatorParameterType::Int:
         case AnimatorParameterType::Float:
-            if (mode == "equals") out.mode = AnimatorConditionMode::Equals;
-            else if (mode == "not_equals") out.mode = AnimatorConditionMode::NotEquals;
-            else if (mode == "greater") out.mode = AnimatorConditionMode::Greater;
-            else if (mode == "less") out.mode = AnimatorConditionMode::Less;
+            if (mode == "equals")
+                out.mode = AnimatorConditionMode::Equals;
+            else if (mode == "not_equals")
+                out.mode = AnimatorConditionMode::NotEquals;
+            else if (mode == "greater")
+                out.mode = AnimatorConditionMode::Greater;
+            else if (mode == "less")
+                out.mode = AnimatorConditionMode::Less;
             else
-                return r.fail(where, (p.type == AnimatorParameterType::Int ? "an " : "a ") + type_text +
-                                         " condition needs a mode \"equals\", \"not_equals\", \"greater\" or \"less\"" +
-                                         (mode.empty() ? std::string() : ", not \"" + mode + "\""));
+                return r.fail(
+                    where, (p.type == AnimatorParameterType::Int ? "an " : "a ") + type_text +
+                               " condition needs a mode \"equals\", \"not_equals\", \"greater\" or \"less\"" +
+                               (mode.empty() ? std::string() : ", not \"" + mode + "\""));
             if (p.type == AnimatorParameterType::Int) {
                 if (!c.contains("value")) return r.fail(where, "needs a \"value\"");
                 return r.integer(c, "value", out.int_value, where);
@@ -129,10 +152,14 @@ bool parse_condition(const Json& c, const AnimatorController& ctl, const std::st
 
 std::string_view animator_parameter_type_name(AnimatorParameterType t) {
     switch (t) {
-        case AnimatorParameterType::Bool: return "bool";
-        case AnimatorParameterType::Int: return "int";
-        case AnimatorParameterType::Float: return "float";
-        case AnimatorParameterType::Trigger: return "trigger";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Int:
+            return "int";
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
     }
     return "?";
 }
@@ -167,7 +194,8 @@ std::shared_ptr<AnimatorController> parse_animator_controller(const Json& j, std
                 !r.text(p, "type", type, true, where))
                 return nullptr;
             if (!parse_parameter_type(type, param.type)) {
-                r.fail(where, "type must be \"bool\", \"int\", \"float\" or \"trigger\", not \"" + type + "\"");
+                r.fail(where,
+                       "type must be \"bool\", \"int\", \"float\" or \"trigger\", not \"" + type + "\"");
                 return nullptr;
             }
             if (ctl->find_parameter(param.name) >= 0) {
@@ -176,11 +204,18 @@ std::shared_ptr<AnimatorController> parse_animator_controller(const Json& j, std
             }
             bool ok = true;
             switch (param.type) {
-                case AnimatorParameterType::Bool: ok = r.flag(p, "default", param.default_bool, where); break;
-                case AnimatorParameterType::Int: ok = r.integer(p, "default", param.default_int, where); break;
-                case AnimatorParameterType::Float: ok = r.number(p, "default", param.default_float, false, where); break;
+                case AnimatorParameterType::Bool:
+                    ok = r.flag(p, "default", param.default_bool, where);
+                    break;
+                case AnimatorParameterType::Int:
+                    ok = r.integer(p, "default", param.default_int, where);
+                    break;
+                case AnimatorParameterType::Float:
+                    ok = r.number(p, "default", param.default_float, false, where);
+                    break;
                 case AnimatorParameterType::Trigger:
-                    if (p.contains("default")) ok = r.fail(where, "a trigger has no default (it starts unset)");
+                    if (p.contains("default"))
+                        ok = r.fail(where, "a trigger has no default (it starts unset)");
                     break;
             }
             if (!ok) return nullptr;
@@ -223,7 +258,8 @@ std::shared_ptr<AnimatorController> parse_animator_controller(const Json& j, std
                     !r.text(e, "method", ev.method, true, ew))
                     return nullptr;
                 if (ev.time < 0 || ev.time > st.length) {
-                    r.fail(ew + ".time", fmt::format("{} lies outside the state's 0..{} seconds", ev.time, st.length));
+                    r.fail(ew + ".time",
+                           fmt::format("{} lies outside the state's 0..{} seconds", ev.time, st.length));
                     return nullptr;
                 }
                 if (e.contains("argument") && !parse_event_argument(e["argument"], ev.argument)) {
@@ -232,8 +268,9 @@ std::shared_ptr<AnimatorController> parse_animator_controller(const Json& j, std
                 }
                 st.events.push_back(std::move(ev));
             }
-            std::stable_sort(st.events.begin(), st.events.end(),
-                             [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+            std::stable_sort(
+                st.events.begin(), st.events.end(),
+                [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
         }
         ctl->states.push_back(std::move(st));
     }
@@ -257,8 +294,9 @@ std::shared_ptr<AnimatorController> parse_animator_controller(const Json& j, std
             AnimatorTransition tr;
             bool any = false;
             std::string from, to;
-            if (!r.object(t, where) || !r.flag(t, "any_state", any, where) || !r.text(t, "from", from, false, where) ||
-                !r.text(t, "to", to, true, where) || !r.flag(t, "can_transition_to_self", tr.can_transition_to_self, where) ||
+            if (!r.object(t, where) || !r.flag(t, "any_state", any, where) ||
+                !r.text(t, "from", from, false, where) || !r.text(t, "to", to, true, where) ||
+                !r.flag(t, "can_transition_to_self", tr.can_transition_to_self, where) ||
                 !r.list(t, "conditions", where))
                 return nullptr;
             if (any == !from.empty()) {
@@ -294,7 +332,8 @@ std::shared_ptr<AnimatorController> parse_animator_controller(const Json& j, std
                 const Json& cs = t["conditions"];
                 for (size_t k = 0; k < cs.size(); ++k) {
                     AnimatorCondition c;
-                    if (!parse_condition(cs[k], *ctl, where + "." + indexed("conditions", k), r, c)) return nullptr;
+                    if (!parse_condition(cs[k], *ctl, where + "." + indexed("conditions", k), r, c))
+                        return nullptr;
                     tr.conditions.push_back(c);
                 }
             }
@@ -334,7 +373,8 @@ void Animator::restart() const {
         values_.resize(ctl->parameters.size());
         for (size_t i = 0; i < ctl->parameters.size(); ++i) {
             const AnimatorParameter& p = ctl->parameters[i];
-            values_[i] = Value{p.type == AnimatorParameterType::Bool && p.default_bool, p.default_int, p.default_float};
+            values_[i] = Value{p.type == AnimatorParameterType::Bool && p.default_bool, p.default_int,
+                               p.default_float};
         }
         state_ = ctl->default_state;
     }
@@ -345,7 +385,8 @@ void Animator::restart() const {
 }
 
 void Animator::ensure_runtime() const {
-    if (runtime_for_ != controller_.get() || (controller_ && values_.size() != controller_->parameters.size())) {
+    if (runtime_for_ != controller_.get() ||
+        (controller_ && values_.size() != controller_->parameters.size())) {
         if (runtime_for_ != controller_.get()) reported_.clear();
         restart();
     }
@@ -383,24 +424,28 @@ void Animator::on_disable() {
     if (AnimatorSystem* s = scene().find_system<AnimatorSystem>()) s->remove(this);
 }
 
-int Animator::lookup(std::string_view name, AnimatorParameterType type, const char* call, bool allow_trigger) const {
+int Animator::lookup(std::string_view name, AnimatorParameterType type, const char* call,
+                     bool allow_trigger) const {
     ensure_runtime();
     const AnimatorController* ctl = controller_.get();
     if (!ctl) {
-        report(std::string("nocontroller:") + call, fmt::format("{}(\"{}\"): the animator has no controller", call, name));
+        report(std::string("nocontroller:") + call,
+               fmt::format("{}(\"{}\"): the animator has no controller", call, name));
         return -1;
     }
     int i = ctl->find_parameter(name);
     if (i < 0) {
-        report(std::string("param:") + std::string(name),
-               fmt::format("{}(\"{}\"): controller '{}' has no parameter \"{}\"", call, name, ctl->path, name));
+        report(
+            std::string("param:") + std::string(name),
+            fmt::format("{}(\"{}\"): controller '{}' has no parameter \"{}\"", call, name, ctl->path, name));
         return -1;
     }
     AnimatorParameterType have = ctl->parameters[static_cast<size_t>(i)].type;
     if (have != type && !(allow_trigger && have == AnimatorParameterType::Trigger)) {
-        report(std::string("type:") + call + ":" + std::string(name),
-               fmt::format("{}(\"{}\"): parameter \"{}\" of controller '{}' is a {}, not a {}", call, name, name,
-                           ctl->path, animator_parameter_type_name(have), animator_parameter_type_name(type)));
+        report(
+            std::string("type:") + call + ":" + std::string(name),
+            fmt::format("{}(\"{}\"): parameter \"{}\" of controller '{}' is a {}, not a {}", call, name, name,
+                        ctl->path, animator_parameter_type_name(have), animator_parameter_type_name(type)));
         return -1;
     }
     return i;
@@ -501,7 +546,8 @@ bool Animator::is_in_state(std::string_view state) const {
     int s = controller_->find_state(state);
     if (s < 0) {
         report("state:" + std::string(state),
-               fmt::format("is_in_state(\"{}\"): controller '{}' has no state \"{}\"", state, controller_->path, state));
+               fmt::format("is_in_state(\"{}\"): controller '{}' has no state \"{}\"", state,
+                           controller_->path, state));
         return false;
     }
     return s == state_;
@@ -530,10 +576,12 @@ bool Animator::dispatch(const AnimatorState& state, const AnimationEvent& e) {
     GameObject& obj = game_object();
     const int receivers = deliver_message(obj, e.method, e.argument);
     if (receivers == 0)
-        report("event:" + state.name + ":" + e.method,
-               fmt::format("animation event \"{}\" of state \"{}\" (controller '{}') has no receiver: no component on "
-                           "'{}' has a method of that name",
-                           e.method, state.name, controller_->path, obj.path()));
+        report(
+            "event:" + state.name + ":" + e.method,
+            fmt::format(
+                "animation event \"{}\" of state \"{}\" (controller '{}') has no receiver: no component on "
+                "'{}' has a method of that name",
+                e.method, state.name, controller_->path, obj.path()));
     return receivers > 0;
 }
 
@@ -571,23 +619,35 @@ bool Animator::condition_holds(const AnimatorCondition& c) const {
     const AnimatorParameter& p = controller_->parameters[static_cast<size_t>(c.parameter)];
     const Value& v = values_[static_cast<size_t>(c.parameter)];
     switch (p.type) {
-        case AnimatorParameterType::Trigger: return v.b;
-        case AnimatorParameterType::Bool: return c.mode == AnimatorConditionMode::Equals ? v.b == c.bool_value : v.b != c.bool_value;
+        case AnimatorParameterType::Trigger:
+            return v.b;
+        case AnimatorParameterType::Bool:
+            return c.mode == AnimatorConditionMode::Equals ? v.b == c.bool_value : v.b != c.bool_value;
         case AnimatorParameterType::Int:
             switch (c.mode) {
-                case AnimatorConditionMode::Equals: return v.i == c.int_value;
-                case AnimatorConditionMode::NotEquals: return v.i != c.int_value;
-                case AnimatorConditionMode::Greater: return v.i > c.int_value;
-                case AnimatorConditionMode::Less: return v.i < c.int_value;
-                default: return false;
+                case AnimatorConditionMode::Equals:
+                    return v.i == c.int_value;
+                case AnimatorConditionMode::NotEquals:
+                    return v.i != c.int_value;
+                case AnimatorConditionMode::Greater:
+                    return v.i > c.int_value;
+                case AnimatorConditionMode::Less:
+                    return v.i < c.int_value;
+                default:
+                    return false;
             }
         case AnimatorParameterType::Float:
             switch (c.mode) {
-                case AnimatorConditionMode::Equals: return v.f == c.float_value;
-                case AnimatorConditionMode::NotEquals: return v.f != c.float_value;
-                case AnimatorConditionMode::Greater: return v.f > c.float_value;
-                case AnimatorConditionMode::Less: return v.f < c.float_value;
-                default: return false;
+                case AnimatorConditionMode::Equals:
+                    return v.f == c.float_value;
+                case AnimatorConditionMode::NotEquals:
+                    return v.f != c.float_value;
+                case AnimatorConditionMode::Greater:
+                    return v.f > c.float_value;
+                case AnimatorConditionMode::Less:
+                    return v.f < c.float_value;
+                default:
+                    return false;
             }
     }
     return false;
@@ -623,7 +683,8 @@ void Animator::take_transition() {
                 }
             if (!all) continue;
             for (const AnimatorCondition& c : t.conditions)
-                if (c.mode == AnimatorConditionMode::TriggerSet) values_[static_cast<size_t>(c.parameter)].b = false;
+                if (c.mode == AnimatorConditionMode::TriggerSet)
+                    values_[static_cast<size_t>(c.parameter)].b = false;
             enter_state(t.to, 0);
             return;
         }
@@ -646,7 +707,8 @@ void Animator::advance(float scaled_dt) {
     take_transition();
 }
 
-// ---- the system ---------------------------------------------------------------------------------------------
+// ---- the system
+// ---------------------------------------------------------------------------------------------
 
 void AnimatorSystem::advance(float scaled_dt, float) {
     // Animators switched on by an event handler join in the next frame.

@@ -19,7 +19,8 @@
 //                          "conditions": [ { "parameter": "Hit" } ] },
 //                        { "from": "Attack", "to": "Idle", "exit_time": 1 },
 //                        { "any_state": true, "to": "Idle",
-//                          "conditions": [ { "parameter": "AttackIndex", "mode": "greater", "value": 3 } ] } ] }
+//                          "conditions": [ { "parameter": "AttackIndex", "mode": "greater", "value": 3 } ] }
+//                          ] }
 //
 // Parameters: bool, int, float, trigger; "default" is optional (false / 0 / 0 / unset).
 // States: "length" in seconds (default 1, must be > 0), "loop" (default false), "speed" (default
@@ -36,10 +37,10 @@
 // consumed when it is taken. An any-state transition does not restart its own target unless it
 // says "can_transition_to_self": true.
 
-#include "platform/data/assets.h"
 #include "platform/core/component.h"
 #include "platform/core/component_list.h"
 #include "platform/core/scene.h"
+#include "platform/data/assets.h"
 
 #include <memory>
 #include <optional>
@@ -188,11 +189,11 @@ private:
     mutable const AnimatorController* runtime_for_ = nullptr;
     mutable std::vector<Value> values_;
     mutable int state_ = 0;
-    mutable double time_ = 0;       // state time in seconds (grows past the length)
-    mutable double prev_time_ = 0;  // state time before the last advance
-    mutable bool fresh_ = true;     // nothing of the state has played yet
+    mutable double time_ = 0;                // state time in seconds (grows past the length)
+    mutable double prev_time_ = 0;           // state time before the last advance
+    mutable bool fresh_ = true;              // nothing of the state has played yet
     mutable bool window_inclusive_ = false;  // the last advance started the state
-    mutable uint64_t epoch_ = 0;    // bumped on every state change, for re-entrant event handlers
+    mutable uint64_t epoch_ = 0;             // bumped on every state change, for re-entrant event handlers
     mutable std::set<std::string> reported_;
 };
 

@@ -64,9 +64,10 @@ std::shared_ptr<AudioClip> parse_audio_clip(const Json& j, std::string& error) {
     return clip;
 }
 
-FPS_REGISTER_ASSET_TYPE(AudioClip, [](const Json& j, AssetLoadContext&, std::string& error) -> std::shared_ptr<Asset> {
-    return parse_audio_clip(j, error);
-})
+FPS_REGISTER_ASSET_TYPE(AudioClip,
+                        [](const Json& j, AssetLoadContext&, std::string& error) -> std::shared_ptr<Asset> {
+                            return parse_audio_clip(j, error);
+                        })
 
 // ---- mixers ----------------------------------------------------------------------------------------------
 
@@ -96,12 +97,13 @@ bool AudioMixer::set_float(std::string_view n, float value) {
     ensure_values();
     int i = find_parameter(n);
     if (i < 0) {
-        report("set:" + std::string(n), fmt::format("set_float(\"{}\"): no exposed parameter of that name", n));
+        report("set:" + std::string(n),
+               fmt::format("set_float(\"{}\"): no exposed parameter of that name", n));
         return false;
     }
     if (std::isnan(value)) {
-        log_error("AudioMixer {}: set_float(\"{}\", NaN): not a number; kept {}", describe_asset(*this, name), n,
-                  values_[static_cast<size_t>(i)]);
+        log_error("AudioMixer {}: set_float(\"{}\", NaN): not a number; kept {}", describe_asset(*this, name),
+                  n, values_[static_cast<size_t>(i)]);
         return false;
     }
     const Parameter& p = parameters[static_cast<size_t>(i)];
@@ -113,7 +115,8 @@ bool AudioMixer::get_float(std::string_view n, float& out) const {
     ensure_values();
     int i = find_parameter(n);
     if (i < 0) {
-        report("get:" + std::string(n), fmt::format("get_float(\"{}\"): no exposed parameter of that name", n));
+        report("get:" + std::string(n),
+               fmt::format("get_float(\"{}\"): no exposed parameter of that name", n));
         return false;
     }
     out = values_[static_cast<size_t>(i)];
@@ -124,7 +127,8 @@ bool AudioMixer::clear_float(std::string_view n) {
     ensure_values();
     int i = find_parameter(n);
     if (i < 0) {
-        report("clear:" + std::string(n), fmt::format("clear_float(\"{}\"): no exposed parameter of that name", n));
+        report("clear:" + std::string(n),
+               fmt::format("clear_float(\"{}\"): no exposed parameter of that name", n));
         return false;
     }
     values_[static_cast<size_t>(i)] = parameters[static_cast<size_t>(i)].default_value;
@@ -189,7 +193,8 @@ std::shared_ptr<AudioMixer> parse_audio_mixer(const Json& j, std::string& error)
             if (!read_text(ps[i], "name", p.name, true, where, error) ||
                 !read_text(ps[i], "group", group, false, where, error) ||
                 !read_number(ps[i], "default", p.default_value, where, error) ||
-                !read_number(ps[i], "min", p.min, where, error) || !read_number(ps[i], "max", p.max, where, error))
+                !read_number(ps[i], "min", p.min, where, error) ||
+                !read_number(ps[i], "max", p.max, where, error))
                 return nullptr;
             if (m->find_parameter(p.name) >= 0) {
                 error = where + ": a second parameter named \"" + p.name + "\"";
@@ -203,7 +208,8 @@ std::shared_ptr<AudioMixer> parse_audio_mixer(const Json& j, std::string& error)
                 }
             }
             if (!(p.min <= p.default_value && p.default_value <= p.max)) {
-                error = fmt::format("{}: default {} lies outside {}..{}", where, p.default_value, p.min, p.max);
+                error =
+                    fmt::format("{}: default {} lies outside {}..{}", where, p.default_value, p.min, p.max);
                 return nullptr;
             }
             m->parameters.push_back(std::move(p));
@@ -213,9 +219,10 @@ std::shared_ptr<AudioMixer> parse_audio_mixer(const Json& j, std::string& error)
     return m;
 }
 
-FPS_REGISTER_ASSET_TYPE(AudioMixer, [](const Json& j, AssetLoadContext&, std::string& error) -> std::shared_ptr<Asset> {
-    return parse_audio_mixer(j, error);
-})
+FPS_REGISTER_ASSET_TYPE(AudioMixer,
+                        [](const Json& j, AssetLoadContext&, std::string& error) -> std::shared_ptr<Asset> {
+                            return parse_audio_mixer(j, error);
+                        })
 
 AudioMixerGroupRef AudioMixerGroupRef::find(const AssetRef<AudioMixer>& m, std::string_view group) {
     if (!m) return {};
@@ -238,7 +245,8 @@ Json FieldCodec<AudioMixerGroupRef>::to_json(const AudioMixerGroupRef& v, const 
     return w.asset_path(v.mixer.get()) + "#" + v.name();
 }
 
-bool FieldCodec<AudioMixerGroupRef>::from_json(const Json& j, AudioMixerGroupRef& v, FieldReader& r, std::string& e) {
+bool FieldCodec<AudioMixerGroupRef>::from_json(const Json& j, AudioMixerGroupRef& v, FieldReader& r,
+                                               std::string& e) {
     if (j.is_null()) {
         v = {};
         return true;
@@ -272,7 +280,8 @@ bool FieldCodec<AudioMixerGroupRef>::from_json(const Json& j, AudioMixerGroupRef
     return true;
 }
 
-// ---- sources -----------------------------------------------------------------------------------------------
+// ---- sources
+// -----------------------------------------------------------------------------------------------
 
 void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
     t.field("clip", &AudioSource::clip_);
@@ -314,9 +323,15 @@ void AudioSource::set_clip(AssetRef<AudioClip> clip) {
     played_ = 0;
 }
 
-void AudioSource::set_volume(float v) { clamp_setting(*this, "volume", volume_, v, 0, 1); }
-void AudioSource::set_pitch(float p) { clamp_setting(*this, "pitch", pitch_, p, kMinPitch, kMaxPitch); }
-void AudioSource::set_spatial_blend(float b) { clamp_setting(*this, "spatial blend", spatial_blend_, b, 0, 1); }
+void AudioSource::set_volume(float v) {
+    clamp_setting(*this, "volume", volume_, v, 0, 1);
+}
+void AudioSource::set_pitch(float p) {
+    clamp_setting(*this, "pitch", pitch_, p, kMinPitch, kMaxPitch);
+}
+void AudioSource::set_spatial_blend(float b) {
+    clamp_setting(*this, "spatial blend", spatial_blend_, b, 0, 1);
+}
 
 void AudioSource::awake() {
     // Values from scene files go through the same ranges as values set in code.
@@ -362,12 +377,13 @@ void AudioSource::play_one_shot(const AssetRef<AudioClip>& clip, float volume_sc
         return;
     }
     if (!live(*this)) {
-        warn_once("off", "play_one_shot() on a source that is switched off or on an inactive object; nothing plays");
+        warn_once("off",
+                  "play_one_shot() on a source that is switched off or on an inactive object; nothing plays");
         return;
     }
     if (!std::isfinite(volume_scale) || volume_scale < 0) {
-        log_error("{}: play_one_shot(\"{}\"): volume scale {} must be a finite value >= 0; using 1", describe(),
-                  clip->name, volume_scale);
+        log_error("{}: play_one_shot(\"{}\"): volume scale {} must be a finite value >= 0; using 1",
+                  describe(), clip->name, volume_scale);
         volume_scale = 1;
     }
     one_shots_.push_back(OneShot{clip, volume_scale, 0});
@@ -383,9 +399,13 @@ void AudioSource::pause() {
     if (playing_ || !one_shots_.empty()) paused_ = true;
 }
 
-void AudioSource::unpause() { paused_ = false; }
+void AudioSource::unpause() {
+    paused_ = false;
+}
 
-bool AudioSource::is_playing() const { return !paused_ && (playing_ || !one_shots_.empty()); }
+bool AudioSource::is_playing() const {
+    return !paused_ && (playing_ || !one_shots_.empty());
+}
 
 float AudioSource::time() const {
     if (!clip_ || !playing_) return 0;
@@ -423,7 +443,8 @@ void AudioSource::advance(float real_dt) {
                      one_shots_.end());
 }
 
-// ---- the system --------------------------------------------------------------------------------------------
+// ---- the system
+// --------------------------------------------------------------------------------------------
 
 void AudioSystem::advance(float, float real_dt) {
     sources_.for_each([real_dt](AudioSource& s) { s.advance(real_dt); });

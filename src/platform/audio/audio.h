@@ -15,10 +15,10 @@
 // group); its exposed parameters are decibel levels with an optional "default" (0), "min"
 // (-80) and "max" (20). Fields that pick a mixer group are written "audio/main.mixer.json#SFX".
 
-#include "platform/data/assets.h"
 #include "platform/core/component.h"
 #include "platform/core/component_list.h"
 #include "platform/core/scene.h"
+#include "platform/data/assets.h"
 
 #include <memory>
 #include <set>

@@ -12,9 +12,9 @@
 // - on_destroy(): once, when the destruction takes effect (end of frame), also for a component
 //   that never woke (an inactive template torn down with its scene): it must not rely on awake.
 
-#include "platform/data/reflection.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
+#include "platform/data/reflection.h"
 
 #include <string>
 #include <string_view>
@@ -149,7 +149,8 @@ bool register_component(const char* name) {
     return true;
 }
 
-#define FPS_REGISTER_COMPONENT(Type) \
-    [[maybe_unused]] static const bool fps_registered_component_##Type = ::fps::register_component<Type>(#Type);
+#define FPS_REGISTER_COMPONENT(Type)                                     \
+    [[maybe_unused]] static const bool fps_registered_component_##Type = \
+        ::fps::register_component<Type>(#Type);
 
 }  // namespace fps

@@ -9,7 +9,9 @@ namespace fps {
 
 Engine* Engine::current_ = nullptr;
 
-Engine::Engine() : previous_(current_), scene_(std::make_unique<Scene>()) { current_ = this; }
+Engine::Engine() : previous_(current_), scene_(std::make_unique<Scene>()) {
+    current_ = this;
+}
 
 Engine::~Engine() {
     // Components may read time or services while they are torn down.
@@ -28,7 +30,9 @@ Engine& Engine::current() {
     return *current_;
 }
 
-bool Engine::has_current() { return current_ != nullptr; }
+bool Engine::has_current() {
+    return current_ != nullptr;
+}
 
 Scene& Engine::set_scene(std::unique_ptr<Scene> scene) {
     for (EngineService* s : service_order_) s->before_scene_swap();
@@ -54,7 +58,9 @@ void Engine::set_fixed_delta_time(float dt) {
     fixed_dt_ = dt;
 }
 
-void Engine::post_answer(std::function<void()> answer) { answers_.push_back({std::move(answer), {}}); }
+void Engine::post_answer(std::function<void()> answer) {
+    answers_.push_back({std::move(answer), {}});
+}
 
 void Engine::post_answer(Component* asker, std::function<void()> answer) {
     answers_.push_back({std::move(answer), Ref<Component>(asker)});
@@ -145,8 +151,10 @@ void destroy(Component* c, float delay) {
 }
 
 void run_method(Component& c, const MethodInfo& m, const MethodArg& arg) {
-    if (m.is_routine) c.scene().start_routine(c, m.routine(c, arg), m.name);
-    else m.call(c, arg);
+    if (m.is_routine)
+        c.scene().start_routine(c, m.routine(c, arg), m.name);
+    else
+        m.call(c, arg);
 }
 
 int deliver_message(GameObject& obj, std::string_view method, const MethodArg& arg) {

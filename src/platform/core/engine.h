@@ -31,10 +31,10 @@ class EngineService {
 public:
     virtual ~EngineService() = default;
     virtual int order() const { return 0; }
-    virtual void deliver_answers() {}   // frame step 1
-    virtual void latch_input() {}       // frame step 2
-    virtual void end_of_frame() {}      // frame step 10, after destructions
-    virtual void before_scene_swap() {} // just before the active scene is torn down
+    virtual void deliver_answers() {}    // frame step 1
+    virtual void latch_input() {}        // frame step 2
+    virtual void end_of_frame() {}       // frame step 10, after destructions
+    virtual void before_scene_swap() {}  // just before the active scene is torn down
 };
 
 class Engine {
@@ -144,10 +144,18 @@ struct Time {
 };
 
 // ---- scene-wide helpers on the active scene ------------------------------------------------------
-inline Scene& active_scene() { return Engine::current().scene(); }
-inline GameObject* find_with_tag(std::string_view tag) { return active_scene().find_with_tag(tag); }
-inline std::vector<GameObject*> find_all_with_tag(std::string_view tag) { return active_scene().find_all_with_tag(tag); }
-inline GameObject* find_object(std::string_view name_or_path) { return active_scene().find(name_or_path); }
+inline Scene& active_scene() {
+    return Engine::current().scene();
+}
+inline GameObject* find_with_tag(std::string_view tag) {
+    return active_scene().find_with_tag(tag);
+}
+inline std::vector<GameObject*> find_all_with_tag(std::string_view tag) {
+    return active_scene().find_all_with_tag(tag);
+}
+inline GameObject* find_object(std::string_view name_or_path) {
+    return active_scene().find(name_or_path);
+}
 template <typename T>
 T* find_object_of_type(bool include_inactive = false) {
     return active_scene().find_object_of_type<T>(include_inactive);
@@ -158,7 +166,8 @@ std::vector<T*> find_objects_of_type(bool include_inactive = false) {
 }
 // Logs an error and returns null for a null template.
 GameObject* instantiate(const GameObject* original, GameObject* parent = nullptr);
-GameObject* instantiate(const GameObject* original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+GameObject* instantiate(const GameObject* original, Vec3 position, Quat rotation,
+                        GameObject* parent = nullptr);
 void destroy(GameObject* obj, float delay = 0);
 void destroy(Component* c, float delay = 0);
 // Calls the named method on every component of the object that registers it, enabled or not.

@@ -54,7 +54,8 @@ GameObject* GameObject::root() {
 
 GameObject* GameObject::child(int index) const {
     if (index < 0 || index >= child_count()) {
-        log_error("GameObject '{}': child index {} is out of range (it has {})", path(), index, child_count());
+        log_error("GameObject '{}': child index {} is out of range (it has {})", path(), index,
+                  child_count());
         return nullptr;
     }
     return children_[index];
@@ -120,15 +121,21 @@ std::string GameObject::path() const {
     return parent_->path() + "/" + name_;
 }
 
-Vec3 GameObject::local_euler_angles() const { return quat_to_euler(local_rotation_); }
-void GameObject::set_local_euler_angles(Vec3 degrees) { set_local_rotation(euler_to_quat(degrees)); }
+Vec3 GameObject::local_euler_angles() const {
+    return quat_to_euler(local_rotation_);
+}
+void GameObject::set_local_euler_angles(Vec3 degrees) {
+    set_local_rotation(euler_to_quat(degrees));
+}
 
 glm::mat4 GameObject::local_to_world() const {
     glm::mat4 m = trs(local_position_, local_rotation_, local_scale_);
     return parent_ ? parent_->local_to_world() * m : m;
 }
 
-glm::mat4 GameObject::world_to_local() const { return glm::inverse(local_to_world()); }
+glm::mat4 GameObject::world_to_local() const {
+    return glm::inverse(local_to_world());
+}
 
 Vec3 GameObject::position() const {
     if (!parent_) return local_position_;
@@ -148,8 +155,12 @@ void GameObject::set_rotation(Quat q) {
     set_local_rotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
-Vec3 GameObject::euler_angles() const { return quat_to_euler(rotation()); }
-void GameObject::set_euler_angles(Vec3 degrees) { set_rotation(euler_to_quat(degrees)); }
+Vec3 GameObject::euler_angles() const {
+    return quat_to_euler(rotation());
+}
+void GameObject::set_euler_angles(Vec3 degrees) {
+    set_rotation(euler_to_quat(degrees));
+}
 
 Vec3 GameObject::lossy_scale() const {
     return parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_;
@@ -169,8 +180,10 @@ void GameObject::translate(Vec3 delta, bool world_space) {
 
 void GameObject::rotate_euler(Vec3 degrees, bool world_space) {
     Quat r = euler_to_quat(degrees);
-    if (world_space) set_rotation(r * rotation());
-    else set_local_rotation(local_rotation_ * r);
+    if (world_space)
+        set_rotation(r * rotation());
+    else
+        set_local_rotation(local_rotation_ * r);
 }
 
 void GameObject::look_at(Vec3 target, Vec3 world_up) {

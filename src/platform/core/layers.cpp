@@ -45,14 +45,18 @@ void Layers::set_name(int layer, std::string name) {
     table().names[layer] = std::move(name);
 }
 
-void Layers::reset() { table().reset(); }
+void Layers::reset() {
+    table().reset();
+}
 
 uint32_t Layers::mask(std::initializer_list<std::string_view> names) {
     uint32_t m = 0;
     for (auto n : names) {
         int l = name_to_layer(n);
-        if (l < 0) log_error("Layers: unknown layer name \"{}\"", n);
-        else m |= 1u << l;
+        if (l < 0)
+            log_error("Layers: unknown layer name \"{}\"", n);
+        else
+            m |= 1u << l;
     }
     return m;
 }

@@ -22,9 +22,12 @@ LogSink& current_sink() {
 
 std::string_view log_level_name(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -46,7 +49,9 @@ LogCapture::LogCapture(bool echo) : echo_(echo) {
     });
 }
 
-LogCapture::~LogCapture() { set_log_sink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+    set_log_sink(std::move(previous_));
+}
 
 std::vector<std::string> LogCapture::errors() const {
     std::vector<std::string> out;
@@ -55,7 +60,9 @@ std::vector<std::string> LogCapture::errors() const {
     return out;
 }
 
-bool LogCapture::contains(std::string_view needle) const { return count(needle) > 0; }
+bool LogCapture::contains(std::string_view needle) const {
+    return count(needle) > 0;
+}
 
 bool LogCapture::contains(LogLevel level, std::string_view needle) const {
     for (const auto& l : lines_)

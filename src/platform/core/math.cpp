@@ -57,9 +57,13 @@ float clamp01(float v) {
     return v;
 }
 
-float lerp(float a, float b, float t) { return lerp_unclamped(a, b, clamp01(t)); }
+float lerp(float a, float b, float t) {
+    return lerp_unclamped(a, b, clamp01(t));
+}
 
-float lerp_unclamped(float a, float b, float t) { return a + (b - a) * t; }
+float lerp_unclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 float inverse_lerp(float a, float b, float v) {
     if (a == b) return 0.0f;
@@ -83,7 +87,9 @@ float move_towards_angle(float current, float target, float max_delta) {
     return move_towards(current, current + d, max_delta);
 }
 
-float lerp_angle(float a, float b, float t) { return a + delta_angle(a, b) * clamp01(t); }
+float lerp_angle(float a, float b, float t) {
+    return a + delta_angle(a, b) * clamp01(t);
+}
 
 float repeat(float t, float length) {
     if (!(length > 0.0f)) return 0.0f;
@@ -149,8 +155,7 @@ float smooth_damp(float current, float target, float& velocity, float smooth_tim
     return output;
 }
 
-Vec3 smooth_damp(Vec3 current, Vec3 target, Vec3& velocity, float smooth_time, float dt,
-                 float max_speed) {
+Vec3 smooth_damp(Vec3 current, Vec3 target, Vec3& velocity, float smooth_time, float dt, float max_speed) {
     if (!(smooth_time > 0.0f)) {
         velocity = vec3_zero();
         return target;
@@ -182,9 +187,13 @@ Vec3 smooth_damp(Vec3 current, Vec3 target, Vec3& velocity, float smooth_time, f
 
 // ---- Vectors -------------------------------------------------------------------------------
 
-Vec3 lerp(Vec3 a, Vec3 b, float t) { return lerp_unclamped(a, b, clamp01(t)); }
+Vec3 lerp(Vec3 a, Vec3 b, float t) {
+    return lerp_unclamped(a, b, clamp01(t));
+}
 
-Vec3 lerp_unclamped(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+Vec3 lerp_unclamped(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
 
 Vec3 move_towards(Vec3 current, Vec3 target, float max_delta) {
     const Vec3 diff = target - current;
@@ -227,7 +236,9 @@ float signed_angle(Vec3 from, Vec3 to, Vec3 axis) {
     return glm::dot(axis, glm::cross(from, to)) < 0.0f ? -a : a;
 }
 
-float distance(Vec3 a, Vec3 b) { return glm::length(b - a); }
+float distance(Vec3 a, Vec3 b) {
+    return glm::length(b - a);
+}
 
 Vec3 normalized(Vec3 v) {
     const float len = glm::length(v);
@@ -326,7 +337,9 @@ Quat rotate_towards(Quat from, Quat to, float max_degrees) {
     return quat_slerp(from, to, step / total);
 }
 
-Vec3 rotate(Quat q, Vec3 v) { return q * v; }
+Vec3 rotate(Quat q, Vec3 v) {
+    return q * v;
+}
 
 glm::mat4 trs(Vec3 position, Quat rotation, Vec3 scale) {
     glm::mat4 m = glm::mat4_cast(normalized_quat(rotation));

@@ -23,19 +23,39 @@ using Vec4 = glm::vec4;
 using Quat = glm::quat;
 
 // No component is NaN or infinite.
-inline bool is_finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool is_finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // Identity rotation. glm's quat constructor takes w first, which is easy to get wrong.
-inline Quat quat_identity() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quat quat_identity() {
+    return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
-constexpr Vec3 vec3_zero() { return Vec3(0.0f, 0.0f, 0.0f); }
-constexpr Vec3 vec3_one() { return Vec3(1.0f, 1.0f, 1.0f); }
-constexpr Vec3 vec3_forward() { return Vec3(0.0f, 0.0f, 1.0f); }
-constexpr Vec3 vec3_back() { return Vec3(0.0f, 0.0f, -1.0f); }
-constexpr Vec3 vec3_up() { return Vec3(0.0f, 1.0f, 0.0f); }
-constexpr Vec3 vec3_down() { return Vec3(0.0f, -1.0f, 0.0f); }
-constexpr Vec3 vec3_right() { return Vec3(1.0f, 0.0f, 0.0f); }
-constexpr Vec3 vec3_left() { return Vec3(-1.0f, 0.0f, 0.0f); }
+constexpr Vec3 vec3_zero() {
+    return Vec3(0.0f, 0.0f, 0.0f);
+}
+constexpr Vec3 vec3_one() {
+    return Vec3(1.0f, 1.0f, 1.0f);
+}
+constexpr Vec3 vec3_forward() {
+    return Vec3(0.0f, 0.0f, 1.0f);
+}
+constexpr Vec3 vec3_back() {
+    return Vec3(0.0f, 0.0f, -1.0f);
+}
+constexpr Vec3 vec3_up() {
+    return Vec3(0.0f, 1.0f, 0.0f);
+}
+constexpr Vec3 vec3_down() {
+    return Vec3(0.0f, -1.0f, 0.0f);
+}
+constexpr Vec3 vec3_right() {
+    return Vec3(1.0f, 0.0f, 0.0f);
+}
+constexpr Vec3 vec3_left() {
+    return Vec3(-1.0f, 0.0f, 0.0f);
+}
 
 // Linear RGBA colour, channels nominally 0..1.
 struct Color {

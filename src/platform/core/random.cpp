@@ -15,7 +15,9 @@ uint64_t splitmix64(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 struct Xoshiro256 {
     std::array<uint64_t, 4> s;
@@ -67,13 +69,19 @@ double unit_inclusive() {
 }
 
 // In [-1, 1].
-double signed_unit() { return unit_inclusive() * 2.0 - 1.0; }
+double signed_unit() {
+    return unit_inclusive() * 2.0 - 1.0;
+}
 
 }  // namespace
 
-void Random::seed(uint64_t seed) { stream().reseed(seed); }
+void Random::seed(uint64_t seed) {
+    stream().reseed(seed);
+}
 
-uint64_t Random::next_u64() { return stream().next(); }
+uint64_t Random::next_u64() {
+    return stream().next();
+}
 
 int Random::range(int a, int b) {
     if (b <= a) return a;
@@ -89,7 +97,9 @@ float Random::range(float a, float b) {
     return std::clamp(static_cast<float>(v), std::min(a, b), std::max(a, b));
 }
 
-float Random::value() { return static_cast<float>(unit_inclusive()); }
+float Random::value() {
+    return static_cast<float>(unit_inclusive());
+}
 
 Vec3 Random::inside_unit_sphere() {
     // Rejection from the cube: about half of the draws land in the ball, and unlike a

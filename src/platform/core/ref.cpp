@@ -48,6 +48,8 @@ void release_entity_slot(EntityHandle h) {
 Entity::Entity()
     : handle_(detail::allocate_entity_slot(this)), creation_number_(detail::next_creation_number()++) {}
 
-Entity::~Entity() { detail::release_entity_slot(handle_); }
+Entity::~Entity() {
+    detail::release_entity_slot(handle_);
+}
 
 }  // namespace fps

@@ -59,8 +59,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) : handle_(target ? static_cast<const Entity*>(target)->handle() : EntityHandle{}) {}
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const { return static_cast<T*>(detail::resolve(handle_)); }
     T* operator->() const { return get(); }

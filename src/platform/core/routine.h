@@ -29,7 +29,9 @@ class Routine {
 public:
     struct promise_type {
         WaitRequest wait;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -84,9 +86,13 @@ inline detail::WaitAwaiter wait_real_seconds(float seconds) {
     return {WaitRequest{WaitKind::RealSeconds, seconds, {}}};
 }
 // Resumes in the next frame's routine phase.
-inline detail::WaitAwaiter next_frame() { return {WaitRequest{WaitKind::NextFrame, 0, {}}}; }
+inline detail::WaitAwaiter next_frame() {
+    return {WaitRequest{WaitKind::NextFrame, 0, {}}};
+}
 // Resumes in the next fixed step, after fixed_update.
-inline detail::WaitAwaiter next_fixed_step() { return {WaitRequest{WaitKind::NextFixedStep, 0, {}}}; }
+inline detail::WaitAwaiter next_fixed_step() {
+    return {WaitRequest{WaitKind::NextFixedStep, 0, {}}};
+}
 // Resumes in the first routine phase (from the next frame on) in which the predicate holds.
 // Build the predicate in its own statement before the co_await.
 inline detail::WaitAwaiter wait_until(std::function<bool()> predicate) {

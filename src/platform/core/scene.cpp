@@ -12,15 +12,23 @@ namespace {
 // margin of the clock counts as reached.
 constexpr double kDueEpsilon = 1e-5;
 
-bool by_creation(const Component* a, const Component* b) { return a->creation_number() < b->creation_number(); }
+bool by_creation(const Component* a, const Component* b) {
+    return a->creation_number() < b->creation_number();
+}
 
 void insert_sorted(std::vector<Component*>& list, Component* c) {
     list.insert(std::upper_bound(list.begin(), list.end(), c, by_creation), c);
 }
 
-double frame_clock() { return Engine::has_current() ? Engine::current().frame_time() : 0.0; }
-double real_clock() { return Engine::has_current() ? Engine::current().unscaled_time() : 0.0; }
-int64_t frame_number() { return Engine::has_current() ? Engine::current().frame_count() : 0; }
+double frame_clock() {
+    return Engine::has_current() ? Engine::current().frame_time() : 0.0;
+}
+double real_clock() {
+    return Engine::has_current() ? Engine::current().unscaled_time() : 0.0;
+}
+int64_t frame_number() {
+    return Engine::has_current() ? Engine::current().frame_count() : 0;
+}
 }  // namespace
 
 Scene::Scene(std::string name, int build_index) : name_(std::move(name)), build_index_(build_index) {}
@@ -36,7 +44,8 @@ Scene::~Scene() {
 
 GameObject* Scene::create_object(std::string name, GameObject* parent) {
     if (parent && &parent->scene() != this) {
-        log_error("Scene '{}': parent '{}' of new object '{}' belongs to another scene", name_, parent->path(), name);
+        log_error("Scene '{}': parent '{}' of new object '{}' belongs to another scene", name_,
+                  parent->path(), name);
         parent = nullptr;
     }
     auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
@@ -56,7 +65,9 @@ GameObject* Scene::create_object(std::string name, GameObject* parent) {
     return obj;
 }
 
-void Scene::begin_batch() { ++batch_depth_; }
+void Scene::begin_batch() {
+    ++batch_depth_;
+}
 
 void Scene::end_batch() {
     if (batch_depth_ == 0) return;
@@ -264,7 +275,8 @@ void copy_fields(const Component& src, Component& dst, const RefRemap& remap) {
 }
 }  // namespace
 
-GameObject* Scene::copy_hierarchy(const GameObject* src, GameObject* parent, std::unordered_map<Entity*, Entity*>& map,
+GameObject* Scene::copy_hierarchy(const GameObject* src, GameObject* parent,
+                                  std::unordered_map<Entity*, Entity*>& map,
                                   std::vector<std::pair<const Component*, Component*>>& comps) {
     GameObject* dst = create_object(src->name_, parent);
     map[const_cast<GameObject*>(src)] = dst;
@@ -365,8 +377,10 @@ void Scene::run_due_destructions() {
     for (auto& p : due) {
         Entity* e = detail::resolve(p.handle);
         if (!e) continue;
-        if (p.is_object) destroy_object_now(static_cast<GameObject*>(e));
-        else destroy_component_now(static_cast<Component*>(e));
+        if (p.is_object)
+            destroy_object_now(static_cast<GameObject*>(e));
+        else
+            destroy_component_now(static_cast<Component*>(e));
     }
     compact();
 }
@@ -422,7 +436,8 @@ void Scene::destroy_object_now(GameObject* obj) {
     obj->parent_ = nullptr;
     for (GameObject* o : subtree) {
         auto t = tags_.find(o->tag_);
-        if (t != tags_.end()) t->second.erase(std::remove(t->second.begin(), t->second.end(), o), t->second.end());
+        if (t != tags_.end())
+            t->second.erase(std::remove(t->second.begin(), t->second.end(), o), t->second.end());
         for (auto& c : o->components_) graveyard_.push_back(std::move(c));
         o->components_.clear();
     }
@@ -566,9 +581,15 @@ void Scene::resume(size_t index) {
     e.frame = frame_number();
     e.fixed = fixed_step_index_;
     switch (e.wait.kind) {
-        case WaitKind::ScaledSeconds: e.due = frame_clock() + e.wait.seconds; break;
-        case WaitKind::RealSeconds: e.due = real_clock() + e.wait.seconds; break;
-        default: e.due = 0; break;
+        case WaitKind::ScaledSeconds:
+            e.due = frame_clock() + e.wait.seconds;
+            break;
+        case WaitKind::RealSeconds:
+            e.due = real_clock() + e.wait.seconds;
+            break;
+        default:
+            e.due = 0;
+            break;
     }
 }
 
@@ -601,7 +622,9 @@ void Scene::stop_routines_named(Component& owner, std::string_view name) {
         if (e.owner == &owner && !e.dead && e.name == name) kill_routine(e);
 }
 
-void Scene::stop_all_routines(Component& owner) { kill_routines_of(owner); }
+void Scene::stop_all_routines(Component& owner) {
+    kill_routines_of(owner);
+}
 
 size_t Scene::routine_count() const {
     size_t n = 0;
@@ -629,11 +652,20 @@ void Scene::run_routines() {
         if (e.dead || e.frame >= frame) continue;
         bool ready = false;
         switch (e.wait.kind) {
-            case WaitKind::ScaledSeconds: ready = now + kDueEpsilon >= e.due; break;
-            case WaitKind::RealSeconds: ready = real_now + kDueEpsilon >= e.due; break;
-            case WaitKind::NextFrame: ready = true; break;
-            case WaitKind::Until: ready = !e.wait.predicate || e.wait.predicate(); break;
-            default: break;
+            case WaitKind::ScaledSeconds:
+                ready = now + kDueEpsilon >= e.due;
+                break;
+            case WaitKind::RealSeconds:
+                ready = real_now + kDueEpsilon >= e.due;
+                break;
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
+            case WaitKind::Until:
+                ready = !e.wait.predicate || e.wait.predicate();
+                break;
+            default:
+                break;
         }
         if (ready) resume(i);
     }
@@ -680,7 +712,8 @@ void Scene::run_invokes() {
     std::vector<size_t> due;
     for (size_t i = 0; i < invokes_.size(); ++i)
         if (!invokes_[i].dead && invokes_[i].due <= now + kDueEpsilon) due.push_back(i);
-    std::stable_sort(due.begin(), due.end(), [this](size_t a, size_t b) { return invokes_[a].due < invokes_[b].due; });
+    std::stable_sort(due.begin(), due.end(),
+                     [this](size_t a, size_t b) { return invokes_[a].due < invokes_[b].due; });
     for (size_t i : due) {
         if (i >= invokes_.size() || invokes_[i].dead) continue;
         InvokeEntry& e = invokes_[i];

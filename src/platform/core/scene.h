@@ -68,8 +68,10 @@ public:
     // ---- copies and destruction --------------------------------------------------------------------
     // Copies the template's whole hierarchy with the current values of every registered field.
     // References inside the hierarchy point to the copies; references outside stay.
-    GameObject* instantiate(const GameObject* original, GameObject* parent = nullptr, bool keep_world = false);
-    GameObject* instantiate(const GameObject* original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+    GameObject* instantiate(const GameObject* original, GameObject* parent = nullptr,
+                            bool keep_world = false);
+    GameObject* instantiate(const GameObject* original, Vec3 position, Quat rotation,
+                            GameObject* parent = nullptr);
     // Takes effect at the end of the frame once `delay` seconds of scaled time have passed; the
     // earliest scheduled destruction wins.
     void destroy(GameObject* obj, float delay = 0);
@@ -121,8 +123,8 @@ private:
         std::string name;
         WaitRequest wait;
         double due = 0;
-        int64_t frame = 0;   // frame in which it suspended
-        int64_t fixed = 0;   // fixed-step count at which it suspended
+        int64_t frame = 0;  // frame in which it suspended
+        int64_t fixed = 0;  // fixed-step count at which it suspended
         bool dead = false;
         bool running = false;
     };
@@ -156,7 +158,8 @@ private:
         Quat rotation;
     };
     // Both instantiate calls: `at` places the copy's root in world space, else it keeps its local pose.
-    GameObject* instantiate_placed(const GameObject* original, GameObject* parent, const std::optional<Placement>& at);
+    GameObject* instantiate_placed(const GameObject* original, GameObject* parent,
+                                   const std::optional<Placement>& at);
     GameObject* copy_hierarchy(const GameObject* src, GameObject* parent,
                                std::unordered_map<Entity*, Entity*>& map,
                                std::vector<std::pair<const Component*, Component*>>& comps);

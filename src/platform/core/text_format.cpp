@@ -278,8 +278,7 @@ Layout parse_layout(std::string_view section) {
 }
 
 // `d` is already scaled and rounded for `l`.
-std::string render_custom(std::string_view section, const Layout& l, const Decimal& d,
-                          bool with_sign) {
+std::string render_custom(std::string_view section, const Layout& l, const Decimal& d, bool with_sign) {
     std::string ints = integer_digits(d);
     if (static_cast<int>(ints.size()) < l.min_int) {
         ints.insert(0, static_cast<size_t>(l.min_int) - ints.size(), '0');
@@ -406,8 +405,7 @@ std::string format_decimal(Decimal d, std::string_view pattern, DefaultText defa
         default:
             break;
     }
-    log_error("format_number: unsupported number format \"{}\"; writing the plain number instead",
-              pattern);
+    log_error("format_number: unsupported number format \"{}\"; writing the plain number instead", pattern);
     return default_text();
 }
 
@@ -434,10 +432,16 @@ std::string format_integer(bool negative, unsigned long long magnitude, std::str
 }
 }  // namespace detail
 
-std::string float_to_text(float v) { return default_text(v, 7); }
+std::string float_to_text(float v) {
+    return default_text(v, 7);
+}
 
-std::string double_to_text(double v) { return default_text(v, 15); }
+std::string double_to_text(double v) {
+    return default_text(v, 15);
+}
 
-std::string int_to_text(long long v) { return std::to_string(v); }
+std::string int_to_text(long long v) {
+    return std::to_string(v);
+}
 
 }  // namespace fps

@@ -22,7 +22,8 @@ int g_nested_loads = 0;
 class DatabaseContext final : public AssetLoadContext {
 public:
     explicit DatabaseContext(AssetDatabase& db) : db_(db) {}
-    std::shared_ptr<Asset> load(const std::string& path, std::string_view asset_type, std::string& error) override {
+    std::shared_ptr<Asset> load(const std::string& path, std::string_view asset_type,
+                                std::string& error) override {
         if (g_nested_loads >= 16) {
             error = "assets refer to each other too deeply (a cycle?) at '" + path + "'";
             return nullptr;
@@ -70,7 +71,8 @@ std::filesystem::path project_file(std::string_view name) {
 }
 
 bool check_relative_path(const std::string& path, std::string& error, const char* what) {
-    if (path.empty() || path.front() == '/' || path.find("..") != std::string::npos || path.find('\0') != std::string::npos) {
+    if (path.empty() || path.front() == '/' || path.find("..") != std::string::npos ||
+        path.find('\0') != std::string::npos) {
         error = std::string(what) + " path '" + path + "' must be relative to the assets folder";
         return false;
     }
@@ -87,9 +89,12 @@ void AssetDatabase::add(const std::string& path, std::shared_ptr<Asset> asset) {
     cache_[path] = std::move(asset);
 }
 
-void AssetDatabase::clear_cache() { cache_.clear(); }
+void AssetDatabase::clear_cache() {
+    cache_.clear();
+}
 
-std::shared_ptr<Asset> AssetDatabase::load(const std::string& path, std::string_view asset_type, std::string& error) {
+std::shared_ptr<Asset> AssetDatabase::load(const std::string& path, std::string_view asset_type,
+                                           std::string& error) {
     auto check_type = [&](const std::shared_ptr<Asset>& a) -> std::shared_ptr<Asset> {
         if (!asset_type.empty() && asset_type != a->asset_type()) {
             error = "asset '" + path + "' is a " + a->asset_type() + ", not a " + std::string(asset_type);
@@ -104,7 +109,8 @@ std::shared_ptr<Asset> AssetDatabase::load(const std::string& path, std::string_
         if (!whole) return nullptr;
         auto part = whole->find_sub_asset(std::string_view(path).substr(hash + 1));
         if (!part) {
-            error = "asset '" + path.substr(0, hash) + "' has no part named \"" + path.substr(hash + 1) + "\"";
+            error =
+                "asset '" + path.substr(0, hash) + "' has no part named \"" + path.substr(hash + 1) + "\"";
             return nullptr;
         }
         // A part written inside its file has no path of its own: it is known by this one, so

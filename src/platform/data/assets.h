@@ -27,16 +27,19 @@ namespace fps {
 class AssetLoadContext {
 public:
     virtual ~AssetLoadContext() = default;
-    virtual std::shared_ptr<Asset> load(const std::string& path, std::string_view asset_type, std::string& error) = 0;
+    virtual std::shared_ptr<Asset> load(const std::string& path, std::string_view asset_type,
+                                        std::string& error) = 0;
 };
 
-using AssetParser = std::function<std::shared_ptr<Asset>(const Json& j, AssetLoadContext& ctx, std::string& error)>;
+using AssetParser =
+    std::function<std::shared_ptr<Asset>(const Json& j, AssetLoadContext& ctx, std::string& error)>;
 
 bool register_asset_type(std::string type_name, AssetParser parser);
 const AssetParser* find_asset_parser(std::string_view type_name);
 
-#define FPS_REGISTER_ASSET_TYPE(Type, parser) \
-    [[maybe_unused]] static const bool fps_registered_asset_##Type = ::fps::register_asset_type(#Type, parser);
+#define FPS_REGISTER_ASSET_TYPE(Type, parser)                        \
+    [[maybe_unused]] static const bool fps_registered_asset_##Type = \
+        ::fps::register_asset_type(#Type, parser);
 
 // The folder asset paths are relative to: the database's root when one is set, else the
 // project's assets folder.

@@ -1,8 +1,8 @@
 #include "platform/data/project_settings.h"
 
-#include "platform/data/assets.h"
 #include "platform/core/layers.h"
 #include "platform/core/log.h"
+#include "platform/data/assets.h"
 
 #include <cmath>
 #include <fstream>
@@ -91,8 +91,8 @@ bool ProjectSettings::parse(const Json& j, const std::string& file, ProjectSetti
                 const auto& name = l->get_ref<const std::string&>();
                 if (is_builtin(n)) {
                     if (name != out.layer_names[n])
-                        problem("layers." + l.key() + ": layer " + l.key() + " is the built-in \"" + out.layer_names[n] +
-                                "\" and cannot be renamed");
+                        problem("layers." + l.key() + ": layer " + l.key() + " is the built-in \"" +
+                                out.layer_names[n] + "\" and cannot be renamed");
                     continue;
                 }
                 bool taken = false;
@@ -158,9 +158,9 @@ bool ProjectSettings::parse(const Json& j, const std::string& file, ProjectSetti
                 bool ok = std::isfinite(v) && (e->allow_zero ? v >= 0 : v > 0) && v < 1e6;
                 if (ok && f.key() == "max_slope" && v > 90) ok = false;
                 if (!ok) {
-                    problem("navigation." + f.key() + ": expected a " + (e->allow_zero ? "non-negative" : "positive") +
-                            " number" + (f.key() == "max_slope" ? " of degrees up to 90" : "") + ", got " +
-                            describe(*f));
+                    problem("navigation." + f.key() + ": expected a " +
+                            (e->allow_zero ? "non-negative" : "positive") + " number" +
+                            (f.key() == "max_slope" ? " of degrees up to 90" : "") + ", got " + describe(*f));
                     continue;
                 }
                 out.navigation.*(e->member) = static_cast<float>(v);
@@ -170,7 +170,8 @@ bool ProjectSettings::parse(const Json& j, const std::string& file, ProjectSetti
     return problems.size() == before;
 }
 
-bool ProjectSettings::load(const std::string& path, ProjectSettings& out, std::vector<std::string>& problems) {
+bool ProjectSettings::load(const std::string& path, ProjectSettings& out,
+                           std::vector<std::string>& problems) {
     const std::string file = path.empty() ? project_file("project.json").string() : path;
     // Problems are named after the file alone, whichever folder it is read from.
     const std::string label = std::filesystem::path(file).filename().string();
@@ -187,7 +188,8 @@ bool ProjectSettings::load(const std::string& path, ProjectSettings& out, std::v
     } catch (const Json::parse_error& e) {
         std::string what = e.what();
         auto p = what.find("parse error");
-        problems.push_back(label + ": not valid JSON (" + (p == std::string::npos ? what : what.substr(p)) + ")");
+        problems.push_back(label + ": not valid JSON (" + (p == std::string::npos ? what : what.substr(p)) +
+                           ")");
         return false;
     }
     return parse(j, label, out, problems);
@@ -211,6 +213,8 @@ const ProjectSettings& project_settings() {
     return settings;
 }
 
-void apply_project_settings() { project_settings().apply(); }
+void apply_project_settings() {
+    project_settings().apply();
+}
 
 }  // namespace fps

@@ -24,21 +24,36 @@ std::string method_arg_to_text(const MethodArg& arg) {
 
 std::string_view field_kind_name(FieldKind kind) {
     switch (kind) {
-        case FieldKind::Bool: return "bool";
-        case FieldKind::Int: return "int";
-        case FieldKind::Float: return "float";
-        case FieldKind::Text: return "string";
-        case FieldKind::Vec2: return "Vec2";
-        case FieldKind::Vec3: return "Vec3";
-        case FieldKind::Vec4: return "Vec4";
-        case FieldKind::Quat: return "Quat";
-        case FieldKind::Color: return "Color";
-        case FieldKind::ObjectRef: return "object reference";
-        case FieldKind::ComponentRef: return "component reference";
-        case FieldKind::Asset: return "asset";
-        case FieldKind::Enum: return "enum";
-        case FieldKind::List: return "list";
-        case FieldKind::Struct: return "struct";
+        case FieldKind::Bool:
+            return "bool";
+        case FieldKind::Int:
+            return "int";
+        case FieldKind::Float:
+            return "float";
+        case FieldKind::Text:
+            return "string";
+        case FieldKind::Vec2:
+            return "Vec2";
+        case FieldKind::Vec3:
+            return "Vec3";
+        case FieldKind::Vec4:
+            return "Vec4";
+        case FieldKind::Quat:
+            return "Quat";
+        case FieldKind::Color:
+            return "Color";
+        case FieldKind::ObjectRef:
+            return "object reference";
+        case FieldKind::ComponentRef:
+            return "component reference";
+        case FieldKind::Asset:
+            return "asset";
+        case FieldKind::Enum:
+            return "enum";
+        case FieldKind::List:
+            return "list";
+        case FieldKind::Struct:
+            return "struct";
     }
     return "?";
 }
@@ -53,8 +68,12 @@ std::string json_type_name(const Json& j) {
     return j.type_name();
 }
 
-std::string FieldWriter::object_path(const GameObject* obj) const { return obj ? obj->path() : ""; }
-std::string FieldWriter::asset_path(const Asset* asset) const { return asset ? asset->path : ""; }
+std::string FieldWriter::object_path(const GameObject* obj) const {
+    return obj ? obj->path() : "";
+}
+std::string FieldWriter::asset_path(const Asset* asset) const {
+    return asset ? asset->path : "";
+}
 
 // ---- plain codecs ---------------------------------------------------------------------------------
 
@@ -103,9 +122,14 @@ FloatRead read_float(const Json& j, float& out) {
 
 bool FieldCodec<float>::from_json(const Json& j, float& v, FieldReader&, std::string& e) {
     switch (read_float(j, v)) {
-        case FloatRead::Ok: return true;
-        case FloatRead::NotANumber: e = "expected a number, got " + json_type_name(j); break;
-        case FloatRead::NotFinite: e = "number " + j.dump() + " is not a finite float"; break;
+        case FloatRead::Ok:
+            return true;
+        case FloatRead::NotANumber:
+            e = "expected a number, got " + json_type_name(j);
+            break;
+        case FloatRead::NotFinite:
+            e = "number " + j.dump() + " is not a finite float";
+            break;
     }
     return false;
 }
@@ -129,7 +153,8 @@ bool read_floats(const Json& j, float* out, size_t min_n, size_t max_n, std::str
     }
     for (size_t i = 0; i < j.size(); ++i) {
         switch (read_float(j[i], out[i])) {
-            case FloatRead::Ok: break;
+            case FloatRead::Ok:
+                break;
             case FloatRead::NotANumber:
                 e = fmt::format("expected {}: element {} is {}", what, i, json_type_name(j[i]));
                 return false;
@@ -186,9 +211,13 @@ bool FieldCodec<Color>::from_json(const Json& j, Color& v, FieldReader&, std::st
 
 // ---- references -------------------------------------------------------------------------------------
 
-Component* as_component(Entity* e) { return dynamic_cast<Component*>(e); }
+Component* as_component(Entity* e) {
+    return dynamic_cast<Component*>(e);
+}
 
-std::string describe_component(const Component* c) { return c ? c->describe() : "null"; }
+std::string describe_component(const Component* c) {
+    return c ? c->describe() : "null";
+}
 
 std::string component_type_name(const std::type_index& t) {
     if (const TypeInfo* info = TypeRegistry::instance().find(t)) return info->name;
@@ -204,7 +233,8 @@ Json FieldCodec<Ref<GameObject>>::to_json(const Ref<GameObject>& v, const FieldW
     return object_ref_to_json(v.get(), w);
 }
 
-bool FieldCodec<Ref<GameObject>>::from_json(const Json& j, Ref<GameObject>& v, FieldReader& r, std::string& e) {
+bool FieldCodec<Ref<GameObject>>::from_json(const Json& j, Ref<GameObject>& v, FieldReader& r,
+                                            std::string& e) {
     GameObject* o = nullptr;
     if (!object_ref_from_json(j, o, r, e)) return false;
     v = o;
@@ -307,7 +337,9 @@ TypeInfo& TypeRegistry::slot(const std::type_index& t) {
     return *p;
 }
 
-void TypeRegistry::add_name(TypeInfo& info) { by_name_[info.name] = &info; }
+void TypeRegistry::add_name(TypeInfo& info) {
+    by_name_[info.name] = &info;
+}
 
 std::string demangle(const char* name) {
     int status = 0;

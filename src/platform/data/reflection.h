@@ -15,10 +15,10 @@
 // Plain structs used as field values (list entries and the like) have the same static
 // `reflect(StructBuilder<T>&)` and need no registration.
 
-#include "platform/data/asset.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
+#include "platform/data/asset.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -62,7 +62,7 @@ class FieldWriter {
 public:
     virtual ~FieldWriter() = default;
     virtual std::string object_path(const GameObject* obj) const;  // default: full path in its scene
-    virtual std::string asset_path(const Asset* asset) const;     // default: asset->path
+    virtual std::string asset_path(const Asset* asset) const;      // default: asset->path
 };
 
 // Resolves text back into references when fields are read from files. Each function returns
@@ -77,7 +77,23 @@ public:
                                               std::string& error) = 0;
 };
 
-enum class FieldKind { Bool, Int, Float, Text, Vec2, Vec3, Vec4, Quat, Color, ObjectRef, ComponentRef, Asset, Enum, List, Struct };
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    Text,
+    Vec2,
+    Vec3,
+    Vec4,
+    Quat,
+    Color,
+    ObjectRef,
+    ComponentRef,
+    Asset,
+    Enum,
+    List,
+    Struct
+};
 std::string_view field_kind_name(FieldKind kind);
 
 // ---- Field codecs ------------------------------------------------------------------------------
@@ -129,7 +145,9 @@ public:
         of(inst) = std::move(value);
         return true;
     }
-    bool equal(const void* a, const void* b) const override { return FieldCodec<Member>::equal(of(a), of(b)); }
+    bool equal(const void* a, const void* b) const override {
+        return FieldCodec<Member>::equal(of(a), of(b));
+    }
 
 private:
     Member Inst::*member_;
@@ -356,8 +374,7 @@ class StructBuilder {
 public:
     explicit StructBuilder(std::vector<StructFieldInfo>& out) : out_(out) {}
     template <typename M, typename B>
-        requires std::is_base_of_v<B, T>
-    StructBuilder& field(std::string name, M B::*member) {
+    requires std::is_base_of_v<B, T> StructBuilder& field(std::string name, M B::*member) {
         out_.push_back(detail::make_field<StructFieldInfo, T>(std::move(name), member));
         return *this;
     }
@@ -378,7 +395,10 @@ const std::vector<StructFieldInfo>& struct_fields() {
 }
 
 template <typename T>
-concept ReflectedStruct = requires(StructBuilder<T>& b) { T::reflect(b); } && !std::is_base_of_v<Component, T>;
+concept ReflectedStruct = requires(StructBuilder<T>& b) {
+    T::reflect(b);
+}
+&&!std::is_base_of_v<Component, T>;
 
 bool struct_from_json(const std::vector<StructFieldInfo>& fields, const char* type, void* inst, const Json& j,
                       FieldReader& r, std::string& e);
@@ -439,10 +459,14 @@ bool convert_arg(const MethodArg& in, float& out);
 bool convert_arg(const MethodArg& in, std::string& out);
 template <typename P>
 std::string param_name() {
-    if constexpr (std::is_same_v<P, bool>) return "bool";
-    else if constexpr (std::is_same_v<P, int>) return "int";
-    else if constexpr (std::is_same_v<P, float>) return "float";
-    else return "string";
+    if constexpr (std::is_same_v<P, bool>)
+        return "bool";
+    else if constexpr (std::is_same_v<P, int>)
+        return "int";
+    else if constexpr (std::is_same_v<P, float>)
+        return "float";
+    else
+        return "string";
 }
 }  // namespace detail
 
@@ -452,15 +476,13 @@ public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <typename M, typename B>
-        requires std::is_base_of_v<B, C>
-    TypeBuilder& field(std::string name, M B::*member) {
+    requires std::is_base_of_v<B, C> TypeBuilder& field(std::string name, M B::*member) {
         info_.fields.push_back(detail::make_field<FieldInfo, C>(std::move(name), member));
         return *this;
     }
 
     template <typename B>
-        requires std::is_base_of_v<B, C>
-    TypeBuilder& method(std::string name, void (B::*fn)()) {
+    requires std::is_base_of_v<B, C> TypeBuilder& method(std::string name, void (B::*fn)()) {
         MethodInfo m;
         m.name = std::move(name);
         m.call = [fn](Component& c, const MethodArg&) { (static_cast<C&>(c).*fn)(); };
@@ -468,8 +490,7 @@ public:
         return *this;
     }
     template <typename B, typename P>
-        requires std::is_base_of_v<B, C>
-    TypeBuilder& method(std::string name, void (B::*fn)(P)) {
+    requires std::is_base_of_v<B, C> TypeBuilder& method(std::string name, void (B::*fn)(P)) {
         using V = std::decay_t<P>;
         MethodInfo m;
         m.name = std::move(name);
@@ -483,8 +504,7 @@ public:
         return *this;
     }
     template <typename B>
-        requires std::is_base_of_v<B, C>
-    TypeBuilder& routine(std::string name, Routine (B::*fn)()) {
+    requires std::is_base_of_v<B, C> TypeBuilder& routine(std::string name, Routine (B::*fn)()) {
         MethodInfo m;
         m.name = std::move(name);
         m.is_routine = true;
@@ -493,8 +513,7 @@ public:
         return *this;
     }
     template <typename B, typename P>
-        requires std::is_base_of_v<B, C>
-    TypeBuilder& routine(std::string name, Routine (B::*fn)(P)) {
+    requires std::is_base_of_v<B, C> TypeBuilder& routine(std::string name, Routine (B::*fn)(P)) {
         using V = std::decay_t<P>;
         MethodInfo m;
         m.name = std::move(name);

@@ -1,9 +1,9 @@
 #include "platform/data/scene_file.h"
 
-#include "platform/data/assets.h"
 #include "platform/core/game_object.h"
 #include "platform/core/layers.h"
 #include "platform/core/log.h"
+#include "platform/data/assets.h"
 #include "platform/data/project_settings.h"
 
 #include <algorithm>
@@ -82,7 +82,9 @@ GameObject* find_in(const std::vector<GameObject*>& level, std::string_view segm
         if (!o->is_destroying() && o != skip && o->name() == segment) return o;
     if (segment.size() < 4 || segment.back() != ']') return nullptr;
     auto open = segment.rfind('[');
-    if (open == std::string_view::npos || open == 0 || open + 2 >= segment.size() || segment.size() - open > 8) return nullptr;
+    if (open == std::string_view::npos || open == 0 || open + 2 >= segment.size() ||
+        segment.size() - open > 8)
+        return nullptr;
     int k = 0;
     for (size_t i = open + 1; i + 1 < segment.size(); ++i) {
         if (segment[i] < '0' || segment[i] > '9') return nullptr;
@@ -96,7 +98,8 @@ GameObject* find_in(const std::vector<GameObject*>& level, std::string_view segm
 
 // An object by a path of names read from `level` (the roots, or an object's children);
 // `skip` (the template holder) is not reachable.
-GameObject* find_path(const std::vector<GameObject*>& level, std::string_view path, const GameObject* skip = nullptr) {
+GameObject* find_path(const std::vector<GameObject*>& level, std::string_view path,
+                      const GameObject* skip = nullptr) {
     const std::vector<GameObject*>* cur = &level;
     GameObject* found = nullptr;
     while (true) {
@@ -250,16 +253,26 @@ struct ObjectKeys {
         for (auto it = def.begin(); it != def.end(); ++it) {
             const std::string& k = it.key();
             const Json* v = &*it;
-            if (k == "name") name = v;
-            else if (k == "tag") tag = v;
-            else if (k == "layer") layer = v;
-            else if (k == "active") active = v;
-            else if (k == "transform") transform = v;
-            else if (k == "components") components = v;
-            else if (k == "children") children = v;
-            else if (k == "prefab") prefab = v;
-            else if (k == "overrides") overrides = v;
-            else unknown.push_back(k);
+            if (k == "name")
+                name = v;
+            else if (k == "tag")
+                tag = v;
+            else if (k == "layer")
+                layer = v;
+            else if (k == "active")
+                active = v;
+            else if (k == "transform")
+                transform = v;
+            else if (k == "components")
+                components = v;
+            else if (k == "children")
+                children = v;
+            else if (k == "prefab")
+                prefab = v;
+            else if (k == "overrides")
+                overrides = v;
+            else
+                unknown.push_back(k);
         }
     }
 };
@@ -273,8 +286,10 @@ class LoadReader final : public FieldReader {
 public:
     LoadReader(Builder& b, const Pending& p) : b_(b), p_(p) {}
     GameObject* resolve_object(const std::string& path, std::string& error) override;
-    Component* resolve_component(const std::string& path, const std::type_index& type, std::string& error) override;
-    std::shared_ptr<Asset> load_asset(const std::string& path, std::string_view asset_type, std::string& error) override {
+    Component* resolve_component(const std::string& path, const std::type_index& type,
+                                 std::string& error) override;
+    std::shared_ptr<Asset> load_asset(const std::string& path, std::string_view asset_type,
+                                      std::string& error) override {
         return AssetDatabase::instance().load(path, asset_type, error);
     }
 
@@ -289,14 +304,15 @@ public:
 
     // Makes the object (or prefab instance) `def` under `parent`. `parent_label` is the path of
     // the parent as the file that holds `def` names it.
-    GameObject* build(const Json& def, GameObject* parent, const Ctx& ctx, const std::string& parent_label, int depth,
-                      bool prefab_root) {
+    GameObject* build(const Json& def, GameObject* parent, const Ctx& ctx, const std::string& parent_label,
+                      int depth, bool prefab_root) {
         if (!def.is_object()) {
             s_.problem(*ctx.file, parent_label, "expected an object definition, got " + describe(def));
             return nullptr;
         }
         if (depth > kMaxDepth) {
-            s_.problem(*ctx.file, parent_label, "objects are nested more than " + std::to_string(kMaxDepth) + " deep");
+            s_.problem(*ctx.file, parent_label,
+                       "objects are nested more than " + std::to_string(kMaxDepth) + " deep");
             return nullptr;
         }
         ObjectKeys keys(def);
@@ -304,8 +320,10 @@ public:
 
         std::string name = "GameObject";
         if (keys.name) {
-            if (keys.name->is_string()) name = keys.name->get<std::string>();
-            else s_.problem(*ctx.file, parent_label, "name: expected a text, got " + describe(*keys.name));
+            if (keys.name->is_string())
+                name = keys.name->get<std::string>();
+            else
+                s_.problem(*ctx.file, parent_label, "name: expected a text, got " + describe(*keys.name));
         }
         std::string label = join(parent_label, name);
         for (const auto& k : keys.unknown)
@@ -362,7 +380,8 @@ public:
             std::string error;
             void* inst = p.comp->type_info().instance(p.comp);
             if (!p.field->access->from_json(inst, *p.value, reader, error))
-                s_.problem(*p.ctx.file, labels_[p.label], p.comp->type_name() + "." + p.field->name + ": " + error);
+                s_.problem(*p.ctx.file, labels_[p.label],
+                           p.comp->type_name() + "." + p.field->name + ": " + error);
         }
         pending_.clear();
     }
@@ -408,7 +427,8 @@ private:
                     const std::string& label) {
         if (name.find('/') != std::string::npos)
             s_.problem(file, label, "the name contains '/', which makes its path ambiguous");
-        if (name.empty()) s_.problem(file, parent_label, "an object has an empty name; paths cannot reach it");
+        if (name.empty())
+            s_.problem(file, parent_label, "an object has an empty name; paths cannot reach it");
     }
 
     size_t add_label(std::string label) {
@@ -434,7 +454,8 @@ private:
             return nullptr;
         }
         if (prefab_stack_.size() >= kMaxPrefabNesting) {
-            s_.problem(*outer.file, at, "prefabs are nested more than " + std::to_string(kMaxPrefabNesting) + " deep");
+            s_.problem(*outer.file, at,
+                       "prefabs are nested more than " + std::to_string(kMaxPrefabNesting) + " deep");
             return nullptr;
         }
         std::string error;
@@ -459,8 +480,10 @@ private:
             check_name(shown, *outer.file, parent_label, at);
             root->set_name(shown);
         } else if (keys.name) {
-            if (keys.name->is_string()) check_name("", *outer.file, parent_label, at);
-            else s_.problem(*outer.file, at, "name: expected a text, got " + describe(*keys.name));
+            if (keys.name->is_string())
+                check_name("", *outer.file, parent_label, at);
+            else
+                s_.problem(*outer.file, at, "name: expected a text, got " + describe(*keys.name));
         }
         std::string label = join(parent_label, root->name());
         size_t li = add_label(label);
@@ -478,17 +501,22 @@ private:
     }
 
     // tag, layer, active and transform; keys that are absent leave the object as it is.
-    void apply_object_values(const ObjectKeys& keys, GameObject& obj, const Ctx& ctx, const std::string& label) {
+    void apply_object_values(const ObjectKeys& keys, GameObject& obj, const Ctx& ctx,
+                             const std::string& label) {
         const std::string& file = *ctx.file;
         if (const Json* it = keys.tag) {
-            if (it->is_string()) obj.set_tag(it->get<std::string>());
-            else s_.problem(file, label, "tag: expected a text, got " + describe(*it));
+            if (it->is_string())
+                obj.set_tag(it->get<std::string>());
+            else
+                s_.problem(file, label, "tag: expected a text, got " + describe(*it));
         }
         if (const Json* it = keys.layer) {
             if (it->is_number_integer()) {
                 auto l = it->get<int64_t>();
-                if (l >= 0 && l < Layers::kCount) obj.set_layer(static_cast<int>(l));
-                else s_.problem(file, label, "layer " + it->dump() + " is out of range 0-31");
+                if (l >= 0 && l < Layers::kCount)
+                    obj.set_layer(static_cast<int>(l));
+                else
+                    s_.problem(file, label, "layer " + it->dump() + " is out of range 0-31");
             } else if (it->is_string()) {
                 int l = Layers::name_to_layer(it->get_ref<const std::string&>());
                 if (l >= 0) {
@@ -497,15 +525,18 @@ private:
                     std::vector<std::string> names;
                     for (int i = 0; i < Layers::kCount; ++i)
                         if (!Layers::layer_to_name(i).empty()) names.push_back(Layers::layer_to_name(i));
-                    s_.problem(file, label, "unknown layer " + describe(*it) + suggestion(it->get<std::string>(), names));
+                    s_.problem(file, label,
+                               "unknown layer " + describe(*it) + suggestion(it->get<std::string>(), names));
                 }
             } else {
                 s_.problem(file, label, "layer: expected a layer name or number, got " + describe(*it));
             }
         }
         if (const Json* it = keys.active) {
-            if (it->is_boolean()) obj.set_active(it->get<bool>());
-            else s_.problem(file, label, "active: expected true or false, got " + describe(*it));
+            if (it->is_boolean())
+                obj.set_active(it->get<bool>());
+            else
+                s_.problem(file, label, "active: expected true or false, got " + describe(*it));
         }
         if (keys.transform) apply_transform(*keys.transform, obj, file, label);
     }
@@ -529,7 +560,8 @@ private:
                 Vec3 v = obj.local_scale();
                 if (FieldCodec<Vec3>::from_json(*it, v, r, error)) obj.set_local_scale(v);
             } else {
-                error = "unknown key" + suggestion(k, std::initializer_list<const char*>{"position", "rotation", "scale"});
+                error = "unknown key" +
+                        suggestion(k, std::initializer_list<const char*>{"position", "rotation", "scale"});
             }
             if (!error.empty()) s_.problem(file, label, "transform." + k + ": " + error);
         }
@@ -558,14 +590,17 @@ private:
                 if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields")
                     s_.problem(*ctx.file, label,
                                type_name + ": unknown key \"" + it.key() + "\"" +
-                                   suggestion(it.key(), std::initializer_list<const char*>{"type", "enabled", "fields"}));
+                                   suggestion(it.key(), std::initializer_list<const char*>{"type", "enabled",
+                                                                                           "fields"}));
             const TypeInfo* info = TypeRegistry::instance().find(type_name);
             if (!info) {
-                s_.problem(*ctx.file, label, type_name + ": unknown component type" + suggestion(type_name, component_names()));
+                s_.problem(*ctx.file, label,
+                           type_name + ": unknown component type" + suggestion(type_name, component_names()));
                 continue;
             }
             if (!info->create) {
-                s_.problem(*ctx.file, label, type_name + ": cannot be made from a file (no default constructor)");
+                s_.problem(*ctx.file, label,
+                           type_name + ": cannot be made from a file (no default constructor)");
                 continue;
             }
             Component* c = obj.add_component(*info);
@@ -578,8 +613,11 @@ private:
     void apply_component_values(const Json& cj, Component& c, const Ctx& ctx, size_t li, GameObject& obj) {
         const std::string& label = labels_[li];
         if (auto it = cj.find("enabled"); it != cj.end()) {
-            if (it->is_boolean()) c.set_enabled(it->get<bool>());
-            else s_.problem(*ctx.file, label, c.type_name() + ".enabled: expected true or false, got " + describe(*it));
+            if (it->is_boolean())
+                c.set_enabled(it->get<bool>());
+            else
+                s_.problem(*ctx.file, label,
+                           c.type_name() + ".enabled: expected true or false, got " + describe(*it));
         }
         auto fj = cj.find("fields");
         if (fj == cj.end()) return;
@@ -593,7 +631,8 @@ private:
             if (!f) {
                 std::vector<std::string> names;
                 for (const auto& x : info.fields) names.push_back(x.name);
-                s_.problem(*ctx.file, label, c.type_name() + "." + it.key() + ": unknown field" + suggestion(it.key(), names));
+                s_.problem(*ctx.file, label,
+                           c.type_name() + "." + it.key() + ": unknown field" + suggestion(it.key(), names));
                 continue;
             }
             pending_.push_back(Pending{&c, f, &*it, ctx, &obj, li});
@@ -603,7 +642,8 @@ private:
     void apply_overrides(const Json& ov, GameObject& root, const Ctx& ctx, const std::string& label,
                          const std::string& prefab_path) {
         if (!ov.is_object()) {
-            s_.problem(*ctx.file, label, "overrides: expected an object keyed by object path, got " + describe(ov));
+            s_.problem(*ctx.file, label,
+                       "overrides: expected an object keyed by object path, got " + describe(ov));
             return;
         }
         for (auto it = ov.begin(); it != ov.end(); ++it) {
@@ -611,7 +651,8 @@ private:
             bool at_root = rel.empty() || rel == ".";
             GameObject* target = at_root ? &root : find_path(root.children(), rel);
             if (!target) {
-                s_.problem(*ctx.file, label, "overrides: no object '" + rel + "' in prefab '" + prefab_path + "'");
+                s_.problem(*ctx.file, label,
+                           "overrides: no object '" + rel + "' in prefab '" + prefab_path + "'");
                 continue;
             }
             std::string tlabel = at_root ? label : label + "/" + rel;
@@ -626,10 +667,11 @@ private:
             if (keys.prefab) wrong.push_back("prefab");
             if (keys.overrides) wrong.push_back("overrides");
             for (const auto& key : wrong)
-                s_.problem(*ctx.file, tlabel,
-                           "overrides: unknown key \"" + key + "\"" +
-                               suggestion(key, std::initializer_list<const char*>{"name", "tag", "layer", "active",
-                                                                                  "transform", "components"}));
+                s_.problem(
+                    *ctx.file, tlabel,
+                    "overrides: unknown key \"" + key + "\"" +
+                        suggestion(key, std::initializer_list<const char*>{"name", "tag", "layer", "active",
+                                                                           "transform", "components"}));
             if (const Json* n = keys.name) {
                 if (n->is_string()) {
                     check_name(n->get<std::string>(), *ctx.file, label, tlabel);
@@ -643,7 +685,8 @@ private:
             if (!comps) continue;
             if (!comps->is_object()) {
                 s_.problem(*ctx.file, tlabel,
-                           "overrides: components: expected an object keyed by component type, got " + describe(*comps));
+                           "overrides: components: expected an object keyed by component type, got " +
+                               describe(*comps));
                 continue;
             }
             size_t li = add_label(tlabel);
@@ -653,8 +696,9 @@ private:
                 int index = 0;
                 if (auto b = type.find('['); b != std::string::npos && type.back() == ']') {
                     std::string num = type.substr(b + 1, type.size() - b - 2);
-                    bool digits = !num.empty() && num.size() < 4 &&
-                                  std::all_of(num.begin(), num.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+                    bool digits =
+                        !num.empty() && num.size() < 4 &&
+                        std::all_of(num.begin(), num.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
                     if (!digits) {
                         s_.problem(*ctx.file, tlabel, "overrides: bad component index in \"" + type + "\"");
                         continue;
@@ -674,12 +718,14 @@ private:
                     continue;
                 }
                 if (!c->is_object()) {
-                    s_.problem(*ctx.file, tlabel, "overrides: " + c.key() + ": expected an object, got " + describe(*c));
+                    s_.problem(*ctx.file, tlabel,
+                               "overrides: " + c.key() + ": expected an object, got " + describe(*c));
                     continue;
                 }
                 for (auto k = c->begin(); k != c->end(); ++k)
                     if (k.key() != "enabled" && k.key() != "fields")
-                        s_.problem(*ctx.file, tlabel, "overrides: " + c.key() + ": unknown key \"" + k.key() + "\"");
+                        s_.problem(*ctx.file, tlabel,
+                                   "overrides: " + c.key() + ": unknown key \"" + k.key() + "\"");
                 apply_component_values(*c, *found, ctx, li, *target);
             }
         }
@@ -711,7 +757,8 @@ GameObject* LoadReader::resolve_object(const std::string& path, std::string& err
     return b_.find_object(path, p_, error);
 }
 
-Component* LoadReader::resolve_component(const std::string& text, const std::type_index& type, std::string& error) {
+Component* LoadReader::resolve_component(const std::string& text, const std::type_index& type,
+                                         std::string& error) {
     auto hash = text.rfind('#');
     std::string obj_part = hash == std::string::npos ? text : text.substr(0, hash);
     std::string type_part = hash == std::string::npos ? "" : text.substr(hash + 1);
@@ -750,7 +797,8 @@ Component* LoadReader::resolve_component(const std::string& text, const std::typ
 // Writes references to templates as the prefab's path.
 class DumpWriter final : public FieldWriter {
 public:
-    explicit DumpWriter(const Scene* scene) : templates_(scene ? scene->find_system<PrefabTemplates>() : nullptr) {}
+    explicit DumpWriter(const Scene* scene)
+        : templates_(scene ? scene->find_system<PrefabTemplates>() : nullptr) {}
     std::string object_path(const GameObject* obj) const override {
         if (!obj) return "";
         if (templates_)
@@ -774,7 +822,8 @@ Json dump_object_with(const GameObject& obj, const FieldWriter& w) {
     Vec3 p = obj.local_position();
     Vec3 r = obj.local_euler_angles();
     Vec3 s = obj.local_scale();
-    j["transform"] = Json{{"position", {p.x, p.y, p.z}}, {"rotation", {r.x, r.y, r.z}}, {"scale", {s.x, s.y, s.z}}};
+    j["transform"] =
+        Json{{"position", {p.x, p.y, p.z}}, {"rotation", {r.x, r.y, r.z}}, {"scale", {s.x, s.y, s.z}}};
     Json comps = Json::array();
     for (const auto& c : obj.components()) {
         if (c->is_destroying()) continue;
@@ -831,8 +880,8 @@ bool read_json_file(const std::string& file_path, Json& out, std::string& error)
 
 // ---- loading --------------------------------------------------------------------------------------------
 
-bool load_scene_json(Scene& scene, const Json& doc, const std::string& file, std::vector<std::string>& problems,
-                     const SceneFileOptions& options) {
+bool load_scene_json(Scene& scene, const Json& doc, const std::string& file,
+                     std::vector<std::string>& problems, const SceneFileOptions& options) {
     size_t before = problems.size();
     Session s(scene, options, problems);
     if (!doc.is_object()) {
@@ -840,7 +889,10 @@ bool load_scene_json(Scene& scene, const Json& doc, const std::string& file, std
         return false;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "objects") s.problem(file, "", "unknown key \"" + it.key() + "\"" + suggestion(it.key(), std::vector<std::string>{"objects"}));
+        if (it.key() != "objects")
+            s.problem(file, "",
+                      "unknown key \"" + it.key() + "\"" +
+                          suggestion(it.key(), std::vector<std::string>{"objects"}));
     auto objects = doc.find("objects");
     if (objects == doc.end()) {
         s.problem(file, "", "expected \"objects\", a list of the scene's root objects");
@@ -859,8 +911,8 @@ bool load_scene_json(Scene& scene, const Json& doc, const std::string& file, std
     return problems.size() == before;
 }
 
-bool load_scene_text(Scene& scene, const std::string& text, const std::string& file, std::vector<std::string>& problems,
-                     const SceneFileOptions& options) {
+bool load_scene_text(Scene& scene, const std::string& text, const std::string& file,
+                     std::vector<std::string>& problems, const SceneFileOptions& options) {
     Json doc;
     std::string error;
     if (!parse_json_text(text, doc, error)) {
@@ -894,8 +946,9 @@ GameObject* instantiate_prefab(Scene& scene, const std::string& path, GameObject
     return root;
 }
 
-GameObject* instantiate_prefab_json(Scene& scene, const Json& def, const std::string& file, GameObject* parent,
-                                    std::vector<std::string>& problems, const SceneFileOptions& options) {
+GameObject* instantiate_prefab_json(Scene& scene, const Json& def, const std::string& file,
+                                    GameObject* parent, std::vector<std::string>& problems,
+                                    const SceneFileOptions& options) {
     Session s(scene, options, problems);
     Builder b(s);
     Ctx pc{&file, nullptr, true};
@@ -928,7 +981,9 @@ bool is_prefab_template(const GameObject& obj) {
 
 // ---- dumping ---------------------------------------------------------------------------------------------
 
-Json dump_object(const GameObject& obj) { return dump_object_with(obj, DumpWriter(&obj.scene())); }
+Json dump_object(const GameObject& obj) {
+    return dump_object_with(obj, DumpWriter(&obj.scene()));
+}
 
 Json dump_scene(const Scene& scene) {
     DumpWriter w(&scene);
@@ -941,7 +996,8 @@ Json dump_scene(const Scene& scene) {
     return Json{{"objects", std::move(objects)}};
 }
 
-// ---- build table -------------------------------------------------------------------------------------------
+// ---- build table
+// -------------------------------------------------------------------------------------------
 
 const BuildEntry* BuildTable::find(int index) const {
     for (const auto& e : scenes)
@@ -955,7 +1011,8 @@ const BuildEntry* BuildTable::find(std::string_view name) const {
     return nullptr;
 }
 
-bool BuildTable::parse(const Json& j, const std::string& file, BuildTable& out, std::vector<std::string>& problems) {
+bool BuildTable::parse(const Json& j, const std::string& file, BuildTable& out,
+                       std::vector<std::string>& problems) {
     size_t before = problems.size();
     out.scenes.clear();
     auto problem = [&](const std::string& what) { problems.push_back(file + ": " + what); };
@@ -978,7 +1035,8 @@ bool BuildTable::parse(const Json& j, const std::string& file, BuildTable& out, 
                 problem(where + ": unknown key \"" + it.key() + "\"");
         BuildEntry b;
         auto idx = e.find("index");
-        if (idx == e.end() || !idx->is_number_integer() || idx->get<int64_t>() < 0 || idx->get<int64_t>() > 100000) {
+        if (idx == e.end() || !idx->is_number_integer() || idx->get<int64_t>() < 0 ||
+            idx->get<int64_t>() > 100000) {
             problem(where + ": index: expected a build index (0 or more)" +
                     (idx == e.end() ? std::string() : ", got " + describe(*idx)));
             continue;
@@ -1055,8 +1113,8 @@ bool validate_all_content(std::vector<std::string>& problems, const std::string&
     std::error_code ec;
     fs::path dir = fs::path(root) / "prefabs";
     if (fs::is_directory(dir, ec)) {
-        for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
+        for (auto it = fs::recursive_directory_iterator(dir, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
             if (it->is_regular_file(ec) && it->path().extension() == ".json")
                 prefabs.push_back(fs::relative(it->path(), root, ec).generic_string());
         }

@@ -16,19 +16,19 @@
 //                                        "components": { "Gun": { "fields": { "Damage": 3 } } } } } } ] }
 //
 // References are object paths ("World/Player", or "path#Component"; "#Component" alone is the
-// own object; "Soldier[1]" is the second of several siblings named "Soldier"). In a scene file they are read from the scene's roots; in a prefab file from the
-// prefab's root ("." is the root itself), so a prefab only refers to its own objects. A path
-// ending in ".json" names a prefab: the field gets the scene's template copy of it, which
-// `instantiate` copies. Assets are paths under the assets folder, loaded through AssetDatabase.
-// docs/data-files.md has the whole format.
+// own object; "Soldier[1]" is the second of several siblings named "Soldier"). In a scene file they are read
+// from the scene's roots; in a prefab file from the prefab's root ("." is the root itself), so a prefab only
+// refers to its own objects. A path ending in ".json" names a prefab: the field gets the scene's template
+// copy of it, which `instantiate` copies. Assets are paths under the assets folder, loaded through
+// AssetDatabase. docs/data-files.md has the whole format.
 //
 // Loading runs in two passes inside one batch: every object and component is made first, then
 // every field is set (so references may point forwards), and awake runs after that for what is
 // active. Every problem is collected as "file: object/path: Component.Field: what is wrong" and
 // what is valid is built anyway.
 
-#include "platform/data/reflection.h"
 #include "platform/core/scene.h"
+#include "platform/data/reflection.h"
 
 #include <string>
 #include <vector>
@@ -50,16 +50,17 @@ bool load_scene_file(Scene& scene, const std::string& path, std::vector<std::str
 // The same for text or JSON in hand; `file` names it in problems.
 bool load_scene_text(Scene& scene, const std::string& text, const std::string& file,
                      std::vector<std::string>& problems, const SceneFileOptions& options = {});
-bool load_scene_json(Scene& scene, const Json& doc, const std::string& file, std::vector<std::string>& problems,
-                     const SceneFileOptions& options = {});
+bool load_scene_json(Scene& scene, const Json& doc, const std::string& file,
+                     std::vector<std::string>& problems, const SceneFileOptions& options = {});
 
 // Builds a copy of the prefab file at `path` under `parent` (or as a root). Its awake and
 // on_enable run inside the call for what is active. Null when the prefab cannot be read.
 GameObject* instantiate_prefab(Scene& scene, const std::string& path, GameObject* parent,
                                std::vector<std::string>& problems, const SceneFileOptions& options = {});
 // The same for a prefab definition in hand; `file` names it in problems.
-GameObject* instantiate_prefab_json(Scene& scene, const Json& def, const std::string& file, GameObject* parent,
-                                    std::vector<std::string>& problems, const SceneFileOptions& options = {});
+GameObject* instantiate_prefab_json(Scene& scene, const Json& def, const std::string& file,
+                                    GameObject* parent, std::vector<std::string>& problems,
+                                    const SceneFileOptions& options = {});
 // The scene's template copy of a prefab (inactive in hierarchy, made on first use), as fields
 // naming "prefabs/x.json" get it. Null when the prefab cannot be read.
 GameObject* prefab_template(Scene& scene, const std::string& path, std::vector<std::string>& problems,
@@ -88,7 +89,8 @@ struct BuildTable {
     const BuildEntry* find(std::string_view name) const;
     // Reads `root`/scenes/build.json (root empty: the assets folder); problems are appended.
     static bool load(const std::string& root, BuildTable& out, std::vector<std::string>& problems);
-    static bool parse(const Json& j, const std::string& file, BuildTable& out, std::vector<std::string>& problems);
+    static bool parse(const Json& j, const std::string& file, BuildTable& out,
+                      std::vector<std::string>& problems);
 };
 
 // Checks all content under `root` (empty: the assets folder): project.json, the build table,

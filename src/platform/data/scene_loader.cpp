@@ -1,7 +1,7 @@
 #include "platform/data/scene_loader.h"
 
-#include "platform/data/assets.h"
 #include "platform/core/log.h"
+#include "platform/data/assets.h"
 #include "platform/data/project_settings.h"
 #include "platform/data/scene_file.h"
 
@@ -21,9 +21,13 @@ bool SceneLoader::set_content_root(const std::string& root) {
     return ok;
 }
 
-int SceneLoader::active_scene_index() const { return Engine::current().scene().build_index(); }
+int SceneLoader::active_scene_index() const {
+    return Engine::current().scene().build_index();
+}
 
-const std::string& SceneLoader::active_scene_name() const { return Engine::current().scene().name(); }
+const std::string& SceneLoader::active_scene_name() const {
+    return Engine::current().scene().name();
+}
 
 std::shared_ptr<AsyncOperation> SceneLoader::request(int index, int frames, const char* what) {
     if (pending_ || tearing_down_) {
@@ -40,8 +44,8 @@ std::shared_ptr<AsyncOperation> SceneLoader::request(int index, int frames, cons
     auto op = std::make_shared<AsyncOperation>();
     op->build_index_ = index;
     if (!table_.find(index)) {
-        log_error("SceneLoader: {}: no scene with build index {} (the build table has {} scenes)", what, index,
-                  table_.scenes.size());
+        log_error("SceneLoader: {}: no scene with build index {} (the build table has {} scenes)", what,
+                  index, table_.scenes.size());
         op->failed_ = true;
         return op;
     }
@@ -54,7 +58,9 @@ std::shared_ptr<AsyncOperation> SceneLoader::load_scene_async(int index) {
     return request(index, kLoadFrames, "load");
 }
 
-std::shared_ptr<AsyncOperation> SceneLoader::load_scene(int index) { return request(index, 0, "load"); }
+std::shared_ptr<AsyncOperation> SceneLoader::load_scene(int index) {
+    return request(index, 0, "load");
+}
 
 std::shared_ptr<AsyncOperation> SceneLoader::load_scene(std::string_view name) {
     if (const BuildEntry* e = table_.find(name)) return load_scene(e->index);
@@ -67,7 +73,8 @@ std::shared_ptr<AsyncOperation> SceneLoader::load_scene(std::string_view name) {
 std::shared_ptr<AsyncOperation> SceneLoader::reload_active_scene() {
     int index = active_scene_index();
     if (index < 0 && !pending_) {
-        log_error("SceneLoader: reload: the active scene \"{}\" is not in the build table", active_scene_name());
+        log_error("SceneLoader: reload: the active scene \"{}\" is not in the build table",
+                  active_scene_name());
         auto op = std::make_shared<AsyncOperation>();
         op->failed_ = true;
         return op;
@@ -111,7 +118,8 @@ void SceneLoader::end_of_frame() {
     if (const BuildEntry* e = table_.find(done->build_index_)) {
         swap_to(*e);
     } else {
-        log_error("SceneLoader: build index {} left the build table while it was loading", done->build_index_);
+        log_error("SceneLoader: build index {} left the build table while it was loading",
+                  done->build_index_);
     }
 }
 

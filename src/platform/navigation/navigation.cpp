@@ -18,7 +18,9 @@ constexpr float kArriveEpsilon = 1e-4f;
 // How far from the mesh a destination may lie and still be projected onto it.
 constexpr float kFarReach = 50.0f;
 
-float length_sq(Vec3 v) { return glm::dot(v, v); }
+float length_sq(Vec3 v) {
+    return glm::dot(v, v);
+}
 
 }  // namespace
 
@@ -46,8 +48,9 @@ void Navigation::advance(float scaled_dt, float) {
 namespace {
 
 bool same_settings(const NavAgentSettings& a, const NavAgentSettings& b) {
-    return a.agent_radius == b.agent_radius && a.agent_height == b.agent_height && a.max_climb == b.max_climb &&
-           a.max_slope == b.max_slope && a.cell_size == b.cell_size && a.cell_height == b.cell_height;
+    return a.agent_radius == b.agent_radius && a.agent_height == b.agent_height &&
+           a.max_climb == b.max_climb && a.max_slope == b.max_slope && a.cell_size == b.cell_size &&
+           a.cell_height == b.cell_height;
 }
 
 // Scenes are loaded again and again (a restart, the next attempt, every test of a level) from
@@ -84,7 +87,8 @@ bool Navigation::make_mesh(const std::vector<Vec3>& vertices, const std::vector<
                         [](Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }))
             continue;
         mesh_ = kept[i].mesh;
-        std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(i), kept.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(i),
+                    kept.begin() + static_cast<std::ptrdiff_t>(i) + 1);
         return true;
     }
 
@@ -92,15 +96,18 @@ bool Navigation::make_mesh(const std::vector<Vec3>& vertices, const std::vector<
     int skipped = 0;
     mesh_ = NavMeshData::build(vertices, triangles, settings_, error, skipped);
     if (skipped > 0)
-        log_warning("navigation mesh of scene '{}': {} triangles left out (indices out of range or corners not finite)",
-                    scene_.name(), skipped);
+        log_warning(
+            "navigation mesh of scene '{}': {} triangles left out (indices out of range or corners not "
+            "finite)",
+            scene_.name(), skipped);
     if (!error.empty()) {
-        log_error("navigation mesh of scene '{}' could not be built: {}; agents fly straight to their destinations",
-                  scene_.name(), error);
+        log_error(
+            "navigation mesh of scene '{}' could not be built: {}; agents fly straight to their destinations",
+            scene_.name(), error);
     } else if (mesh_) {
         const NavMeshStats& st = mesh_->stats();
-        log_info("navigation mesh of scene '{}': {} polygons in {} tiles from {} triangles ({:.0f} ms)", scene_.name(),
-                 st.polygons, st.tiles, st.triangles_in, st.build_ms);
+        log_info("navigation mesh of scene '{}': {} polygons in {} tiles from {} triangles ({:.0f} ms)",
+                 scene_.name(), st.polygons, st.tiles, st.triangles_in, st.build_ms);
         if (skipped == 0) {
             kept.insert(kept.begin(), BuiltMesh{vertices, triangles, settings_, mesh_});
             if (kept.size() > kKeptMeshes) kept.pop_back();
@@ -154,9 +161,10 @@ NavPathStatus Navigation::find_path(Vec3 from, Vec3 to, std::vector<Vec3>& corne
 
 void Navigation::add_agent(NavMeshAgent& agent) {
     if (std::find(agents_.begin(), agents_.end(), &agent) != agents_.end()) return;
-    auto at = std::upper_bound(agents_.begin(), agents_.end(), &agent, [](const NavMeshAgent* a, const NavMeshAgent* b) {
-        return a->creation_number() < b->creation_number();
-    });
+    auto at = std::upper_bound(agents_.begin(), agents_.end(), &agent,
+                               [](const NavMeshAgent* a, const NavMeshAgent* b) {
+                                   return a->creation_number() < b->creation_number();
+                               });
     agents_.insert(at, &agent);
 }
 
@@ -269,17 +277,19 @@ void NavMeshAgent::repath(Navigation& nav) {
             warned_off_mesh_ = false;
         } else if (mesh.nearest(destination_, Vec3(kFarReach), goal)) {
             if (!warned_off_mesh_)
-                log_warning("{}: destination ({:.2f}, {:.2f}, {:.2f}) is off the navigation mesh; heading for the "
-                            "nearest mesh point ({:.2f}, {:.2f}, {:.2f})",
-                            describe(), destination_.x, destination_.y, destination_.z, goal.position.x,
-                            goal.position.y, goal.position.z);
+                log_warning(
+                    "{}: destination ({:.2f}, {:.2f}, {:.2f}) is off the navigation mesh; heading for the "
+                    "nearest mesh point ({:.2f}, {:.2f}, {:.2f})",
+                    describe(), destination_.x, destination_.y, destination_.z, goal.position.x,
+                    goal.position.y, goal.position.z);
             warned_off_mesh_ = true;
             projected = true;
         } else {
             if (!warned_off_mesh_)
-                log_warning("{}: destination ({:.2f}, {:.2f}, {:.2f}) is more than {} m from the navigation mesh; "
-                            "the agent stays where it is",
-                            describe(), destination_.x, destination_.y, destination_.z, kFarReach);
+                log_warning(
+                    "{}: destination ({:.2f}, {:.2f}, {:.2f}) is more than {} m from the navigation mesh; "
+                    "the agent stays where it is",
+                    describe(), destination_.x, destination_.y, destination_.z, kFarReach);
             warned_off_mesh_ = true;
             return;
         }

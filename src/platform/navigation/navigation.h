@@ -23,9 +23,9 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
-#include "platform/navigation/navigation_mesh.h"
-#include "platform/data/project_settings.h"
 #include "platform/core/scene.h"
+#include "platform/data/project_settings.h"
+#include "platform/navigation/navigation_mesh.h"
 
 #include <memory>
 #include <vector>
@@ -198,7 +198,7 @@ private:
     Vec3 written_{0, 0, 0};  // the object's position as the agent last left it
     bool placed_ = false;
     bool walking_ = false;
-    NavPoint footing_;       // where on the mesh it was last placed
+    NavPoint footing_;  // where on the mesh it was last placed
     int mesh_generation_ = -1;
     std::vector<Vec3> path_;
     std::vector<float> remaining_after_;  // path length from each point to the end

@@ -1,19 +1,19 @@
 #include "platform/navigation/navigation_mesh.h"
 
+#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <DetourNode.h>
-#include <DetourCommon.h>
 #include <Recast.h>
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace fps {
 
@@ -40,7 +40,8 @@ public:
 
 protected:
     void doLog(const rcLogCategory category, const char* msg, const int len) override {
-        if (category == RC_LOG_ERROR && first_error.empty()) first_error.assign(msg, static_cast<size_t>(len));
+        if (category == RC_LOG_ERROR && first_error.empty())
+            first_error.assign(msg, static_cast<size_t>(len));
     }
 };
 
@@ -49,7 +50,8 @@ struct Deleter {
     void operator()(T* p) const { Free(p); }
 };
 using HeightfieldPtr = std::unique_ptr<rcHeightfield, Deleter<rcHeightfield, rcFreeHeightField>>;
-using CompactPtr = std::unique_ptr<rcCompactHeightfield, Deleter<rcCompactHeightfield, rcFreeCompactHeightfield>>;
+using CompactPtr =
+    std::unique_ptr<rcCompactHeightfield, Deleter<rcCompactHeightfield, rcFreeCompactHeightfield>>;
 using ContoursPtr = std::unique_ptr<rcContourSet, Deleter<rcContourSet, rcFreeContourSet>>;
 using PolyMeshPtr = std::unique_ptr<rcPolyMesh, Deleter<rcPolyMesh, rcFreePolyMesh>>;
 using DetailPtr = std::unique_ptr<rcPolyMeshDetail, Deleter<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
@@ -81,17 +83,21 @@ bool build_tile(BuildContext& ctx, const rcConfig& base, const float* verts, int
     cfg.bmax[2] = base.bmin[2] + static_cast<float>(job.ty + 1) * tile_world + border;
     const std::string where = fmt::format("tile ({}, {})", job.tx, job.ty);
     auto fail = [&](const char* step) {
-        error = fmt::format("{}: {} failed{}{}", where, step, ctx.first_error.empty() ? "" : ": ", ctx.first_error);
+        error = fmt::format("{}: {} failed{}{}", where, step, ctx.first_error.empty() ? "" : ": ",
+                            ctx.first_error);
         return false;
     };
 
     HeightfieldPtr solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    if (!solid ||
+        !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
         return fail("making the height field");
     const int ntris = static_cast<int>(job.tris.size() / 3);
     std::vector<unsigned char> areas(static_cast<size_t>(ntris), 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, job.tris.data(), ntris, areas.data());
-    if (!rcRasterizeTriangles(&ctx, verts, nverts, job.tris.data(), areas.data(), ntris, *solid, cfg.walkableClimb))
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, job.tris.data(), ntris,
+                            areas.data());
+    if (!rcRasterizeTriangles(&ctx, verts, nverts, job.tris.data(), areas.data(), ntris, *solid,
+                              cfg.walkableClimb))
         return fail("rasterising");
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
@@ -113,7 +119,8 @@ bool build_tile(BuildContext& ctx, const rcConfig& base, const float* verts, int
     PolyMeshPtr pmesh(rcAllocPolyMesh());
     if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return fail("making polygons");
     DetailPtr dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+    if (!dmesh ||
+        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
         return fail("the detail mesh");
     if (pmesh->npolys == 0) return true;
     if (pmesh->nverts >= 0xffff) {
@@ -167,8 +174,10 @@ NavMeshData::~NavMeshData() {
     dtFreeNavMesh(mesh_);
 }
 
-std::unique_ptr<NavMeshData> NavMeshData::build(const std::vector<Vec3>& vertices, const std::vector<int>& triangles,
-                                                const NavAgentSettings& settings, std::string& error, int& skipped) {
+std::unique_ptr<NavMeshData> NavMeshData::build(const std::vector<Vec3>& vertices,
+                                                const std::vector<int>& triangles,
+                                                const NavAgentSettings& settings, std::string& error,
+                                                int& skipped) {
     using clock = std::chrono::steady_clock;
     const auto started = clock::now();
     error.clear();
@@ -178,8 +187,9 @@ std::unique_ptr<NavMeshData> NavMeshData::build(const std::vector<Vec3>& vertice
     auto bad = [](float v) { return !std::isfinite(v) || v <= 0; };
     if (bad(s.agent_height) || bad(s.cell_size) || bad(s.cell_height) || !std::isfinite(s.agent_radius) ||
         s.agent_radius < 0 || !std::isfinite(s.max_climb) || s.max_climb < 0 || !std::isfinite(s.max_slope)) {
-        error = fmt::format("bad agent settings (radius {}, height {}, climb {}, slope {}, cell {} x {})",
-                            s.agent_radius, s.agent_height, s.max_climb, s.max_slope, s.cell_size, s.cell_height);
+        error =
+            fmt::format("bad agent settings (radius {}, height {}, climb {}, slope {}, cell {} x {})",
+                        s.agent_radius, s.agent_height, s.max_climb, s.max_slope, s.cell_size, s.cell_height);
         return nullptr;
     }
     s.max_slope = std::clamp(s.max_slope, 0.0f, 89.9f);
@@ -331,7 +341,8 @@ std::unique_ptr<NavMeshData> NavMeshData::build(const std::vector<Vec3>& vertice
             continue;
         }
         if (r.polys > np.maxPolys) {
-            error = fmt::format("tile ({}, {}): {} polygons, more than a tile can hold", jobs[i].tx, jobs[i].ty, r.polys);
+            error = fmt::format("tile ({}, {}): {} polygons, more than a tile can hold", jobs[i].tx,
+                                jobs[i].ty, r.polys);
             dtFree(r.data);
             continue;
         }
@@ -406,12 +417,13 @@ NavPathStatus NavMeshData::find_path(const NavPoint& from, const NavPoint& to, s
         }
     }
     int n = 0;
-    st = query_->findStraightPath(&from.position.x, &end.x, polys_.data(), npolys, straight_.data(), nullptr, nullptr,
-                                  &n, static_cast<int>(straight_.size() / 3),
+    st = query_->findStraightPath(&from.position.x, &end.x, polys_.data(), npolys, straight_.data(), nullptr,
+                                  nullptr, &n, static_cast<int>(straight_.size() / 3),
                                   all_crossings ? DT_STRAIGHTPATH_ALL_CROSSINGS : 0);
     if (dtStatusFailed(st) || n == 0) return NavPathStatus::None;
     points.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) points.emplace_back(straight_[i * 3], straight_[i * 3 + 1], straight_[i * 3 + 2]);
+    for (int i = 0; i < n; ++i)
+        points.emplace_back(straight_[i * 3], straight_[i * 3 + 1], straight_[i * 3 + 2]);
     return partial ? NavPathStatus::Partial : NavPathStatus::Complete;
 }
 

@@ -31,7 +31,7 @@ struct NavPoint {
 };
 
 struct NavMeshStats {
-    int tiles = 0;     // tiles that hold polygons
+    int tiles = 0;  // tiles that hold polygons
     int polygons = 0;
     int triangles_in = 0;
     double build_ms = 0;
@@ -47,8 +47,10 @@ public:
     // `vertices` each). Triangles with indices out of range or non-finite corners are left out
     // and counted in `skipped`. Returns null when nothing walkable came out; `error` then says
     // why when a build step failed (it stays empty for geometry with no walkable surface).
-    static std::unique_ptr<NavMeshData> build(const std::vector<Vec3>& vertices, const std::vector<int>& triangles,
-                                              const NavAgentSettings& settings, std::string& error, int& skipped);
+    static std::unique_ptr<NavMeshData> build(const std::vector<Vec3>& vertices,
+                                              const std::vector<int>& triangles,
+                                              const NavAgentSettings& settings, std::string& error,
+                                              int& skipped);
 
     // The point of the mesh nearest to `p` inside the box `p` ± `half_extents`.
     bool nearest(Vec3 p, Vec3 half_extents, NavPoint& out) const;

@@ -31,9 +31,10 @@ bool Navigation::build() {
         }
     }
     if (sources > 0 && triangles.empty())
-        log_warning("navigation mesh of scene '{}': {} objects are marked navigation-static but none has a solid "
-                    "collider; agents fly straight to their destinations",
-                    scene_.name(), sources);
+        log_warning(
+            "navigation mesh of scene '{}': {} objects are marked navigation-static but none has a solid "
+            "collider; agents fly straight to their destinations",
+            scene_.name(), sources);
     if (triangles.empty()) {
         clear();
         from_scene_ = true;  // clear() forgets it; markers enabled this frame still rebuild

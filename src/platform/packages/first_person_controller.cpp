@@ -1,12 +1,12 @@
 #include "platform/packages/first_person_controller.h"
 
 #include "platform/audio/audio.h"
-#include "platform/render/camera.h"
-#include "platform/physics/character_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/ui/input.h"
 #include "platform/core/log.h"
+#include "platform/physics/character_controller.h"
+#include "platform/render/camera.h"
+#include "platform/ui/input.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,7 +36,9 @@ float axis(const char* name) {
 }
 
 // -180..180, so that a camera authored looking slightly up starts at a small negative pitch.
-float signed_degrees(float deg) { return deg > 180.0f ? deg - 360.0f : deg; }
+float signed_degrees(float deg) {
+    return deg > 180.0f ? deg - 360.0f : deg;
+}
 }  // namespace
 
 GameObject* FirstPersonController::camera_object() {
@@ -82,7 +84,8 @@ void FirstPersonController::fixed_update() {
     auto* cc = get_component<CharacterController>();
     if (!cc || !cc->is_active_and_enabled()) {
         if (!reported_no_controller_)
-            log_error("{} has no enabled CharacterController on its object; the player cannot move", describe());
+            log_error("{} has no enabled CharacterController on its object; the player cannot move",
+                      describe());
         reported_no_controller_ = true;
         return;
     }

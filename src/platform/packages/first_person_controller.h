@@ -17,10 +17,10 @@
 // Input comes from the touch-control layer (Input). While the component is disabled nothing
 // turns or moves. Without a CharacterController it logs once and stays put.
 
-#include "platform/data/asset.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/data/asset.h"
 
 #include <vector>
 
@@ -34,7 +34,7 @@ public:
     static void reflect(TypeBuilder<FirstPersonController>& t);
 
     bool is_walking = true;
-    float walk_speed = 5.0f;   // metres per second
+    float walk_speed = 5.0f;  // metres per second
     float run_speed = 10.0f;
     // Degrees of turn per unit of the "Mouse X" / "Mouse Y" axis.
     float x_sensitivity = 2.0f;

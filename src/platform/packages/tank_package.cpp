@@ -20,8 +20,8 @@ FPS_REGISTER_COMPONENT(TankGunController)
 
 void TankGunController::select_ammunition(int index) {
     if (index < 0 || index >= ammunition_count) {
-        log_error("{}: ammunition {} is outside 0..{}; kept {}", describe(), index,
-                  ammunition_count - 1, selected_ammunition);
+        log_error("{}: ammunition {} is outside 0..{}; kept {}", describe(), index, ammunition_count - 1,
+                  selected_ammunition);
         return;
     }
     selected_ammunition = index;

@@ -6,7 +6,6 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
-
 namespace fps {
 
 class GameObject;

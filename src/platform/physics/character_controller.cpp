@@ -90,13 +90,15 @@ struct SweepHit {
 // the controller's layer does not meet, and surfaces it is moving away from.
 class ControllerSweep final : public FilteredCallback<btCollisionWorld::ConvexResultCallback> {
 public:
-    ControllerSweep(const WorldImpl& w, const QueryFilter& f, Vec3 dir) : FilteredCallback(f), w_(w), dir_(dir) {}
+    ControllerSweep(const WorldImpl& w, const QueryFilter& f, Vec3 dir)
+        : FilteredCallback(f), w_(w), dir_(dir) {}
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
-        const ColliderProxy* c =
-            w_.collider_of(r.m_hitCollisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+        const ColliderProxy* c = w_.collider_of(
+            r.m_hitCollisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
         if (!c || !filter.accepts(*c)) return m_closestHitFraction;
-        btVector3 n = normal_in_world ? r.m_hitNormalLocal
-                                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normal_in_world
+                          ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         Vec3 normal = normalized(from_bt(n));
         // Bullet's sweep normal faces the swept shape; a touching surface we leave is no obstacle.
         if (glm::dot(normal, dir_) >= -1e-4f) return m_closestHitFraction;
@@ -146,10 +148,12 @@ class ControllerRay final : public FilteredCallback<btCollisionWorld::RayResultC
 public:
     ControllerRay(const WorldImpl& w, const QueryFilter& f) : FilteredCallback(f), w_(w) {}
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
-        const ColliderProxy* c = w_.collider_of(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+        const ColliderProxy* c = w_.collider_of(
+            r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
         if (!c || !filter.accepts(*c)) return m_closestHitFraction;
-        btVector3 n = normal_in_world ? r.m_hitNormalLocal
-                                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normal_in_world
+                          ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         normal = normalized(from_bt(n));
@@ -231,7 +235,8 @@ struct Solver {
             pos += dir * travel;
             remaining -= dir * travel;
             if (pass == Pass::Side) {
-                bool walkable = !std::isnan(foot) && cc.can_walk_on(n) && h.point.y - foot <= cc.step_offset() + 1e-3f;
+                bool walkable =
+                    !std::isnan(foot) && cc.can_walk_on(n) && h.point.y - foot <= cc.step_offset() + 1e-3f;
                 if (!walkable) {
                     flags |= n.y < -0.5f ? kCollisionAbove : kCollisionSides;
                     // Too steep, or an edge above the step: a wall, whatever its slant.

@@ -37,12 +37,12 @@
 // - a collider switched on inside a trigger enters at the next step; a collider that is
 //   switched off (or destroyed) while touching leaves its pairs without exit callbacks.
 
-#include "platform/data/asset.h"
 #include "platform/core/component.h"
 #include "platform/core/layers.h"
 #include "platform/core/math.h"
-#include "platform/data/reflection.h"
 #include "platform/core/scene.h"
+#include "platform/data/asset.h"
+#include "platform/data/reflection.h"
 
 #include <cstdint>
 #include <limits>
@@ -131,8 +131,8 @@ struct RaycastHit {
     GameObject* game_object = nullptr;  // the collider's object
     Rigidbody* rigidbody = nullptr;     // the body that owns the collider, if any
     Vec3 point{0, 0, 0};
-    Vec3 normal{0, 0, 0};               // surface normal, facing the ray or sweep
-    float distance = 0;                 // along the ray; for casts, how far the shape travelled
+    Vec3 normal{0, 0, 0};  // surface normal, facing the ray or sweep
+    float distance = 0;    // along the ray; for casts, how far the shape travelled
 };
 
 struct ContactPoint {
@@ -146,11 +146,11 @@ struct ContactPoint {
 // What a collision callback receives, seen from the receiving side: the fields describe the
 // other side of the pair.
 struct Collision {
-    Collider* collider = nullptr;       // the other collider
-    GameObject* game_object = nullptr;  // its object
-    Rigidbody* rigidbody = nullptr;     // its body, null when it has none
-    Collider* this_collider = nullptr;  // the receiving side's collider
-    std::vector<ContactPoint> contacts; // empty on exit
+    Collider* collider = nullptr;        // the other collider
+    GameObject* game_object = nullptr;   // its object
+    Rigidbody* rigidbody = nullptr;      // its body, null when it has none
+    Collider* this_collider = nullptr;   // the receiving side's collider
+    std::vector<ContactPoint> contacts;  // empty on exit
     // Velocity of the other side minus this side's, taken just before the step that found the
     // contact (so at the moment of impact for an enter).
     Vec3 relative_velocity{0, 0, 0};
@@ -370,7 +370,8 @@ public:
                                         uint32_t mask = Layers::kDefaultRaycastMask,
                                         QueryTriggers triggers = QueryTriggers::Ignore);
     // Colliders touching or inside the sphere, in creation order.
-    std::vector<Collider*> sphere_overlap(Vec3 center, float radius, uint32_t mask = Layers::kDefaultRaycastMask,
+    std::vector<Collider*> sphere_overlap(Vec3 center, float radius,
+                                          uint32_t mask = Layers::kDefaultRaycastMask,
                                           QueryTriggers triggers = QueryTriggers::Ignore);
     std::vector<Collider*> box_overlap(Vec3 center, Vec3 half_extents, Quat rotation = Quat(1, 0, 0, 0),
                                        uint32_t mask = Layers::kDefaultRaycastMask,
@@ -384,7 +385,8 @@ public:
                                             uint32_t mask = Layers::kDefaultRaycastMask,
                                             QueryTriggers triggers = QueryTriggers::Ignore);
     std::optional<RaycastHit> box_cast(Vec3 center, Vec3 half_extents, Vec3 direction,
-                                       Quat rotation = Quat(1, 0, 0, 0), float max_distance = kPhysicsInfinity,
+                                       Quat rotation = Quat(1, 0, 0, 0),
+                                       float max_distance = kPhysicsInfinity,
                                        uint32_t mask = Layers::kDefaultRaycastMask,
                                        QueryTriggers triggers = QueryTriggers::Ignore);
 
@@ -411,12 +413,14 @@ private:
 
 // The same queries on the active scene's world.
 struct Physics {
-    static std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float max_distance = kPhysicsInfinity,
+    static std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction,
+                                             float max_distance = kPhysicsInfinity,
                                              uint32_t mask = Layers::kDefaultRaycastMask,
                                              QueryTriggers triggers = QueryTriggers::Ignore) {
         return PhysicsWorld::active().raycast(origin, direction, max_distance, mask, triggers);
     }
-    static std::vector<RaycastHit> raycast_all(Vec3 origin, Vec3 direction, float max_distance = kPhysicsInfinity,
+    static std::vector<RaycastHit> raycast_all(Vec3 origin, Vec3 direction,
+                                               float max_distance = kPhysicsInfinity,
                                                uint32_t mask = Layers::kDefaultRaycastMask,
                                                QueryTriggers triggers = QueryTriggers::Ignore) {
         return PhysicsWorld::active().raycast_all(origin, direction, max_distance, mask, triggers);
@@ -426,7 +430,8 @@ struct Physics {
                                                  QueryTriggers triggers = QueryTriggers::Ignore) {
         return PhysicsWorld::active().sphere_overlap(center, radius, mask, triggers);
     }
-    static std::vector<Collider*> box_overlap(Vec3 center, Vec3 half_extents, Quat rotation = Quat(1, 0, 0, 0),
+    static std::vector<Collider*> box_overlap(Vec3 center, Vec3 half_extents,
+                                              Quat rotation = Quat(1, 0, 0, 0),
                                               uint32_t mask = Layers::kDefaultRaycastMask,
                                               QueryTriggers triggers = QueryTriggers::Ignore) {
         return PhysicsWorld::active().box_overlap(center, half_extents, rotation, mask, triggers);
@@ -441,7 +446,8 @@ struct Physics {
                                                    float max_distance = kPhysicsInfinity,
                                                    uint32_t mask = Layers::kDefaultRaycastMask,
                                                    QueryTriggers triggers = QueryTriggers::Ignore) {
-        return PhysicsWorld::active().sphere_cast_all(origin, radius, direction, max_distance, mask, triggers);
+        return PhysicsWorld::active().sphere_cast_all(origin, radius, direction, max_distance, mask,
+                                                      triggers);
     }
     static std::optional<RaycastHit> box_cast(Vec3 center, Vec3 half_extents, Vec3 direction,
                                               Quat rotation = Quat(1, 0, 0, 0),

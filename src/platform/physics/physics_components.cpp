@@ -1,9 +1,9 @@
 // The physics components: colliders and rigid bodies, and the mesh and height-field assets.
 
-#include "platform/data/assets.h"
-#include "platform/physics/character_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/data/assets.h"
+#include "platform/physics/character_controller.h"
 #include "platform/physics/physics_internal.h"
 
 #include <cmath>
@@ -13,9 +13,13 @@ namespace fps {
 using namespace physics_detail;
 
 namespace {
-bool finite_positive(float v) { return std::isfinite(v) && v > 0; }
+bool finite_positive(float v) {
+    return std::isfinite(v) && v > 0;
+}
 
-std::string vec_text(Vec3 v) { return fmt::format("({}, {}, {})", v.x, v.y, v.z); }
+std::string vec_text(Vec3 v) {
+    return fmt::format("({}, {}, {})", v.x, v.y, v.z);
+}
 
 // Syncs the collider's world and returns its proxy when it has a usable shape.
 ColliderProxy* live_proxy(const Collider& c) {
@@ -29,7 +33,9 @@ ColliderProxy* live_proxy(const Collider& c) {
 
 // ---- Collider ----------------------------------------------------------------------------------------
 
-void Collider::on_enable() { scene().system<PhysicsWorld>().add_collider(*this); }
+void Collider::on_enable() {
+    scene().system<PhysicsWorld>().add_collider(*this);
+}
 
 void Collider::on_disable() {
     if (PhysicsWorld* w = scene().find_system<PhysicsWorld>()) w->remove_collider(*this);
@@ -101,7 +107,8 @@ bool BoxCollider::shape_spec(ShapeSpec& spec, std::string& why) const {
     return true;
 }
 
-// ---- SphereCollider ----------------------------------------------------------------------------------------
+// ---- SphereCollider
+// ----------------------------------------------------------------------------------------
 
 void SphereCollider::reflect(TypeBuilder<SphereCollider>& t) {
     t.field("is_trigger", &SphereCollider::is_trigger_);
@@ -134,7 +141,8 @@ bool SphereCollider::shape_spec(ShapeSpec& spec, std::string& why) const {
     return true;
 }
 
-// ---- CapsuleCollider ---------------------------------------------------------------------------------------
+// ---- CapsuleCollider
+// ---------------------------------------------------------------------------------------
 
 void CapsuleCollider::reflect(TypeBuilder<CapsuleCollider>& t) {
     t.field("is_trigger", &CapsuleCollider::is_trigger_);
@@ -233,7 +241,9 @@ void Rigidbody::reflect(TypeBuilder<Rigidbody>& t) {
 }
 FPS_REGISTER_COMPONENT(Rigidbody)
 
-void Rigidbody::on_enable() { scene().system<PhysicsWorld>().add_body(*this); }
+void Rigidbody::on_enable() {
+    scene().system<PhysicsWorld>().add_body(*this);
+}
 
 void Rigidbody::on_disable() {
     if (PhysicsWorld* w = scene().find_system<PhysicsWorld>()) w->remove_body(*this);
@@ -279,7 +289,9 @@ void Rigidbody::set_is_kinematic(bool k) {
     changed();
 }
 
-Vec3 Rigidbody::velocity() const { return proxy_ ? from_bt(proxy_->body->getLinearVelocity()) : velocity_; }
+Vec3 Rigidbody::velocity() const {
+    return proxy_ ? from_bt(proxy_->body->getLinearVelocity()) : velocity_;
+}
 
 void Rigidbody::set_velocity(Vec3 v) {
     if (!is_finite(v)) {
@@ -323,10 +335,18 @@ void Rigidbody::add_force(Vec3 force, ForceMode mode) {
     if (!proxy_ || is_kinematic_) return;
     BodyProxy& b = *proxy_;
     switch (mode) {
-        case ForceMode::Force: b.force += force; break;
-        case ForceMode::Acceleration: b.acceleration += force; break;
-        case ForceMode::Impulse: b.impulse += force; break;
-        case ForceMode::VelocityChange: b.velocity_change += force; break;
+        case ForceMode::Force:
+            b.force += force;
+            break;
+        case ForceMode::Acceleration:
+            b.acceleration += force;
+            break;
+        case ForceMode::Impulse:
+            b.impulse += force;
+            break;
+        case ForceMode::VelocityChange:
+            b.velocity_change += force;
+            break;
     }
     b.pending = true;
 }
@@ -339,17 +359,26 @@ void Rigidbody::add_torque(Vec3 torque, ForceMode mode) {
     if (!proxy_ || is_kinematic_) return;
     BodyProxy& b = *proxy_;
     switch (mode) {
-        case ForceMode::Force: b.torque += torque; break;
-        case ForceMode::Acceleration: b.angular_acceleration += torque; break;
-        case ForceMode::Impulse: b.angular_impulse += torque; break;
-        case ForceMode::VelocityChange: b.angular_velocity_change += torque; break;
+        case ForceMode::Force:
+            b.torque += torque;
+            break;
+        case ForceMode::Acceleration:
+            b.angular_acceleration += torque;
+            break;
+        case ForceMode::Impulse:
+            b.angular_impulse += torque;
+            break;
+        case ForceMode::VelocityChange:
+            b.angular_velocity_change += torque;
+            break;
     }
     b.pending = true;
 }
 
 void Rigidbody::add_force_at_position(Vec3 force, Vec3 position, ForceMode mode) {
     if (!is_finite(force) || !is_finite(position)) {
-        log_error("{}: force {} at {} is not a number; ignored", describe(), vec_text(force), vec_text(position));
+        log_error("{}: force {} at {} is not a number; ignored", describe(), vec_text(force),
+                  vec_text(position));
         return;
     }
     if (!proxy_ || is_kinematic_) return;
@@ -357,10 +386,12 @@ void Rigidbody::add_force_at_position(Vec3 force, Vec3 position, ForceMode mode)
     add_torque(glm::cross(position - world_center_of_mass(), force), mode);
 }
 
-void Rigidbody::add_explosion_force(float power, Vec3 centre, float radius, float upwards_modifier, ForceMode mode) {
-    if (!std::isfinite(power) || !is_finite(centre) || !std::isfinite(radius) || !std::isfinite(upwards_modifier)) {
-        log_error("{}: explosion force {} at {} radius {} upwards {} is not a number; ignored", describe(), power,
-                  vec_text(centre), radius, upwards_modifier);
+void Rigidbody::add_explosion_force(float power, Vec3 centre, float radius, float upwards_modifier,
+                                    ForceMode mode) {
+    if (!std::isfinite(power) || !is_finite(centre) || !std::isfinite(radius) ||
+        !std::isfinite(upwards_modifier)) {
+        log_error("{}: explosion force {} at {} radius {} upwards {} is not a number; ignored", describe(),
+                  power, vec_text(centre), radius, upwards_modifier);
         return;
     }
     if (!proxy_ || is_kinematic_) return;
@@ -370,7 +401,8 @@ void Rigidbody::add_explosion_force(float power, Vec3 centre, float radius, floa
     float nearest = glm::length(com - centre);
     if (!b->solids.empty()) {
         nearest = std::numeric_limits<float>::infinity();
-        for (ColliderProxy* c : b->solids) nearest = std::min(nearest, glm::length(shape_closest_point(*c, centre) - centre));
+        for (ColliderProxy* c : b->solids)
+            nearest = std::min(nearest, glm::length(shape_closest_point(*c, centre) - centre));
     }
     float falloff = 1.0f;
     if (radius > 0) {
@@ -394,7 +426,9 @@ void Rigidbody::wake_up() {
     if (proxy_ && proxy_->mobility == Mobility::Dynamic) proxy_->body->activate(true);
 }
 
-bool Rigidbody::is_sleeping() const { return proxy_ && proxy_->body->getActivationState() == ISLAND_SLEEPING; }
+bool Rigidbody::is_sleeping() const {
+    return proxy_ && proxy_->body->getActivationState() == ISLAND_SLEEPING;
+}
 
 // ---- assets -------------------------------------------------------------------------------------------
 
@@ -407,13 +441,15 @@ std::string validate_mesh(const Mesh& mesh) {
     for (size_t i = 0; i < mesh.triangles.size(); ++i) {
         int v = mesh.triangles[i];
         if (v < 0 || v >= static_cast<int>(mesh.vertices.size()))
-            return fmt::format("triangle index {} ({}) is outside its {} vertices", i, v, mesh.vertices.size());
+            return fmt::format("triangle index {} ({}) is outside its {} vertices", i, v,
+                               mesh.vertices.size());
     }
     return {};
 }
 
 std::string validate_height_field(const HeightField& f) {
-    if (f.columns < 2 || f.rows < 2) return fmt::format("it needs at least 2 x 2 samples, has {} x {}", f.columns, f.rows);
+    if (f.columns < 2 || f.rows < 2)
+        return fmt::format("it needs at least 2 x 2 samples, has {} x {}", f.columns, f.rows);
     if (f.heights.size() != static_cast<size_t>(f.columns) * f.rows)
         return fmt::format("it has {} heights for {} x {} samples", f.heights.size(), f.columns, f.rows);
     if (!finite_positive(f.size.x) || !finite_positive(f.size.y))
@@ -456,7 +492,8 @@ std::shared_ptr<Asset> parse_mesh(const Json& j, AssetLoadContext&, std::string&
     for (size_t i = 0; i < j["vertices"].size(); ++i) {
         const Json& v = j["vertices"][i];
         Vec3 p;
-        if (!v.is_array() || v.size() != 3 || !read_number(v[0], p.x) || !read_number(v[1], p.y) || !read_number(v[2], p.z)) {
+        if (!v.is_array() || v.size() != 3 || !read_number(v[0], p.x) || !read_number(v[1], p.y) ||
+            !read_number(v[2], p.z)) {
             error = fmt::format("vertices[{}] must be [x, y, z]", i);
             return nullptr;
         }

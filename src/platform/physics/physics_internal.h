@@ -26,7 +26,7 @@ struct ShapeSpec {
     float height = 2.0f;                  // capsule, full height
     std::shared_ptr<const Mesh> mesh;
     std::shared_ptr<const HeightField> field;
-    bool upright = false;    // ignores the object's rotation (character controller)
+    bool upright = false;  // ignores the object's rotation (character controller)
 
     bool operator==(const ShapeSpec& o) const {
         return kind == o.kind && center == o.center && half_extents == o.half_extents && radius == o.radius &&
@@ -37,10 +37,10 @@ struct ShapeSpec {
 // A shape after scaling, in world units, with the shape's own frame relative to the object.
 struct ScaledShape {
     ShapeKind kind = ShapeKind::Box;
-    Vec3 offset{0, 0, 0};       // shape frame origin in the object's (rotated, unscaled) frame
-    Vec3 half_extents{0, 0, 0}; // box
+    Vec3 offset{0, 0, 0};        // shape frame origin in the object's (rotated, unscaled) frame
+    Vec3 half_extents{0, 0, 0};  // box
     float radius = 0;
-    float half_height = 0;      // capsule: half the distance between the cap centres
+    float half_height = 0;  // capsule: half the distance between the cap centres
     // mesh (scaled vertices, shape frame = object frame) / height field (shape frame = bounds centre)
     std::vector<btScalar> vertices;
     std::vector<int> indices;
@@ -62,8 +62,8 @@ struct Actor {
     Kind kind;
     Mobility mobility = Mobility::Static;
     bool trigger = false;
-    BodyProxy* owner = nullptr;    // the body this belongs to (itself for a body)
-    uint32_t query_layers = 0;     // layer bits of the colliders inside (for coarse query filters)
+    BodyProxy* owner = nullptr;  // the body this belongs to (itself for a body)
+    uint32_t query_layers = 0;   // layer bits of the colliders inside (for coarse query filters)
 };
 
 struct Pose {
@@ -80,8 +80,8 @@ struct ColliderProxy : Actor {
     bool character = false;
     int layer = 0;
 
-    ShapeSpec spec;          // as the collider last described it
-    bool spec_ok = false;    // whether it could describe one at all
+    ShapeSpec spec;        // as the collider last described it
+    bool spec_ok = false;  // whether it could describe one at all
     ScaledShape scaled;
     bool shape_ok = false;
     bool shape_dirty = true;
@@ -95,10 +95,10 @@ struct ColliderProxy : Actor {
     BodyProxy* body = nullptr;
     int child_index = -1;
 
-    Pose pose;              // the object's world pose when last synced
+    Pose pose;  // the object's world pose when last synced
     bool pose_known = false;
-    btTransform world;      // the shape frame in world space
-    btTransform local;      // the shape frame in the body's centre-of-mass frame (compound child)
+    btTransform world;  // the shape frame in world space
+    btTransform local;  // the shape frame in the body's centre-of-mass frame (compound child)
     // The object and its ancestors with their local transforms at the last sync: a collider whose
     // chain is unchanged has not moved.
     struct ChainLink {
@@ -139,7 +139,8 @@ struct BodyProxy : Actor {
 
     // Forces waiting for the next step.
     Vec3 force{0, 0, 0}, acceleration{0, 0, 0}, impulse{0, 0, 0}, velocity_change{0, 0, 0};
-    Vec3 torque{0, 0, 0}, angular_acceleration{0, 0, 0}, angular_impulse{0, 0, 0}, angular_velocity_change{0, 0, 0};
+    Vec3 torque{0, 0, 0}, angular_acceleration{0, 0, 0}, angular_impulse{0, 0, 0},
+        angular_velocity_change{0, 0, 0};
     bool pending = false;
     Vec3 velocity_before{0, 0, 0};  // linear velocity going into the last step
     bool reported_nan = false;
@@ -161,8 +162,8 @@ struct PairState {
 struct QueryFilter {
     uint32_t mask = Layers::kDefaultRaycastMask;
     bool triggers = false;
-    const ColliderProxy* ignore_self = nullptr;    // the controller running its own sweeps
-    const GameObject* ignore_below = nullptr;      // and its hierarchy
+    const ColliderProxy* ignore_self = nullptr;  // the controller running its own sweeps
+    const GameObject* ignore_below = nullptr;    // and its hierarchy
     const std::set<const ColliderProxy*>* exclude = nullptr;
 
     bool accepts(const ColliderProxy& c) const;
@@ -232,12 +233,22 @@ struct WorldImpl {
 };
 
 // ---- helpers shared by the physics sources ----
-inline btVector3 to_bt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
-inline Vec3 from_bt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
-inline btQuaternion to_bt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline Quat from_bt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btVector3 to_bt(Vec3 v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vec3 from_bt(const btVector3& v) {
+    return Vec3(v.x(), v.y(), v.z());
+}
+inline btQuaternion to_bt(Quat q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quat from_bt(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
 using fps::is_finite;
-inline bool is_finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+inline bool is_finite(Quat q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 // World pose of an object, composed from the local transforms up the chain.
 Pose world_pose(const GameObject& obj);
@@ -248,7 +259,8 @@ bool validate_assets(const ShapeSpec& spec, std::string& why);
 // Scales a spec by the object's scale; false and `why` when it cannot make a usable shape.
 bool scale_shape(const ShapeSpec& spec, Vec3 scale, ScaledShape& out, std::string& why);
 // Makes the Bullet shape (and the mesh interface it refers to).
-std::unique_ptr<btCollisionShape> make_bullet_shape(ScaledShape& s, std::unique_ptr<btTriangleIndexVertexArray>& iface);
+std::unique_ptr<btCollisionShape> make_bullet_shape(ScaledShape& s,
+                                                    std::unique_ptr<btTriangleIndexVertexArray>& iface);
 // Shape frame in world space from the object's pose.
 btTransform shape_world(const ScaledShape& s, const ShapeSpec& spec, const Pose& pose);
 float shape_volume(const ScaledShape& s);

@@ -128,7 +128,8 @@ private:
     }
 
     void visit(const btBroadphaseProxy* proxy) {
-        for_each_candidate(f_, WorldImpl::actor_of(static_cast<const btCollisionObject*>(proxy->m_clientObject)),
+        for_each_candidate(f_,
+                           WorldImpl::actor_of(static_cast<const btCollisionObject*>(proxy->m_clientObject)),
                            [this](const ColliderProxy& c) { test(c); });
     }
 
@@ -155,11 +156,12 @@ public:
     SweepCollector(const WorldImpl& w, const QueryFilter& f, Vec3 dir, HitSink& sink)
         : FilteredCallback(f), w_(w), dir_(dir), sink_(sink) {}
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
-        ColliderProxy* c =
-            w_.collider_of(r.m_hitCollisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+        ColliderProxy* c = w_.collider_of(r.m_hitCollisionObject,
+                                          r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
         if (!c || !filter.accepts(*c)) return m_closestHitFraction;
-        btVector3 n = normal_in_world ? r.m_hitNormalLocal
-                                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normal_in_world
+                          ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         Vec3 normal = normalized(from_bt(n));
         if (glm::dot(normal, dir_) > 0) normal = -normal;
         HitRecord h{c, r.m_hitFraction, from_bt(r.m_hitPointLocal), normal};
@@ -245,8 +247,9 @@ bool check_query(WorldImpl& w, const char* what, Vec3 origin, Vec3 direction, bo
     }
     if (needs_direction) {
         if (!is_finite(direction)) {
-            w.warn_once(std::string(what) + ":nan-direction",
-                        fmt::format("Physics: {} along a direction that is not a number; nothing is hit", what));
+            w.warn_once(
+                std::string(what) + ":nan-direction",
+                fmt::format("Physics: {} along a direction that is not a number; nothing is hit", what));
             return false;
         }
         if (glm::length(direction) < 1e-8f) {
@@ -278,16 +281,17 @@ std::vector<HitRecord> run_ray(WorldImpl& w, Vec3 origin, Vec3 direction, float 
     return {sink.best};
 }
 
-std::vector<HitRecord> run_sweep(WorldImpl& w, const char* what, const btConvexShape& shape, float pad, Vec3 origin,
-                                 Quat rotation, Vec3 direction, float max_distance, uint32_t mask,
-                                 QueryTriggers triggers, bool all, float& length,
+std::vector<HitRecord> run_sweep(WorldImpl& w, const char* what, const btConvexShape& shape, float pad,
+                                 Vec3 origin, Quat rotation, Vec3 direction, float max_distance,
+                                 uint32_t mask, QueryTriggers triggers, bool all, float& length,
                                  const std::function<bool(const ColliderProxy&)>& overlaps_start) {
     HitSink sink;
     sink.all = all;
     length = 0;
     if (!check_query(w, what, origin, direction, true) || !(max_distance > 0)) return {};
     if (!is_finite(rotation)) {
-        w.warn_once(std::string(what) + ":rotation", fmt::format("Physics: {} with a rotation that is not a number", what));
+        w.warn_once(std::string(what) + ":rotation",
+                    fmt::format("Physics: {} with a rotation that is not a number", what));
         return {};
     }
     w.sync(false);
@@ -313,13 +317,15 @@ std::vector<HitRecord> run_sweep(WorldImpl& w, const char* what, const btConvexS
     f.exclude = &inside;
     SweepCollector cb(w, f, dir, sink);
     btQuaternion q = to_bt(rotation);
-    w.world.convexSweepTest(&shape, btTransform(q, to_bt(origin)), btTransform(q, to_bt(origin + dir * length)), cb, 0);
+    w.world.convexSweepTest(&shape, btTransform(q, to_bt(origin)),
+                            btTransform(q, to_bt(origin + dir * length)), cb, 0);
     if (all) return std::move(sink.hits);
     if (!sink.best.collider) return {};
     return {sink.best};
 }
 
-std::vector<Collider*> run_overlap(WorldImpl& w, btVector3 lo, btVector3 hi, uint32_t mask, QueryTriggers triggers,
+std::vector<Collider*> run_overlap(WorldImpl& w, btVector3 lo, btVector3 hi, uint32_t mask,
+                                   QueryTriggers triggers,
                                    const std::function<bool(const ColliderProxy&)>& test) {
     w.sync(false);
     QueryFilter f;
@@ -332,7 +338,8 @@ std::vector<Collider*> run_overlap(WorldImpl& w, btVector3 lo, btVector3 hi, uin
         for_each_candidate(f, WorldImpl::actor_of(o), [&](const ColliderProxy& c) {
             if (test(c)) found.push_back(&c);
         });
-    std::sort(found.begin(), found.end(), [](const ColliderProxy* a, const ColliderProxy* b) { return a->order < b->order; });
+    std::sort(found.begin(), found.end(),
+              [](const ColliderProxy* a, const ColliderProxy* b) { return a->order < b->order; });
     found.erase(std::unique(found.begin(), found.end()), found.end());
     std::vector<Collider*> out;
     out.reserve(found.size());
@@ -340,11 +347,13 @@ std::vector<Collider*> run_overlap(WorldImpl& w, btVector3 lo, btVector3 hi, uin
     return out;
 }
 
-std::vector<HitRecord> sweep_sphere(WorldImpl& w, Vec3 origin, float radius, Vec3 direction, float max_distance,
-                                    uint32_t mask, QueryTriggers triggers, bool all, float& length) {
+std::vector<HitRecord> sweep_sphere(WorldImpl& w, Vec3 origin, float radius, Vec3 direction,
+                                    float max_distance, uint32_t mask, QueryTriggers triggers, bool all,
+                                    float& length) {
     btSphereShape sphere(radius);
-    return run_sweep(w, "sphere_cast", sphere, radius, origin, Quat(1, 0, 0, 0), direction, max_distance, mask, triggers,
-                     all, length, [&](const ColliderProxy& c) { return shape_overlaps_sphere(c, origin, radius); });
+    return run_sweep(w, "sphere_cast", sphere, radius, origin, Quat(1, 0, 0, 0), direction, max_distance,
+                     mask, triggers, all, length,
+                     [&](const ColliderProxy& c) { return shape_overlaps_sphere(c, origin, radius); });
 }
 
 btBoxShape make_query_box(Vec3 half_extents) {
@@ -355,9 +364,10 @@ btBoxShape make_query_box(Vec3 half_extents) {
 
 bool valid_box(WorldImpl& w, const char* what, Vec3 half_extents) {
     if (!is_finite(half_extents) || half_extents.x <= 0 || half_extents.y <= 0 || half_extents.z <= 0) {
-        w.warn_once(std::string(what) + ":extents", fmt::format("Physics: {} with half extents ({}, {}, {}) that are not "
-                                                                "all positive; nothing is found",
-                                                                what, half_extents.x, half_extents.y, half_extents.z));
+        w.warn_once(std::string(what) + ":extents",
+                    fmt::format("Physics: {} with half extents ({}, {}, {}) that are not "
+                                "all positive; nothing is found",
+                                what, half_extents.x, half_extents.y, half_extents.z));
         return false;
     }
     return true;
@@ -374,27 +384,31 @@ bool valid_radius(WorldImpl& w, const char* what, float radius) {
 
 }  // namespace
 
-// ---- PhysicsWorld queries ----------------------------------------------------------------------------------
+// ---- PhysicsWorld queries
+// ----------------------------------------------------------------------------------
 
-std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float max_distance, uint32_t mask,
-                                                QueryTriggers triggers) {
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float max_distance,
+                                                uint32_t mask, QueryTriggers triggers) {
     float length;
     auto hits = run_ray(*impl_, origin, direction, max_distance, mask, triggers, false, length);
     if (hits.empty()) return std::nullopt;
     return to_hit(hits.front(), length);
 }
 
-std::vector<RaycastHit> PhysicsWorld::raycast_all(Vec3 origin, Vec3 direction, float max_distance, uint32_t mask,
-                                                  QueryTriggers triggers) {
+std::vector<RaycastHit> PhysicsWorld::raycast_all(Vec3 origin, Vec3 direction, float max_distance,
+                                                  uint32_t mask, QueryTriggers triggers) {
     float length;
     HitSink sink;
     sink.hits = run_ray(*impl_, origin, direction, max_distance, mask, triggers, true, length);
     return sorted_hits(sink, length);
 }
 
-std::vector<Collider*> PhysicsWorld::sphere_overlap(Vec3 center, float radius, uint32_t mask, QueryTriggers triggers) {
+std::vector<Collider*> PhysicsWorld::sphere_overlap(Vec3 center, float radius, uint32_t mask,
+                                                    QueryTriggers triggers) {
     WorldImpl& w = *impl_;
-    if (!check_query(w, "sphere_overlap", center, Vec3(0), false) || !valid_radius(w, "sphere_overlap", radius)) return {};
+    if (!check_query(w, "sphere_overlap", center, Vec3(0), false) ||
+        !valid_radius(w, "sphere_overlap", radius))
+        return {};
     btVector3 lo = to_bt(center - Vec3(radius)), hi = to_bt(center + Vec3(radius));
     return run_overlap(w, lo, hi, mask, triggers,
                        [&](const ColliderProxy& c) { return shape_overlaps_sphere(c, center, radius); });
@@ -403,7 +417,8 @@ std::vector<Collider*> PhysicsWorld::sphere_overlap(Vec3 center, float radius, u
 std::vector<Collider*> PhysicsWorld::box_overlap(Vec3 center, Vec3 half_extents, Quat rotation, uint32_t mask,
                                                  QueryTriggers triggers) {
     WorldImpl& w = *impl_;
-    if (!check_query(w, "box_overlap", center, Vec3(0), false) || !valid_box(w, "box_overlap", half_extents)) return {};
+    if (!check_query(w, "box_overlap", center, Vec3(0), false) || !valid_box(w, "box_overlap", half_extents))
+        return {};
     if (!is_finite(rotation)) {
         w.warn_once("box_overlap:rotation", "Physics: box_overlap with a rotation that is not a number");
         return {};
@@ -416,8 +431,9 @@ std::vector<Collider*> PhysicsWorld::box_overlap(Vec3 center, Vec3 half_extents,
                        [&](const ColliderProxy& c) { return shape_overlaps_convex(c, box, where); });
 }
 
-std::optional<RaycastHit> PhysicsWorld::sphere_cast(Vec3 origin, float radius, Vec3 direction, float max_distance,
-                                                    uint32_t mask, QueryTriggers triggers) {
+std::optional<RaycastHit> PhysicsWorld::sphere_cast(Vec3 origin, float radius, Vec3 direction,
+                                                    float max_distance, uint32_t mask,
+                                                    QueryTriggers triggers) {
     WorldImpl& w = *impl_;
     if (!valid_radius(w, "sphere_cast", radius)) return std::nullopt;
     if (radius == 0) return raycast(origin, direction, max_distance, mask, triggers);
@@ -427,8 +443,9 @@ std::optional<RaycastHit> PhysicsWorld::sphere_cast(Vec3 origin, float radius, V
     return to_hit(hits.front(), length);
 }
 
-std::vector<RaycastHit> PhysicsWorld::sphere_cast_all(Vec3 origin, float radius, Vec3 direction, float max_distance,
-                                                      uint32_t mask, QueryTriggers triggers) {
+std::vector<RaycastHit> PhysicsWorld::sphere_cast_all(Vec3 origin, float radius, Vec3 direction,
+                                                      float max_distance, uint32_t mask,
+                                                      QueryTriggers triggers) {
     WorldImpl& w = *impl_;
     if (!valid_radius(w, "sphere_cast", radius)) return {};
     if (radius == 0) return raycast_all(origin, direction, max_distance, mask, triggers);
@@ -438,16 +455,17 @@ std::vector<RaycastHit> PhysicsWorld::sphere_cast_all(Vec3 origin, float radius,
     return sorted_hits(sink, length);
 }
 
-std::optional<RaycastHit> PhysicsWorld::box_cast(Vec3 center, Vec3 half_extents, Vec3 direction, Quat rotation,
-                                                 float max_distance, uint32_t mask, QueryTriggers triggers) {
+std::optional<RaycastHit> PhysicsWorld::box_cast(Vec3 center, Vec3 half_extents, Vec3 direction,
+                                                 Quat rotation, float max_distance, uint32_t mask,
+                                                 QueryTriggers triggers) {
     WorldImpl& w = *impl_;
     if (!valid_box(w, "box_cast", half_extents)) return std::nullopt;
     btBoxShape box = make_query_box(half_extents);
     Quat q = is_finite(rotation) ? glm::normalize(rotation) : rotation;
     btTransform start(to_bt(q), to_bt(center));
     float length;
-    auto hits = run_sweep(w, "box_cast", box, glm::length(half_extents), center, q, direction, max_distance, mask,
-                          triggers, false, length,
+    auto hits = run_sweep(w, "box_cast", box, glm::length(half_extents), center, q, direction, max_distance,
+                          mask, triggers, false, length,
                           [&](const ColliderProxy& c) { return shape_overlaps_convex(c, box, start); });
     if (hits.empty()) return std::nullopt;
     return to_hit(hits.front(), length);

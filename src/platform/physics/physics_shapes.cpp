@@ -28,8 +28,12 @@ bool same_pose(const Pose& a, const Pose& b) {
 }
 
 namespace {
-float max_abs(Vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
-bool positive(float v) { return std::isfinite(v) && v > 1e-6f; }
+float max_abs(Vec3 v) {
+    return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+}
+bool positive(float v) {
+    return std::isfinite(v) && v > 1e-6f;
+}
 }  // namespace
 
 bool scale_shape(const ShapeSpec& spec, Vec3 scale, ScaledShape& out, std::string& why) {
@@ -44,7 +48,8 @@ bool scale_shape(const ShapeSpec& spec, Vec3 scale, ScaledShape& out, std::strin
     switch (spec.kind) {
         case ShapeKind::Box:
             out.half_extents = spec.half_extents * a;
-            if (!positive(out.half_extents.x) || !positive(out.half_extents.y) || !positive(out.half_extents.z)) {
+            if (!positive(out.half_extents.x) || !positive(out.half_extents.y) ||
+                !positive(out.half_extents.z)) {
                 why = "the box has no volume after scaling";
                 return false;
             }
@@ -96,7 +101,8 @@ bool scale_shape(const ShapeSpec& spec, Vec3 scale, ScaledShape& out, std::strin
                 why = "the height field is flat after scaling";
                 return false;
             }
-            out.offset = Vec3(f.size.x * a.x * 0.5f, (out.min_height + out.max_height) * 0.5f * a.y, f.size.y * a.z * 0.5f);
+            out.offset = Vec3(f.size.x * a.x * 0.5f, (out.min_height + out.max_height) * 0.5f * a.y,
+                              f.size.y * a.z * 0.5f);
             return true;
         }
     }
@@ -104,7 +110,8 @@ bool scale_shape(const ShapeSpec& spec, Vec3 scale, ScaledShape& out, std::strin
     return false;
 }
 
-std::unique_ptr<btCollisionShape> make_bullet_shape(ScaledShape& s, std::unique_ptr<btTriangleIndexVertexArray>& iface) {
+std::unique_ptr<btCollisionShape> make_bullet_shape(ScaledShape& s,
+                                                    std::unique_ptr<btTriangleIndexVertexArray>& iface) {
     iface.reset();
     switch (s.kind) {
         case ShapeKind::Box: {
@@ -121,12 +128,13 @@ std::unique_ptr<btCollisionShape> make_bullet_shape(ScaledShape& s, std::unique_
         case ShapeKind::Mesh: {
             iface = std::make_unique<btTriangleIndexVertexArray>(
                 static_cast<int>(s.indices.size() / 3), s.indices.data(), static_cast<int>(3 * sizeof(int)),
-                static_cast<int>(s.vertices.size() / 3), s.vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
+                static_cast<int>(s.vertices.size() / 3), s.vertices.data(),
+                static_cast<int>(3 * sizeof(btScalar)));
             return std::make_unique<btBvhTriangleMeshShape>(iface.get(), true);
         }
         case ShapeKind::HeightField: {
-            auto hf = std::make_unique<btHeightfieldTerrainShape>(s.columns, s.rows, s.heights.data(), s.min_height,
-                                                                  s.max_height, 1, false);
+            auto hf = std::make_unique<btHeightfieldTerrainShape>(s.columns, s.rows, s.heights.data(),
+                                                                  s.min_height, s.max_height, 1, false);
             hf->setLocalScaling(to_bt(s.grid_scale));
             return hf;
         }
@@ -143,17 +151,25 @@ btTransform shape_world(const ScaledShape& s, const ShapeSpec& spec, const Pose&
 float shape_volume(const ScaledShape& s) {
     constexpr float kPi = 3.14159265f;
     switch (s.kind) {
-        case ShapeKind::Box: return 8 * s.half_extents.x * s.half_extents.y * s.half_extents.z;
-        case ShapeKind::Sphere: return 4.0f / 3.0f * kPi * s.radius * s.radius * s.radius;
+        case ShapeKind::Box:
+            return 8 * s.half_extents.x * s.half_extents.y * s.half_extents.z;
+        case ShapeKind::Sphere:
+            return 4.0f / 3.0f * kPi * s.radius * s.radius * s.radius;
         case ShapeKind::Capsule:
-            return 4.0f / 3.0f * kPi * s.radius * s.radius * s.radius + kPi * s.radius * s.radius * 2 * s.half_height;
-        default: return 0;
+            return 4.0f / 3.0f * kPi * s.radius * s.radius * s.radius +
+                   kPi * s.radius * s.radius * 2 * s.half_height;
+        default:
+            return 0;
     }
 }
 
 namespace {
-Vec3 to_local(const ColliderProxy& c, Vec3 p) { return from_bt(c.world.invXform(to_bt(p))); }
-Vec3 to_world(const ColliderProxy& c, Vec3 p) { return from_bt(c.world * to_bt(p)); }
+Vec3 to_local(const ColliderProxy& c, Vec3 p) {
+    return from_bt(c.world.invXform(to_bt(p)));
+}
+Vec3 to_world(const ColliderProxy& c, Vec3 p) {
+    return from_bt(c.world * to_bt(p));
+}
 
 Vec3 closest_on_segment(Vec3 p, float half) {
     return Vec3(0, std::clamp(p.y, -half, half), 0);
@@ -175,7 +191,8 @@ Vec3 closest_on_triangle(Vec3 p, Vec3 a, Vec3 b, Vec3 c) {
     float vb = d5 * d2 - d1 * d6;
     if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
     float va = d3 * d6 - d5 * d4;
-    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
+        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
     float denom = 1.0f / (va + vb + vc);
     return a + ab * (vb * denom) + ac * (vc * denom);
 }
@@ -184,7 +201,8 @@ bool concave(const ColliderProxy& c) {
     return c.scaled.kind == ShapeKind::Mesh || c.scaled.kind == ShapeKind::HeightField;
 }
 
-float gjk_distance(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
+float gjk_distance(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
+                   const btTransform& tb) {
     btVoronoiSimplexSolver simplex;
     btGjkEpaPenetrationDepthSolver depth;
     btGjkPairDetector gjk(a, b, &simplex, &depth);
@@ -230,9 +248,12 @@ bool shape_contains(const ColliderProxy& c, Vec3 p) {
         case ShapeKind::Box:
             return std::fabs(l.x) <= s.half_extents.x + kEps && std::fabs(l.y) <= s.half_extents.y + kEps &&
                    std::fabs(l.z) <= s.half_extents.z + kEps;
-        case ShapeKind::Sphere: return glm::length(l) <= s.radius + kEps;
-        case ShapeKind::Capsule: return glm::length(l - closest_on_segment(l, s.half_height)) <= s.radius + kEps;
-        default: return false;  // meshes and height fields are surfaces
+        case ShapeKind::Sphere:
+            return glm::length(l) <= s.radius + kEps;
+        case ShapeKind::Capsule:
+            return glm::length(l - closest_on_segment(l, s.half_height)) <= s.radius + kEps;
+        default:
+            return false;  // meshes and height fields are surfaces
     }
 }
 
@@ -240,7 +261,8 @@ Vec3 shape_closest_point(const ColliderProxy& c, Vec3 p) {
     const ScaledShape& s = c.scaled;
     Vec3 l = to_local(c, p);
     switch (s.kind) {
-        case ShapeKind::Box: return to_world(c, glm::clamp(l, -s.half_extents, s.half_extents));
+        case ShapeKind::Box:
+            return to_world(c, glm::clamp(l, -s.half_extents, s.half_extents));
         case ShapeKind::Sphere: {
             float len = glm::length(l);
             return len <= s.radius ? p : to_world(c, l * (s.radius / len));
@@ -305,7 +327,8 @@ struct ConcaveRay final : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
-        normal = normal_in_world ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normal_in_world ? r.m_hitNormalLocal
+                                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return m_closestHitFraction;
     }
 };
@@ -397,7 +420,8 @@ bool shape_raycast(const ColliderProxy& c, Vec3 origin, Vec3 dir, float max_t, f
             }
             break;
         }
-        default: return false;
+        default:
+            return false;
     }
     if (!hit || best > max_t) return false;
     t = best;
@@ -441,9 +465,11 @@ void shape_triangles(const ColliderProxy& c, std::vector<Vec3>& verts, std::vect
         case ShapeKind::Box: {
             Vec3 h = s.half_extents;
             Vec3 p[8];
-            for (int i = 0; i < 8; ++i) p[i] = w(Vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z));
+            for (int i = 0; i < 8; ++i)
+                p[i] = w(Vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z));
             TriangleOut out{verts, tris, w(Vec3(0))};
-            const int faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+            const int faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                     {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
             for (auto& f : faces) {
                 out.tri(p[f[0]], p[f[1]], p[f[2]]);
                 out.tri(p[f[0]], p[f[2]], p[f[3]]);
@@ -504,7 +530,8 @@ void shape_triangles(const ColliderProxy& c, std::vector<Vec3>& verts, std::vect
             for (int r = 0; r + 1 < s.rows; ++r)
                 for (int col = 0; col + 1 < s.columns; ++col) {
                     // The same diagonal as the collision shape, wound to face up.
-                    int v00 = at(col, r), v01 = at(col, r + 1), v10 = at(col + 1, r), v11 = at(col + 1, r + 1);
+                    int v00 = at(col, r), v01 = at(col, r + 1), v10 = at(col + 1, r),
+                        v11 = at(col + 1, r + 1);
                     tris.insert(tris.end(), {v00, v01, v10, v10, v01, v11});
                 }
             return;

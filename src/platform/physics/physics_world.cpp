@@ -1,10 +1,10 @@
 // The physics world: registration of colliders and bodies, keeping Bullet in step with the
 // transforms, the fixed step, and the contact callbacks.
 
-#include "platform/physics/character_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/physics/character_controller.h"
 #include "platform/physics/physics_internal.h"
 
 #include <algorithm>
@@ -22,10 +22,16 @@ namespace {
 constexpr float kContactSlop = 0.01f;
 
 // Bullet's filter group and mask for a layer.
-int layer_group(int layer) { return static_cast<int>(1u << layer); }
-int bullet_mask(int layer) { return static_cast<int>(layer_mask(layer)); }
+int layer_group(int layer) {
+    return static_cast<int>(1u << layer);
+}
+int bullet_mask(int layer) {
+    return static_cast<int>(layer_mask(layer));
+}
 
-bool is_concave(ShapeKind k) { return k == ShapeKind::Mesh || k == ShapeKind::HeightField; }
+bool is_concave(ShapeKind k) {
+    return k == ShapeKind::Mesh || k == ShapeKind::HeightField;
+}
 
 // Decides which pairs Bullet looks at: the layer matrix, never two parts of one body, and only
 // pairs that can report or push something.
@@ -38,14 +44,17 @@ struct PairFilter final : btOverlapFilterCallback {
         const Actor* b = WorldImpl::actor_of(static_cast<const btCollisionObject*>(p1->m_clientObject));
         if (!a || !b) return true;
         if (a->owner && a->owner == b->owner) return false;
-        if (a->trigger || b->trigger) return a->mobility != Mobility::Static || b->mobility != Mobility::Static;
+        if (a->trigger || b->trigger)
+            return a->mobility != Mobility::Static || b->mobility != Mobility::Static;
         return a->mobility == Mobility::Dynamic || b->mobility == Mobility::Dynamic;
     }
 };
 
 template <typename T>
 void insert_by_order(std::vector<T*>& v, T* p) {
-    v.insert(std::upper_bound(v.begin(), v.end(), p, [](const T* x, const T* y) { return x->order < y->order; }), p);
+    v.insert(
+        std::upper_bound(v.begin(), v.end(), p, [](const T* x, const T* y) { return x->order < y->order; }),
+        p);
 }
 template <typename T>
 void erase_value(std::vector<T*>& v, T* p) {
@@ -149,8 +158,9 @@ void WorldImpl::add_collider(Collider& c) {
     p->character = dynamic_cast<CharacterController*>(&c) != nullptr;
     p->layer = p->object->layer();
     c.proxy_ = p.get();
-    auto pos = std::upper_bound(colliders.begin(), colliders.end(), p->order,
-                                [](uint64_t o, const std::unique_ptr<ColliderProxy>& x) { return o < x->order; });
+    auto pos =
+        std::upper_bound(colliders.begin(), colliders.end(), p->order,
+                         [](uint64_t o, const std::unique_ptr<ColliderProxy>& x) { return o < x->order; });
     colliders.insert(pos, std::move(p));
     ownership_dirty = true;
     placement_dirty = true;
@@ -185,9 +195,10 @@ void WorldImpl::add_body(Rigidbody& rb) {
     b->body->setDamping(0, 0);
     rb.proxy_ = b.get();
     BodyProxy* raw = b.get();
-    auto pos = std::upper_bound(bodies.begin(), bodies.end(), raw, [](const BodyProxy* x, const std::unique_ptr<BodyProxy>& y) {
-        return x->depth != y->depth ? x->depth < y->depth : x->order < y->order;
-    });
+    auto pos = std::upper_bound(bodies.begin(), bodies.end(), raw,
+                                [](const BodyProxy* x, const std::unique_ptr<BodyProxy>& y) {
+                                    return x->depth != y->depth ? x->depth < y->depth : x->order < y->order;
+                                });
     bodies.insert(pos, std::move(b));
     raw->mobility = rb.is_kinematic_ ? Mobility::Kinematic : Mobility::Dynamic;
     raw->rebuild = true;
@@ -235,7 +246,8 @@ void WorldImpl::add_own(ColliderProxy& c) {
     c.mobility = (c.body || c.character) ? Mobility::Kinematic : Mobility::Static;
     c.query_layers = 1u << c.layer;
     int flags = c.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
-    flags |= c.mobility == Mobility::Static ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
+    flags |= c.mobility == Mobility::Static ? btCollisionObject::CF_STATIC_OBJECT
+                                            : btCollisionObject::CF_KINEMATIC_OBJECT;
     o.setCollisionFlags(flags);
     o.setWorldTransform(c.world);
     o.setInterpolationWorldTransform(c.world);
@@ -371,8 +383,10 @@ void WorldImpl::remove_body_object(BodyProxy& b) {
 void WorldImpl::add_body_object(BodyProxy& b) {
     remove_body_object(b);
     world.addRigidBody(b.body.get(), layer_group(b.layer), bullet_mask(b.layer));
-    if (b.mobility == Mobility::Kinematic) b.body->forceActivationState(DISABLE_DEACTIVATION);
-    else if (b.body->getActivationState() == DISABLE_DEACTIVATION || b.body->getActivationState() == ISLAND_SLEEPING)
+    if (b.mobility == Mobility::Kinematic)
+        b.body->forceActivationState(DISABLE_DEACTIVATION);
+    else if (b.body->getActivationState() == DISABLE_DEACTIVATION ||
+             b.body->getActivationState() == ISLAND_SLEEPING)
         b.body->forceActivationState(ACTIVE_TAG);
     b.in_world = true;
 }
@@ -409,8 +423,9 @@ void WorldImpl::rebuild_body(BodyProxy& b) {
             c->child_index = static_cast<int>(i);
             b.compound->addChildShape(c->local, c->shape.get());
             const ScaledShape& s = c->scaled;
-            float extent = s.kind == ShapeKind::Box ? std::min({s.half_extents.x, s.half_extents.y, s.half_extents.z})
-                                                    : s.radius;
+            float extent = s.kind == ShapeKind::Box
+                               ? std::min({s.half_extents.x, s.half_extents.y, s.half_extents.z})
+                               : s.radius;
             smallest = std::min(smallest, extent);
         }
         b.body->setCollisionShape(b.compound.get());
@@ -438,7 +453,8 @@ void WorldImpl::apply_settings(BodyProxy& b) {
     bool kinematic = rb.is_kinematic_;
     float mass = rb.mass_;
     if (!(mass > 0) || !std::isfinite(mass)) {
-        warn_once(fmt::format("mass:{}", b.order), fmt::format("{}: mass {} is not positive; using 1e-7", rb.describe(), mass));
+        warn_once(fmt::format("mass:{}", b.order),
+                  fmt::format("{}: mass {} is not positive; using 1e-7", rb.describe(), mass));
         mass = 1e-7f;
     }
     bool readd = b.in_world && kinematic != b.applied_kinematic;
@@ -469,7 +485,8 @@ void WorldImpl::apply_settings(BodyProxy& b) {
                 btMatrix3x3 world_i = r.scaled(li) * r.transpose();
                 btVector3 d = c->local.getOrigin();
                 float d2 = d.length2();
-                inertia += btVector3(world_i[0][0] + m * (d2 - d.x() * d.x()), world_i[1][1] + m * (d2 - d.y() * d.y()),
+                inertia += btVector3(world_i[0][0] + m * (d2 - d.x() * d.x()),
+                                     world_i[1][1] + m * (d2 - d.y() * d.y()),
                                      world_i[2][2] + m * (d2 - d.z() * d.z()));
             }
         }
@@ -502,7 +519,8 @@ void WorldImpl::apply_forces(BodyProxy& b, float dt) {
         float inv_m = body.getInvMass();
         v += to_bt(b.force * (inv_m * dt) + b.acceleration * dt + b.impulse * inv_m + b.velocity_change);
         const btMatrix3x3& inv_i = body.getInvInertiaTensorWorld();
-        w += inv_i * to_bt(b.torque * dt + b.angular_impulse) + to_bt(b.angular_acceleration * dt + b.angular_velocity_change);
+        w += inv_i * to_bt(b.torque * dt + b.angular_impulse) +
+             to_bt(b.angular_acceleration * dt + b.angular_velocity_change);
         b.force = b.acceleration = b.impulse = b.velocity_change = Vec3(0);
         b.torque = b.angular_acceleration = b.angular_impulse = b.angular_velocity_change = Vec3(0);
         b.pending = false;
@@ -588,7 +606,8 @@ void WorldImpl::sync(bool before_step) {
         for (auto& up : colliders) {
             ColliderProxy& c = *up;
             if (c.shape_ok && !c.in_world &&
-                !(c.body && std::find(c.body->solids.begin(), c.body->solids.end(), &c) != c.body->solids.end()))
+                !(c.body &&
+                  std::find(c.body->solids.begin(), c.body->solids.end(), &c) != c.body->solids.end()))
                 place(c);
         }
     }
@@ -607,7 +626,8 @@ void WorldImpl::sync(bool before_step) {
                             b.rb->use_gravity_ != b.applied_gravity))
             b.settings_dirty = true;
         if (b.settings_dirty) apply_settings(b);
-        if (std::find(moved_children.begin(), moved_children.end(), &b) != moved_children.end() && b.compound) {
+        if (std::find(moved_children.begin(), moved_children.end(), &b) != moved_children.end() &&
+            b.compound) {
             // A part moved relative to its body: refresh its place in the compound.
             btTransform obj_inv = btTransform(to_bt(b.pose.rotation), to_bt(b.pose.position)).inverse();
             btTransform shift(btQuaternion::getIdentity(), to_bt(-b.com));
@@ -646,7 +666,8 @@ void WorldImpl::write_back() {
         btTransform t = b.body->getWorldTransform();
         if (!is_finite(t) || !std::isfinite(b.body->getLinearVelocity().length2())) {
             if (!b.reported_nan) {
-                log_error("{}: the body's motion stopped being a number; it is put back where it was", b.rb->describe());
+                log_error("{}: the body's motion stopped being a number; it is put back where it was",
+                          b.rb->describe());
                 b.reported_nan = true;
             }
             btTransform back = body_frame(b);
@@ -697,8 +718,12 @@ struct ContactEvent {
     Vec3 velocity_a{0}, velocity_b{0};
 };
 
-bool has_body_or_controller(const ColliderProxy& c) { return c.body != nullptr || c.character; }
-bool is_dynamic(const ColliderProxy& c) { return c.body && c.body->mobility == Mobility::Dynamic; }
+bool has_body_or_controller(const ColliderProxy& c) {
+    return c.body != nullptr || c.character;
+}
+bool is_dynamic(const ColliderProxy& c) {
+    return c.body && c.body->mobility == Mobility::Dynamic;
+}
 
 // The body as the step saw it; attached_rigidbody() would sync the world for every event.
 Rigidbody* body_of(const Collider& c) {
@@ -742,15 +767,27 @@ void send(const ContactEvent& ev, bool a_side) {
         if (!o || o->is_destroying()) return;
         if (ev.trigger) {
             switch (ev.phase) {
-                case Phase::Enter: comp->on_trigger_enter(*o); break;
-                case Phase::Stay: comp->on_trigger_stay(*o); break;
-                case Phase::Exit: comp->on_trigger_exit(*o); break;
+                case Phase::Enter:
+                    comp->on_trigger_enter(*o);
+                    break;
+                case Phase::Stay:
+                    comp->on_trigger_stay(*o);
+                    break;
+                case Phase::Exit:
+                    comp->on_trigger_exit(*o);
+                    break;
             }
         } else {
             switch (ev.phase) {
-                case Phase::Enter: comp->on_collision_enter(collision); break;
-                case Phase::Stay: comp->on_collision_stay(collision); break;
-                case Phase::Exit: comp->on_collision_exit(collision); break;
+                case Phase::Enter:
+                    comp->on_collision_enter(collision);
+                    break;
+                case Phase::Stay:
+                    comp->on_collision_stay(collision);
+                    break;
+                case Phase::Exit:
+                    comp->on_collision_exit(collision);
+                    break;
             }
         }
     }
@@ -845,7 +882,9 @@ WorldImpl* WorldImpl::world_of(const Component& c) {
     return w ? &w->impl() : nullptr;
 }
 
-PhysicsWorld& PhysicsWorld::active() { return Engine::current().scene().system<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::active() {
+    return Engine::current().scene().system<PhysicsWorld>();
+}
 
 void PhysicsWorld::fixed_step(float dt) {
     WorldImpl& w = *impl_;
@@ -862,7 +901,9 @@ void PhysicsWorld::fixed_step(float dt) {
     w.collect_and_send_contacts();
 }
 
-Vec3 PhysicsWorld::gravity() const { return from_bt(impl_->world.getGravity()); }
+Vec3 PhysicsWorld::gravity() const {
+    return from_bt(impl_->world.getGravity());
+}
 
 void PhysicsWorld::set_gravity(Vec3 g) {
     if (!is_finite(g)) {
@@ -874,7 +915,9 @@ void PhysicsWorld::set_gravity(Vec3 g) {
     impl_->need_sync = true;
 }
 
-void PhysicsWorld::sync() { impl_->sync(false); }
+void PhysicsWorld::sync() {
+    impl_->sync(false);
+}
 
 std::vector<Collider*> PhysicsWorld::colliders() const {
     std::vector<Collider*> out;
@@ -882,14 +925,28 @@ std::vector<Collider*> PhysicsWorld::colliders() const {
     return out;
 }
 
-int PhysicsWorld::body_count() const { return static_cast<int>(impl_->bodies.size()); }
-int PhysicsWorld::step_count() const { return impl_->steps; }
-btDiscreteDynamicsWorld& PhysicsWorld::bullet_world() { return impl_->world; }
+int PhysicsWorld::body_count() const {
+    return static_cast<int>(impl_->bodies.size());
+}
+int PhysicsWorld::step_count() const {
+    return impl_->steps;
+}
+btDiscreteDynamicsWorld& PhysicsWorld::bullet_world() {
+    return impl_->world;
+}
 
-void PhysicsWorld::add_collider(Collider& c) { impl_->add_collider(c); }
-void PhysicsWorld::remove_collider(Collider& c) { impl_->remove_collider(c); }
-void PhysicsWorld::add_body(Rigidbody& rb) { impl_->add_body(rb); }
-void PhysicsWorld::remove_body(Rigidbody& rb) { impl_->remove_body(rb); }
+void PhysicsWorld::add_collider(Collider& c) {
+    impl_->add_collider(c);
+}
+void PhysicsWorld::remove_collider(Collider& c) {
+    impl_->remove_collider(c);
+}
+void PhysicsWorld::add_body(Rigidbody& rb) {
+    impl_->add_body(rb);
+}
+void PhysicsWorld::remove_body(Rigidbody& rb) {
+    impl_->remove_body(rb);
+}
 
 void PhysicsWorld::collider_changed(Collider& c) {
     if (c.proxy_) c.proxy_->shape_dirty = true;

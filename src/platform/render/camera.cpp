@@ -24,7 +24,9 @@ namespace {
 // so the perspective divide stays finite.
 constexpr float kMinDepth = 1e-6f;
 
-float tan_half_fov(float fov_degrees) { return std::tan(glm::radians(fov_degrees) * 0.5f); }
+float tan_half_fov(float fov_degrees) {
+    return std::tan(glm::radians(fov_degrees) * 0.5f);
+}
 }  // namespace
 
 Camera* Camera::main() {
@@ -45,8 +47,12 @@ bool Camera::draws_layer(int layer) const {
     return (static_cast<uint32_t>(culling_mask) >> layer) & 1u;
 }
 
-int Camera::pixel_width() const { return Screen::current().width(); }
-int Camera::pixel_height() const { return Screen::current().height(); }
+int Camera::pixel_width() const {
+    return Screen::current().width();
+}
+int Camera::pixel_height() const {
+    return Screen::current().height();
+}
 
 float Camera::aspect() const {
     const Screen& s = Screen::current();
@@ -64,8 +70,8 @@ bool Camera::can_project() const {
     const Screen& s = Screen::current();
     bool screen_ok = s.width() > 0 && s.height() > 0;
     if (!screen_ok && !reported_screen_) {
-        log_error("{}: the screen is {}x{} pixels; points are projected onto the view axis", describe(), s.width(),
-                  s.height());
+        log_error("{}: the screen is {}x{} pixels; points are projected onto the view axis", describe(),
+                  s.width(), s.height());
     }
     reported_screen_ = !screen_ok;
     return fov_ok && screen_ok;
@@ -83,11 +89,14 @@ Vec3 Camera::world_to_viewport_point(Vec3 world) const {
     return Vec3((ndc_x + 1.0f) * 0.5f, (ndc_y + 1.0f) * 0.5f, local.z);
 }
 
-Vec3 Camera::world_to_screen_point(Vec3 world) const { return viewport_to_screen_point(world_to_viewport_point(world)); }
+Vec3 Camera::world_to_screen_point(Vec3 world) const {
+    return viewport_to_screen_point(world_to_viewport_point(world));
+}
 
 Vec3 Camera::viewport_to_screen_point(Vec3 viewport) const {
     const Screen& s = Screen::current();
-    return Vec3(viewport.x * static_cast<float>(s.width()), viewport.y * static_cast<float>(s.height()), viewport.z);
+    return Vec3(viewport.x * static_cast<float>(s.width()), viewport.y * static_cast<float>(s.height()),
+                viewport.z);
 }
 
 Vec3 Camera::screen_to_viewport_point(Vec3 screen) const {
@@ -108,7 +117,9 @@ Vec3 Camera::viewport_to_world_point(Vec3 viewport) const {
     return go.position() + rotate(go.rotation(), local);
 }
 
-Vec3 Camera::screen_to_world_point(Vec3 screen) const { return viewport_to_world_point(screen_to_viewport_point(screen)); }
+Vec3 Camera::screen_to_world_point(Vec3 screen) const {
+    return viewport_to_world_point(screen_to_viewport_point(screen));
+}
 
 Ray Camera::viewport_point_to_ray(Vec3 viewport) const {
     Vec3 eye = game_object().position();
@@ -121,7 +132,9 @@ Ray Camera::viewport_point_to_ray(Vec3 viewport) const {
     return r;
 }
 
-Ray Camera::screen_point_to_ray(Vec3 screen) const { return viewport_point_to_ray(screen_to_viewport_point(screen)); }
+Ray Camera::screen_point_to_ray(Vec3 screen) const {
+    return viewport_point_to_ray(screen_to_viewport_point(screen));
+}
 
 // ---- Screen ---------------------------------------------------------------------------------------
 
@@ -136,7 +149,8 @@ void Screen::set_size(int width, int height) {
 
 void Screen::set_resolution(int width, int height, bool full_screen) {
     if (width < 0 || height < 0) {
-        log_error("Screen: set_resolution({}, {}) is not a screen size; kept {}x{}", width, height, width_, height_);
+        log_error("Screen: set_resolution({}, {}) is not a screen size; kept {}x{}", width, height, width_,
+                  height_);
         return;
     }
     width_ = width;
@@ -188,8 +202,8 @@ void QualitySettings::set_lod_bias(float bias) {
 
 void QualitySettings::set_resolution_scaling_fixed_dpi_factor(float factor) {
     if (!std::isfinite(factor) || factor <= 0.0f) {
-        log_error("QualitySettings: fixed-DPI resolution factor {} is not a finite value > 0; kept {}", factor,
-                  fixed_dpi_factor_);
+        log_error("QualitySettings: fixed-DPI resolution factor {} is not a finite value > 0; kept {}",
+                  factor, fixed_dpi_factor_);
         return;
     }
     fixed_dpi_factor_ = factor;

@@ -40,7 +40,9 @@ void VirtualCamera::reflect(TypeBuilder<VirtualCamera>& t) {
 }
 FPS_REGISTER_COMPONENT(VirtualCamera)
 
-void VirtualCamera::on_enable() { scene().system<CameraRigSystem>().add(this); }
+void VirtualCamera::on_enable() {
+    scene().system<CameraRigSystem>().add(this);
+}
 void VirtualCamera::on_disable() {
     if (auto* s = scene().find_system<CameraRigSystem>()) s->remove(this);
 }
@@ -119,8 +121,9 @@ void SmoothPath::rebuild() const {
             next = points_[static_cast<size_t>((i + 1) % n)];
         } else {
             prev = i > 0 ? points_[static_cast<size_t>(i - 1)] : 2.0f * points_[0] - points_[1];
-            next = i < n - 1 ? points_[static_cast<size_t>(i + 1)]
-                             : 2.0f * points_[static_cast<size_t>(n - 1)] - points_[static_cast<size_t>(n - 2)];
+            next = i < n - 1
+                       ? points_[static_cast<size_t>(i + 1)]
+                       : 2.0f * points_[static_cast<size_t>(n - 1)] - points_[static_cast<size_t>(n - 2)];
         }
         tangents_[static_cast<size_t>(i)] = (next - prev) * 0.5f;
     }
@@ -147,8 +150,8 @@ Vec3 SmoothPath::curve_point(float u) const {
     size_t i0 = static_cast<size_t>(seg);
     size_t i1 = static_cast<size_t>((seg + 1) % n);
     float t2 = t * t, t3 = t2 * t;
-    return (2 * t3 - 3 * t2 + 1) * points_[i0] + (t3 - 2 * t2 + t) * tangents_[i0] + (-2 * t3 + 3 * t2) * points_[i1] +
-           (t3 - t2) * tangents_[i1];
+    return (2 * t3 - 3 * t2 + 1) * points_[i0] + (t3 - 2 * t2 + t) * tangents_[i0] +
+           (-2 * t3 + 3 * t2) * points_[i1] + (t3 - t2) * tangents_[i1];
 }
 
 float SmoothPath::param_at(float distance) const {
@@ -211,7 +214,8 @@ Quat SmoothPath::evaluate_orientation(float distance) const {
         const int n = static_cast<int>(waypoints.size());
         int seg = std::clamp(static_cast<int>(std::floor(u)), 0, std::max(segments_ - 1, 0));
         float t = std::clamp(u - static_cast<float>(seg), 0.0f, 1.0f);
-        roll = lerp(waypoints[static_cast<size_t>(seg)].roll, waypoints[static_cast<size_t>((seg + 1) % n)].roll, t);
+        roll = lerp(waypoints[static_cast<size_t>(seg)].roll,
+                    waypoints[static_cast<size_t>((seg + 1) % n)].roll, t);
     }
     return roll == 0.0f ? q : q * angle_axis(roll, vec3_forward());
 }
@@ -225,7 +229,9 @@ void DollyCart::reflect(TypeBuilder<DollyCart>& t) {
 }
 FPS_REGISTER_COMPONENT(DollyCart)
 
-void DollyCart::on_enable() { scene().system<CameraRigSystem>().add(this); }
+void DollyCart::on_enable() {
+    scene().system<CameraRigSystem>().add(this);
+}
 void DollyCart::on_disable() {
     if (auto* s = scene().find_system<CameraRigSystem>()) s->remove(this);
 }
@@ -245,7 +251,8 @@ void DollyCart::advance(float dt) {
     place();
 }
 
-// ---- PlayableDirector ---------------------------------------------------------------------------------------
+// ---- PlayableDirector
+// ---------------------------------------------------------------------------------------
 
 void PlayableDirector::reflect(TypeBuilder<PlayableDirector>& t) {
     t.field("sequence", &PlayableDirector::sequence);
@@ -288,13 +295,20 @@ void PlayableDirector::advance(float dt) {
     time += dt;
     if (time < duration) return;
     switch (wrap_mode) {
-        case DirectorWrapMode::None: stop(); break;
-        case DirectorWrapMode::Hold: time = std::max(duration, 0.0f); break;
-        case DirectorWrapMode::Loop: time = duration > 0.0f ? repeat(time, duration) : 0.0f; break;
+        case DirectorWrapMode::None:
+            stop();
+            break;
+        case DirectorWrapMode::Hold:
+            time = std::max(duration, 0.0f);
+            break;
+        case DirectorWrapMode::Loop:
+            time = duration > 0.0f ? repeat(time, duration) : 0.0f;
+            break;
     }
 }
 
-// ---- CameraRigSystem ------------------------------------------------------------------------------------------
+// ---- CameraRigSystem
+// ------------------------------------------------------------------------------------------
 
 void CameraRigSystem::advance(float scaled_dt, float) {
     carts_.for_each([scaled_dt](DollyCart& c) { c.advance(scaled_dt); });
@@ -305,6 +319,8 @@ void CameraRigSystem::add(VirtualCamera* v) {
     v->activation_ = next_activation_++;
     if (std::find(cameras_.begin(), cameras_.end(), v) == cameras_.end()) cameras_.push_back(v);
 }
-void CameraRigSystem::remove(VirtualCamera* v) { erase_one(cameras_, v); }
+void CameraRigSystem::remove(VirtualCamera* v) {
+    erase_one(cameras_, v);
+}
 
 }  // namespace fps

@@ -25,9 +25,9 @@ class AimIK : public Component {
 public:
     static void reflect(TypeBuilder<AimIK>& t);
     Ref<GameObject> target;
-    float weight = 1.0f;              // 0: no aiming, 1: full
-    float max_root_angle = 45.0f;     // degrees the body may turn before the root turns
-    Ref<GameObject> aim_transform;    // the bone that points at the target (a gun barrel)
+    float weight = 1.0f;            // 0: no aiming, 1: full
+    float max_root_angle = 45.0f;   // degrees the body may turn before the root turns
+    Ref<GameObject> aim_transform;  // the bone that points at the target (a gun barrel)
 };
 
 // ---- Virtual cameras ------------------------------------------------------------------------------

@@ -58,7 +58,8 @@ void ParticleSystem::on_disable() {
 }
 
 std::vector<ParticleSystem*> ParticleSystem::targets(bool with_children) {
-    if (!with_children) return live(*this) ? std::vector<ParticleSystem*>{this} : std::vector<ParticleSystem*>{};
+    if (!with_children)
+        return live(*this) ? std::vector<ParticleSystem*>{this} : std::vector<ParticleSystem*>{};
     std::vector<ParticleSystem*> out;
     for (ParticleSystem* s : get_components_in_children<ParticleSystem>(false))
         if (live(*s)) out.push_back(s);
@@ -140,7 +141,9 @@ void ParticleSystem::advance(float scaled_dt) {
 
 // ---- groups ----------------------------------------------------------------------------------------------
 
-std::vector<ParticleSystem*> ParticleGroup::systems() const { return get_components_in_children<ParticleSystem>(false); }
+std::vector<ParticleSystem*> ParticleGroup::systems() const {
+    return get_components_in_children<ParticleSystem>(false);
+}
 
 void ParticleGroup::emit(int count) {
     if (count < 0) {
@@ -158,7 +161,8 @@ void ParticleGroup::stop(bool clear) {
     for (ParticleSystem* s : systems()) s->stop(clear, false);
 }
 
-// ---- the system --------------------------------------------------------------------------------------------
+// ---- the system
+// --------------------------------------------------------------------------------------------
 
 void ParticleSystems::advance(float scaled_dt, float) {
     systems_.for_each([scaled_dt](ParticleSystem& s) { s.advance(scaled_dt); });

@@ -16,11 +16,11 @@ public:
     static void reflect(TypeBuilder<ParticleSystem>& t);
 
     // ---- settings (scene data) --------------------------------------------------------------------
-    float duration = 5;       // seconds of one cycle
-    bool loop = true;         // a non-looping system stops by itself at the end of its duration
+    float duration = 5;  // seconds of one cycle
+    bool loop = true;    // a non-looping system stops by itself at the end of its duration
     bool play_on_awake = true;
-    float start_lifetime = 5; // seconds each particle lives
-    float emission_rate = 0;  // particles per second while playing
+    float start_lifetime = 5;  // seconds each particle lives
+    float emission_rate = 0;   // particles per second while playing
     int max_particles = 1000;
 
     // ---- control ------------------------------------------------------------------------------------

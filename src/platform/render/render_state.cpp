@@ -1,10 +1,10 @@
 #include "platform/render/render_state.h"
 
-#include "platform/data/assets.h"
-#include "platform/render/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/data/assets.h"
+#include "platform/render/camera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +54,8 @@ bool optional_text(const Json& j, const char* key, std::string& out, std::string
 std::shared_ptr<Asset> parse_material(const Json& j, AssetLoadContext&, std::string& error) {
     if (!only_keys(j, {"type", "name", "shader", "floats", "colors"}, error)) return nullptr;
     auto m = std::make_shared<Material>();
-    if (!optional_text(j, "name", m->name, error) || !optional_text(j, "shader", m->shader, error)) return nullptr;
+    if (!optional_text(j, "name", m->name, error) || !optional_text(j, "shader", m->shader, error))
+        return nullptr;
     if (j.contains("floats")) {
         const Json& f = j["floats"];
         if (!f.is_object()) {
@@ -153,8 +154,8 @@ std::shared_ptr<Asset> parse_post_process_profile(const Json& j, AssetLoadContex
             for (auto it = params.begin(); it != params.end(); ++it) {
                 PostProcessParameter value;
                 if (!parameter_from_json(it.value(), value)) {
-                    error = where + "parameter \"" + it.key() + "\" must be a bool, number, text or colour, got " +
-                            json_type_name(it.value());
+                    error = where + "parameter \"" + it.key() +
+                            "\" must be a bool, number, text or colour, got " + json_type_name(it.value());
                     return nullptr;
                 }
                 effect.parameters[it.key()] = value;
@@ -188,18 +189,23 @@ void Material::set_float(std::string_view property, float value) {
         return;
     }
     auto it = floats_.find(property);
-    if (it == floats_.end()) floats_.emplace(std::string(property), value);
-    else it->second = value;
+    if (it == floats_.end())
+        floats_.emplace(std::string(property), value);
+    else
+        it->second = value;
 }
 
 void Material::set_color(std::string_view property, Color value) {
-    if (!std::isfinite(value.r) || !std::isfinite(value.g) || !std::isfinite(value.b) || !std::isfinite(value.a)) {
+    if (!std::isfinite(value.r) || !std::isfinite(value.g) || !std::isfinite(value.b) ||
+        !std::isfinite(value.a)) {
         log_error("{}: colour \"{}\" cannot be set to a non-finite value; kept", label(), property);
         return;
     }
     auto it = colors_.find(property);
-    if (it == colors_.end()) colors_.emplace(std::string(property), value);
-    else it->second = value;
+    if (it == colors_.end())
+        colors_.emplace(std::string(property), value);
+    else
+        it->second = value;
 }
 
 float Material::get_float(std::string_view property) const {
@@ -218,9 +224,15 @@ Color Material::get_color(std::string_view property) const {
     return Color::black();
 }
 
-bool Material::has_float(std::string_view property) const { return floats_.find(property) != floats_.end(); }
-bool Material::has_color(std::string_view property) const { return colors_.find(property) != colors_.end(); }
-bool Material::has_property(std::string_view property) const { return has_float(property) || has_color(property); }
+bool Material::has_float(std::string_view property) const {
+    return floats_.find(property) != floats_.end();
+}
+bool Material::has_color(std::string_view property) const {
+    return colors_.find(property) != colors_.end();
+}
+bool Material::has_property(std::string_view property) const {
+    return has_float(property) || has_color(property);
+}
 
 // ---- Post-processing profiles --------------------------------------------------------------------------
 
@@ -279,7 +291,9 @@ void RenderEnvironment::reflect(StructBuilder<RenderEnvironment>& b) {
     b.field("skybox", &RenderEnvironment::skybox);
 }
 
-RenderSettings& RenderSettings::current() { return active_scene().system<RenderSettings>(); }
+RenderSettings& RenderSettings::current() {
+    return active_scene().system<RenderSettings>();
+}
 
 float RenderSettings::fog_factor(float distance) const {
     if (!fog || !std::isfinite(distance)) return 1.0f;
@@ -373,12 +387,16 @@ int LODGroup::current_lod(const Camera& camera) const {
     return -1;
 }
 
-void MeshFilter::reflect(TypeBuilder<MeshFilter>& t) { t.field("mesh", &MeshFilter::mesh); }
+void MeshFilter::reflect(TypeBuilder<MeshFilter>& t) {
+    t.field("mesh", &MeshFilter::mesh);
+}
 FPS_REGISTER_COMPONENT(MeshFilter)
 
 void Renderer::set_shared_material(AssetRef<Material> m) {
-    if (materials.empty()) materials.push_back(std::move(m));
-    else materials.front() = std::move(m);
+    if (materials.empty())
+        materials.push_back(std::move(m));
+    else
+        materials.front() = std::move(m);
     instanced_ = false;
 }
 
@@ -397,7 +415,9 @@ Material* Renderer::material() {
     return materials.front().get();
 }
 
-void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) { reflect_renderer(t); }
+void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
+    reflect_renderer(t);
+}
 FPS_REGISTER_COMPONENT(MeshRenderer)
 
 void SkinnedMeshRenderer::reflect(TypeBuilder<SkinnedMeshRenderer>& t) {

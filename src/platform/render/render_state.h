@@ -8,11 +8,11 @@
 // - Post-processing profiles (assets) and volumes, image filters on cameras, outlines.
 // - The radar mini-map and its markers.
 
-#include "platform/data/asset.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
-#include "platform/data/reflection.h"
 #include "platform/core/scene.h"
+#include "platform/data/asset.h"
+#include "platform/data/reflection.h"
 
 #include <map>
 #include <set>

@@ -8,7 +8,9 @@
 
 namespace fps {
 
-std::string_view ad_kind_name(AdKind kind) { return kind == AdKind::Interstitial ? "interstitial" : "rewarded"; }
+std::string_view ad_kind_name(AdKind kind) {
+    return kind == AdKind::Interstitial ? "interstitial" : "rewarded";
+}
 
 AdService& Ads::service() {
     Engine& e = Engine::current();
@@ -88,7 +90,8 @@ double setting_delay(const Settings& s, const char* key, double fallback) {
 }
 
 template <typename E>
-E setting_choice(const Settings& s, const char* key, std::initializer_list<std::pair<const char*, E>> choices, E fallback) {
+E setting_choice(const Settings& s, const char* key, std::initializer_list<std::pair<const char*, E>> choices,
+                 E fallback) {
     if (!s.has(key)) return fallback;
     SecretText t = s.text(key);
     for (const auto& [name, value] : choices)
@@ -105,12 +108,17 @@ SimulatedAdConfig SimulatedAdConfig::from_settings() {
     namespace k = setting_keys;
     const Settings& s = Settings::current();
     SimulatedAdConfig c;
-    c.init = setting_choice(s, k::kAdSimInitOutcome, {{"success", Init::Success}, {"failure", Init::Failure}}, c.init);
-    c.request = setting_choice(s, k::kAdSimRequestOutcome,
-                               {{"fill", Request::Fill}, {"error", Request::Error}, {"silent", Request::Silent}}, c.request);
-    c.show = setting_choice(
-        s, k::kAdSimShowOutcome,
-        {{"complete", Show::Complete}, {"skip", Show::Skip}, {"error", Show::Error}, {"silent", Show::Silent}}, c.show);
+    c.init = setting_choice(s, k::kAdSimInitOutcome, {{"success", Init::Success}, {"failure", Init::Failure}},
+                            c.init);
+    c.request = setting_choice(
+        s, k::kAdSimRequestOutcome,
+        {{"fill", Request::Fill}, {"error", Request::Error}, {"silent", Request::Silent}}, c.request);
+    c.show = setting_choice(s, k::kAdSimShowOutcome,
+                            {{"complete", Show::Complete},
+                             {"skip", Show::Skip},
+                             {"error", Show::Error},
+                             {"silent", Show::Silent}},
+                            c.show);
     c.init_delay = setting_delay(s, k::kAdSimInitDelay, c.init_delay);
     c.request_delay = setting_delay(s, k::kAdSimRequestDelay, c.request_delay);
     c.show_delay = setting_delay(s, k::kAdSimShowDelay, c.show_delay);
@@ -122,7 +130,9 @@ SimulatedAdService::SimulatedAdService() : SimulatedAdService(SimulatedAdConfig:
 
 SimulatedAdService::SimulatedAdService(SimulatedAdConfig config) : config_(config) {}
 
-double SimulatedAdService::now() const { return Engine::current().unscaled_time(); }
+double SimulatedAdService::now() const {
+    return Engine::current().unscaled_time();
+}
 
 void SimulatedAdService::initialize(Component* asker, std::string_view app_key, AdInitCallbacks cb) {
     double due = now() + config_.init_delay;
@@ -141,7 +151,8 @@ void SimulatedAdService::initialize(Component* asker, std::string_view app_key, 
     });
 }
 
-void SimulatedAdService::request(Component* asker, AdKind kind, std::string_view zone_id, AdRequestCallbacks cb) {
+void SimulatedAdService::request(Component* asker, AdKind kind, std::string_view zone_id,
+                                 AdRequestCallbacks cb) {
     double due = now() + config_.request_delay;
     auto error = [&](std::string message) {
         schedule_.add(asker, 0, due, [cb = std::move(cb), message = std::move(message)] {
@@ -151,18 +162,23 @@ void SimulatedAdService::request(Component* asker, AdKind kind, std::string_view
     if (!*initialized_) return error("the ad service is not initialised");
     if (zone_id.empty()) return error("no zone was given");
     switch (config_.request) {
-        case SimulatedAdConfig::Request::Silent: return;
-        case SimulatedAdConfig::Request::Error: return error("no ad is available for this zone");
-        case SimulatedAdConfig::Request::Fill: break;
+        case SimulatedAdConfig::Request::Silent:
+            return;
+        case SimulatedAdConfig::Request::Error:
+            return error("no ad is available for this zone");
+        case SimulatedAdConfig::Request::Fill:
+            break;
     }
-    AdAnswer answer{"sim-" + std::string(ad_kind_name(kind)) + "-" + std::to_string(next_id_++), std::string(zone_id)};
+    AdAnswer answer{"sim-" + std::string(ad_kind_name(kind)) + "-" + std::to_string(next_id_++),
+                    std::string(zone_id)};
     issued_[answer.response_id] = Issued{kind, answer.zone_id};
     schedule_.add(asker, 0, due, [cb = std::move(cb), answer] {
         if (cb.on_response) cb.on_response(answer);
     });
 }
 
-void SimulatedAdService::show(Component* asker, AdKind kind, std::string_view response_id, AdShowCallbacks cb) {
+void SimulatedAdService::show(Component* asker, AdKind kind, std::string_view response_id,
+                              AdShowCallbacks cb) {
     double opened_at = now() + config_.show_delay;
     auto shared = std::make_shared<AdShowCallbacks>(std::move(cb));
     auto error = [&](std::string message) {
@@ -172,14 +188,18 @@ void SimulatedAdService::show(Component* asker, AdKind kind, std::string_view re
     };
     auto it = issued_.find(response_id);
     if (it == issued_.end()) return error("no ad to show for this response id (unknown or already shown)");
-    if (it->second.kind != kind) return error("this response id is for a " + std::string(ad_kind_name(it->second.kind)) + " ad");
+    if (it->second.kind != kind)
+        return error("this response id is for a " + std::string(ad_kind_name(it->second.kind)) + " ad");
     AdAnswer answer{std::string(response_id), it->second.zone_id};
     issued_.erase(it);
     switch (config_.show) {
-        case SimulatedAdConfig::Show::Silent: return;
-        case SimulatedAdConfig::Show::Error: return error("the ad could not be shown");
+        case SimulatedAdConfig::Show::Silent:
+            return;
+        case SimulatedAdConfig::Show::Error:
+            return error("the ad could not be shown");
         case SimulatedAdConfig::Show::Complete:
-        case SimulatedAdConfig::Show::Skip: break;
+        case SimulatedAdConfig::Show::Skip:
+            break;
     }
     double closed_at = opened_at + config_.ad_length;
     schedule_.add(asker, 0, opened_at, [shared, answer] {
@@ -227,12 +247,15 @@ void FakeAdService::set_consent(bool granted) {
     call_log_.push_back(granted ? "consent true" : "consent false");
 }
 
-void FakeAdService::request(Component* asker, AdKind kind, std::string_view zone_id, AdRequestCallbacks callbacks) {
+void FakeAdService::request(Component* asker, AdKind kind, std::string_view zone_id,
+                            AdRequestCallbacks callbacks) {
     requests_.push_back({kind, std::string(zone_id), Ref<Component>(asker)});
     call_log_.push_back("request " + std::string(ad_kind_name(kind)));
     std::vector<AdReply> script;
-    if (next_request_script_ < request_scripts_.size()) script = request_scripts_[next_request_script_++];
-    else script = {AdReply::fill()};
+    if (next_request_script_ < request_scripts_.size())
+        script = request_scripts_[next_request_script_++];
+    else
+        script = {AdReply::fill()};
     auto cb = std::make_shared<AdRequestCallbacks>(std::move(callbacks));
     int offset = 0;
     for (const AdReply& r : script) {
@@ -257,13 +280,17 @@ void FakeAdService::request(Component* asker, AdKind kind, std::string_view zone
     }
 }
 
-void FakeAdService::show(Component* asker, AdKind kind, std::string_view response_id, AdShowCallbacks callbacks) {
+void FakeAdService::show(Component* asker, AdKind kind, std::string_view response_id,
+                         AdShowCallbacks callbacks) {
     shows_.push_back({kind, std::string(response_id), Ref<Component>(asker)});
     call_log_.push_back("show " + std::string(ad_kind_name(kind)));
     std::vector<AdReply> script;
-    if (next_show_script_ < show_scripts_.size()) script = show_scripts_[next_show_script_++];
-    else if (kind == AdKind::Rewarded) script = {AdReply::opened(), AdReply::rewarded(), AdReply::closed()};
-    else script = {AdReply::opened(), AdReply::closed()};
+    if (next_show_script_ < show_scripts_.size())
+        script = show_scripts_[next_show_script_++];
+    else if (kind == AdKind::Rewarded)
+        script = {AdReply::opened(), AdReply::rewarded(), AdReply::closed()};
+    else
+        script = {AdReply::opened(), AdReply::closed()};
     auto cb = std::make_shared<AdShowCallbacks>(std::move(callbacks));
     auto z = zone_of_response_.find(response_id);
     AdAnswer answer{std::string(response_id), z == zone_of_response_.end() ? std::string() : z->second};

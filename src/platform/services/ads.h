@@ -7,7 +7,8 @@
 //     ads.request_interstitial(this, zone, {
 //         .on_response = [this](const AdAnswer& a) { ... a.response_id ... },
 //         .on_error = [this](const AdError& e) { ... e.message ... }});
-//     ads.show_rewarded(this, response_id, {.on_opened = ..., .on_rewarded = ..., .on_closed = ..., .on_error = ...});
+//     ads.show_rewarded(this, response_id, {.on_opened = ..., .on_rewarded = ..., .on_closed = ..., .on_error
+//     = ...});
 //
 // Every answer arrives later, on the frame loop (frame step 1, through Engine::post_answer),
 // never inside the call that asked. Each call takes the asking component: an answer whose asker
@@ -67,8 +68,10 @@ class AdService : public EngineService {
 public:
     virtual void initialize(Component* asker, std::string_view app_key, AdInitCallbacks callbacks) = 0;
     virtual void set_consent(bool granted) = 0;
-    virtual void request(Component* asker, AdKind kind, std::string_view zone_id, AdRequestCallbacks callbacks) = 0;
-    virtual void show(Component* asker, AdKind kind, std::string_view response_id, AdShowCallbacks callbacks) = 0;
+    virtual void request(Component* asker, AdKind kind, std::string_view zone_id,
+                         AdRequestCallbacks callbacks) = 0;
+    virtual void show(Component* asker, AdKind kind, std::string_view response_id,
+                      AdShowCallbacks callbacks) = 0;
 
     void request_interstitial(Component* asker, std::string_view zone_id, AdRequestCallbacks callbacks) {
         request(asker, AdKind::Interstitial, zone_id, std::move(callbacks));
@@ -148,8 +151,10 @@ public:
 
     void initialize(Component* asker, std::string_view app_key, AdInitCallbacks callbacks) override;
     void set_consent(bool granted) override { consent_ = granted; }
-    void request(Component* asker, AdKind kind, std::string_view zone_id, AdRequestCallbacks callbacks) override;
-    void show(Component* asker, AdKind kind, std::string_view response_id, AdShowCallbacks callbacks) override;
+    void request(Component* asker, AdKind kind, std::string_view zone_id,
+                 AdRequestCallbacks callbacks) override;
+    void show(Component* asker, AdKind kind, std::string_view response_id,
+              AdShowCallbacks callbacks) override;
     void end_of_frame() override { schedule_.post_due(); }
 
     const SimulatedAdConfig& config() const { return config_; }
@@ -179,12 +184,18 @@ struct AdReply {
     std::string text;  // Fill: the response id (empty: made up); errors: the message
     int frames = 1;
 
-    static AdReply fill(std::string response_id = "", int frames = 1) { return {Type::Fill, std::move(response_id), frames}; }
-    static AdReply request_error(std::string message, int frames = 1) { return {Type::RequestError, std::move(message), frames}; }
+    static AdReply fill(std::string response_id = "", int frames = 1) {
+        return {Type::Fill, std::move(response_id), frames};
+    }
+    static AdReply request_error(std::string message, int frames = 1) {
+        return {Type::RequestError, std::move(message), frames};
+    }
     static AdReply opened(int frames = 1) { return {Type::Opened, "", frames}; }
     static AdReply rewarded(int frames = 1) { return {Type::Rewarded, "", frames}; }
     static AdReply closed(int frames = 1) { return {Type::Closed, "", frames}; }
-    static AdReply show_error(std::string message, int frames = 1) { return {Type::ShowError, std::move(message), frames}; }
+    static AdReply show_error(std::string message, int frames = 1) {
+        return {Type::ShowError, std::move(message), frames};
+    }
 };
 
 class FakeAdService : public AdService {
@@ -207,8 +218,10 @@ public:
 
     void initialize(Component* asker, std::string_view app_key, AdInitCallbacks callbacks) override;
     void set_consent(bool granted) override;
-    void request(Component* asker, AdKind kind, std::string_view zone_id, AdRequestCallbacks callbacks) override;
-    void show(Component* asker, AdKind kind, std::string_view response_id, AdShowCallbacks callbacks) override;
+    void request(Component* asker, AdKind kind, std::string_view zone_id,
+                 AdRequestCallbacks callbacks) override;
+    void show(Component* asker, AdKind kind, std::string_view response_id,
+              AdShowCallbacks callbacks) override;
     void end_of_frame() override { schedule_.post_due(); }
 
     struct RequestCall {

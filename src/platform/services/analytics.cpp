@@ -1,7 +1,7 @@
 #include "platform/services/analytics.h"
 
-#include "platform/services/app_services.h"
 #include "platform/core/log.h"
+#include "platform/services/app_services.h"
 #include "platform/services/prefs.h"
 
 #include <nlohmann/json.hpp>
@@ -27,9 +27,13 @@ std::string analytics_json_line(const AnalyticsEvent& e) {
 
 // ---- JSON-lines sink -----------------------------------------------------------------------------------
 
-fs::path JsonLinesSink::file() const { return file_.empty() ? DataDir::get() / kFileName : file_; }
+fs::path JsonLinesSink::file() const {
+    return file_.empty() ? DataDir::get() / kFileName : file_;
+}
 
-std::string JsonLinesSink::describe() const { return "the analytics file " + file().string(); }
+std::string JsonLinesSink::describe() const {
+    return "the analytics file " + file().string();
+}
 
 bool JsonLinesSink::record(const AnalyticsEvent& e, std::string& error) {
     fs::path f = file();
@@ -95,13 +99,17 @@ std::map<std::string, int> AnalyticsRecorder::counts_by_name() const {
 
 // ---- service -----------------------------------------------------------------------------------------
 
-AnalyticsService::AnalyticsService() { sinks_.push_back(std::make_unique<JsonLinesSink>()); }
+AnalyticsService::AnalyticsService() {
+    sinks_.push_back(std::make_unique<JsonLinesSink>());
+}
 
 void AnalyticsService::add_sink(std::unique_ptr<AnalyticsSink> sink) {
     if (sink) sinks_.push_back(std::move(sink));
 }
 
-void AnalyticsService::clear_sinks() { sinks_.clear(); }
+void AnalyticsService::clear_sinks() {
+    sinks_.clear();
+}
 
 void AnalyticsService::custom_event(std::string_view name, const AnalyticsParams& params) {
     AnalyticsEvent e;

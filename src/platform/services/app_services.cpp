@@ -40,7 +40,9 @@ bool is_openable_url(std::string_view url) {
     return true;
 }
 
-AppService::~AppService() { reap(false); }
+AppService::~AppService() {
+    reap(false);
+}
 
 void AppService::open_url(std::string_view url) {
     opened_urls_.emplace_back(url);
@@ -85,7 +87,9 @@ void AppService::reap(bool block) {
     }
 }
 
-void AppService::wait_for_openers() { reap(true); }
+void AppService::wait_for_openers() {
+    reap(true);
+}
 
 void AppService::end_of_frame() {
     if (!running_.empty()) reap(false);
@@ -119,7 +123,8 @@ WallClock::TimePoint WallClock::from_ticks(int64_t ticks) {
     // The system clock counts nanoseconds in 64 bits (years 1678 to 2262); clamp what lies beyond.
     constexpr int64_t kPerTick = 100;
     constexpr int64_t kMax = std::numeric_limits<int64_t>::max() / kPerTick;
-    int64_t since_unix = ticks < std::numeric_limits<int64_t>::min() + kUnixEpochTicks ? -kMax : ticks - kUnixEpochTicks;
+    int64_t since_unix =
+        ticks < std::numeric_limits<int64_t>::min() + kUnixEpochTicks ? -kMax : ticks - kUnixEpochTicks;
     since_unix = std::max(-kMax, std::min(kMax, since_unix));
     return TimePoint(std::chrono::duration_cast<TimePoint::duration>(Ticks(since_unix)));
 }
@@ -130,8 +135,8 @@ std::string WallClock::iso8601(TimePoint t) {
     int millis = static_cast<int>(ms - static_cast<int64_t>(secs) * 1000);
     std::tm tm{};
     gmtime_r(&secs, &tm);
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                       tm.tm_hour, tm.tm_min, tm.tm_sec, millis);
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", tm.tm_year + 1900, tm.tm_mon + 1,
+                       tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, millis);
 }
 
 FakeWallClock& FakeWallClock::install(TimePoint start) {

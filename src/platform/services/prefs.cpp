@@ -38,7 +38,8 @@ std::optional<fs::path>& data_dir_override() {
 
 fs::path DataDir::default_dir() {
     // The XDG rules ignore a relative XDG_DATA_HOME.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return fs::path(xdg) / "fpsgame";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+        return fs::path(xdg) / "fpsgame";
     const char* home = std::getenv("HOME");
     std::string home_dir = home && home[0] ? home : "";
     if (home_dir.empty()) {
@@ -54,8 +55,10 @@ fs::path DataDir::get() {
 }
 
 void DataDir::set(fs::path dir) {
-    if (dir.empty()) data_dir_override().reset();
-    else data_dir_override() = std::move(dir);
+    if (dir.empty())
+        data_dir_override().reset();
+    else
+        data_dir_override() = std::move(dir);
 }
 
 // ---- text helpers ------------------------------------------------------------------------------------
@@ -78,15 +81,24 @@ bool sanitize_utf8(std::string& text) {
         unsigned char c = s[i];
         size_t len = 0;
         unsigned char lo = 0x80, hi = 0xBF;
-        if (c < 0x80) len = 1;
-        else if (c >= 0xC2 && c <= 0xDF) len = 2;
-        else if (c == 0xE0) len = 3, lo = 0xA0;
-        else if (c >= 0xE1 && c <= 0xEC) len = 3;
-        else if (c == 0xED) len = 3, hi = 0x9F;
-        else if (c >= 0xEE && c <= 0xEF) len = 3;
-        else if (c == 0xF0) len = 4, lo = 0x90;
-        else if (c >= 0xF1 && c <= 0xF3) len = 4;
-        else if (c == 0xF4) len = 4, hi = 0x8F;
+        if (c < 0x80)
+            len = 1;
+        else if (c >= 0xC2 && c <= 0xDF)
+            len = 2;
+        else if (c == 0xE0)
+            len = 3, lo = 0xA0;
+        else if (c >= 0xE1 && c <= 0xEC)
+            len = 3;
+        else if (c == 0xED)
+            len = 3, hi = 0x9F;
+        else if (c >= 0xEE && c <= 0xEF)
+            len = 3;
+        else if (c == 0xF0)
+            len = 4, lo = 0x90;
+        else if (c >= 0xF1 && c <= 0xF3)
+            len = 4;
+        else if (c == 0xF4)
+            len = 4, hi = 0x8F;
         size_t good = 0;
         if (len == 1) {
             good = 1;
@@ -120,16 +132,32 @@ void append_json_string(std::string& out, std::string_view s) {
     for (char ch : s) {
         auto c = static_cast<unsigned char>(ch);
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
             default:
-                if (c < 0x20) out += fmt::format("\\u{:04x}", c);
-                else out += ch;
+                if (c < 0x20)
+                    out += fmt::format("\\u{:04x}", c);
+                else
+                    out += ch;
         }
     }
     out += '"';
@@ -156,16 +184,20 @@ bool same_value(const PrefValue& a, const PrefValue& b) {
     return a == b;
 }
 
-
-std::string errno_text(int e) { return std::strerror(e); }
+std::string errno_text(int e) {
+    return std::strerror(e);
+}
 
 }  // namespace
 
 std::string_view pref_type_name(const PrefValue& v) {
     switch (v.index()) {
-        case 0: return "int";
-        case 1: return "float";
-        default: return "string";
+        case 0:
+            return "int";
+        case 1:
+            return "float";
+        default:
+            return "string";
     }
 }
 
@@ -208,10 +240,11 @@ bool read_entry(const std::string& key, const PlainJson& entry, PrefValue& out, 
     if (type == "int") {
         if (value.is_number_integer()) {
             // number_unsigned counts as integer too; compare in the wider type.
-            bool fits = value.is_number_unsigned()
-                            ? value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
-                            : value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                                  value.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+            bool fits =
+                value.is_number_unsigned()
+                    ? value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
+                    : value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                          value.get<int64_t>() <= std::numeric_limits<int32_t>::max();
             if (fits) {
                 out = static_cast<int32_t>(value.get<int64_t>());
                 return true;
@@ -235,9 +268,12 @@ bool read_entry(const std::string& key, const PlainJson& entry, PrefValue& out, 
         }
         if (value.is_string()) {
             const auto& s = value.get_ref<const std::string&>();
-            if (s == "NaN") out = std::numeric_limits<float>::quiet_NaN();
-            else if (s == "Infinity") out = std::numeric_limits<float>::infinity();
-            else if (s == "-Infinity") out = -std::numeric_limits<float>::infinity();
+            if (s == "NaN")
+                out = std::numeric_limits<float>::quiet_NaN();
+            else if (s == "Infinity")
+                out = std::numeric_limits<float>::infinity();
+            else if (s == "-Infinity")
+                out = -std::numeric_limits<float>::infinity();
             else {
                 error = where() + ": \"float\" must hold a number, \"NaN\", \"Infinity\" or \"-Infinity\"";
                 return false;
@@ -269,7 +305,8 @@ PrefsParseResult parse_prefs_text(std::string_view text) {
     }
     PlainJson j;
     try {
-        j = PlainJson::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+        j = PlainJson::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true,
+                             /*ignore_comments=*/true);
     } catch (const PlainJson::parse_error& e) {
         r.error = "not valid JSON at " + parse_error_position(text, e.byte);
         return r;
@@ -291,7 +328,8 @@ PrefsParseResult parse_prefs_text(std::string_view text) {
         return r;
     }
     if (*version != kFormatVersion) {
-        r.error = fmt::format("unsupported version {} (this game reads version {})", version->dump(), kFormatVersion);
+        r.error = fmt::format("unsupported version {} (this game reads version {})", version->dump(),
+                              kFormatVersion);
         return r;
     }
     auto values = j.find("values");
@@ -314,7 +352,8 @@ PrefsParseResult parse_prefs_text(std::string_view text) {
 std::string serialize_prefs(const PrefMap& values) {
     std::string out;
     out.reserve(64 + values.size() * 48);
-    out += fmt::format("{{\n  \"format\": \"{}\",\n  \"version\": {},\n  \"values\": {{", kFormatName, kFormatVersion);
+    out += fmt::format("{{\n  \"format\": \"{}\",\n  \"version\": {},\n  \"values\": {{", kFormatName,
+                       kFormatVersion);
     bool first = true;
     std::string clean;
     for (const auto& [key, value] : values) {
@@ -402,7 +441,8 @@ bool write_all(int fd, std::string_view data, std::string& error) {
 
 // Replaces dir/name with `data` so that a reader (or the next start after a crash) sees either
 // the old or the new content.
-bool replace_file_atomically(const fs::path& dir, const std::string& name, std::string_view data, std::string& error) {
+bool replace_file_atomically(const fs::path& dir, const std::string& name, std::string_view data,
+                             std::string& error) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec && !fs::is_directory(dir)) {
@@ -435,7 +475,8 @@ bool replace_file_atomically(const fs::path& dir, const std::string& name, std::
     if (::close(fd) != 0) return fail("closing the temporary file failed: " + errno_text(errno));
     fs::path target = dir / name;
     if (::rename(path.data(), target.c_str()) != 0)
-        return fail(fmt::format("renaming the temporary file to {} failed: {}", target.string(), errno_text(errno)));
+        return fail(
+            fmt::format("renaming the temporary file to {} failed: {}", target.string(), errno_text(errno)));
     // The rename itself must reach the disk too, or a crash could bring back the old file.
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
@@ -460,10 +501,13 @@ std::string utc_stamp() {
 
 PrefsStore::PrefsStore() : PrefsStore(DataDir::get()) {}
 
-PrefsStore::PrefsStore(fs::path dir) : dir_(std::move(dir)) { load(); }
+PrefsStore::PrefsStore(fs::path dir) : dir_(std::move(dir)) {
+    load();
+}
 
 void PrefsStore::set_dir(fs::path dir) {
-    if (dirty_) log_warning("Prefs: switching to {} drops values not saved to {}", dir.string(), file().string());
+    if (dirty_)
+        log_warning("Prefs: switching to {} drops values not saved to {}", dir.string(), file().string());
     dir_ = std::move(dir);
     last_save_error_.clear();
     load();
@@ -505,12 +549,13 @@ void PrefsStore::load() {
     }
     if (::rename(f.c_str(), aside.c_str()) == 0) {
         moved_aside_ = aside;
-        log_error("Prefs: {} cannot be read ({}); moved it to {} and started with no saved values", f.string(),
-                  r.error, aside.string());
+        log_error("Prefs: {} cannot be read ({}); moved it to {} and started with no saved values",
+                  f.string(), r.error, aside.string());
     } else {
-        log_error("Prefs: {} cannot be read ({}) and could not be moved aside ({}); started with no saved values, "
-                  "and the next save replaces it",
-                  f.string(), r.error, errno_text(errno));
+        log_error(
+            "Prefs: {} cannot be read ({}) and could not be moved aside ({}); started with no saved values, "
+            "and the next save replaces it",
+            f.string(), r.error, errno_text(errno));
     }
 }
 
@@ -519,7 +564,9 @@ const PrefValue* PrefsStore::find(std::string_view key) const {
     return it == values_.end() ? nullptr : &it->second;
 }
 
-bool PrefsStore::has_key(std::string_view key) const { return find(key) != nullptr; }
+bool PrefsStore::has_key(std::string_view key) const {
+    return find(key) != nullptr;
+}
 
 int32_t PrefsStore::get_int(std::string_view key, int32_t fallback) const {
     const PrefValue* v = find(key);
@@ -547,21 +594,32 @@ void PrefsStore::touch(std::string_view key) {
 
 void PrefsStore::set_value(std::string_view key_in, PrefValue v) {
     std::string key(key_in);
-    if (!sanitize_utf8(key)) log_warning("Prefs: key {} is not valid UTF-8; stored with U+FFFD in place of the bad bytes", format_pref_value(key));
-    if (std::string* s = std::get_if<std::string>(&v); s && !sanitize_utf8(*s))
-        log_warning("Prefs: the text for key {} is not valid UTF-8; stored with U+FFFD in place of the bad bytes",
+    if (!sanitize_utf8(key))
+        log_warning("Prefs: key {} is not valid UTF-8; stored with U+FFFD in place of the bad bytes",
                     format_pref_value(key));
+    if (std::string* s = std::get_if<std::string>(&v); s && !sanitize_utf8(*s))
+        log_warning(
+            "Prefs: the text for key {} is not valid UTF-8; stored with U+FFFD in place of the bad bytes",
+            format_pref_value(key));
     auto it = values_.find(key);
     if (it != values_.end() && same_value(it->second, v)) return;
     touch(key);
-    if (it == values_.end()) values_.emplace(std::move(key), std::move(v));
-    else it->second = std::move(v);
+    if (it == values_.end())
+        values_.emplace(std::move(key), std::move(v));
+    else
+        it->second = std::move(v);
     dirty_ = true;
 }
 
-void PrefsStore::set_int(std::string_view key, int32_t value) { set_value(key, value); }
-void PrefsStore::set_float(std::string_view key, float value) { set_value(key, value); }
-void PrefsStore::set_string(std::string_view key, std::string_view value) { set_value(key, std::string(value)); }
+void PrefsStore::set_int(std::string_view key, int32_t value) {
+    set_value(key, value);
+}
+void PrefsStore::set_float(std::string_view key, float value) {
+    set_value(key, value);
+}
+void PrefsStore::set_string(std::string_view key, std::string_view value) {
+    set_value(key, std::string(value));
+}
 
 void PrefsStore::delete_key(std::string_view key) {
     auto it = values_.find(key);
@@ -614,7 +672,9 @@ std::vector<PrefChange> PrefsStore::changes() const {
 
 // ---- facade -----------------------------------------------------------------------------------------
 
-PrefsStore& Prefs::store() { return Engine::current().service<PrefsStore>(); }
+PrefsStore& Prefs::store() {
+    return Engine::current().service<PrefsStore>();
+}
 
 void Prefs::set_data_dir(fs::path dir) {
     DataDir::set(std::move(dir));

@@ -162,8 +162,12 @@ private:
 // The facade on the current engine's store.
 struct Prefs {
     static PrefsStore& store();
-    static int32_t get_int(std::string_view key, int32_t fallback = 0) { return store().get_int(key, fallback); }
-    static float get_float(std::string_view key, float fallback = 0) { return store().get_float(key, fallback); }
+    static int32_t get_int(std::string_view key, int32_t fallback = 0) {
+        return store().get_int(key, fallback);
+    }
+    static float get_float(std::string_view key, float fallback = 0) {
+        return store().get_float(key, fallback);
+    }
     static std::string get_string(std::string_view key, std::string_view fallback = "") {
         return store().get_string(key, fallback);
     }

@@ -1,7 +1,7 @@
 #include "platform/services/settings.h"
 
-#include "platform/data/assets.h"
 #include "platform/core/log.h"
+#include "platform/data/assets.h"
 #include "platform/data/text_position.h"
 #include "platform/services/prefs.h"
 
@@ -34,18 +34,24 @@ Kind kind_of(const PlainJson& v) {
 
 const char* kind_name(Kind k) {
     switch (k) {
-        case Kind::Text: return "a text";
-        case Kind::Integer: return "a whole number";
-        case Kind::Number: return "a number";
-        case Kind::Flag: return "a flag (true or false)";
-        case Kind::Invalid: break;
+        case Kind::Text:
+            return "a text";
+        case Kind::Integer:
+            return "a whole number";
+        case Kind::Number:
+            return "a number";
+        case Kind::Flag:
+            return "a flag (true or false)";
+        case Kind::Invalid:
+            break;
     }
     return "a value of an unsupported type";
 }
 
 bool valid_key(std::string_view k) {
     if (k.empty()) return false;
-    return std::all_of(k.begin(), k.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
+    return std::all_of(k.begin(), k.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
 }
 
 // Reads a settings file into an object. Errors never quote the file's content: a parse error
@@ -98,11 +104,16 @@ bool convert(const PlainJson& given, Kind want, PlainJson& out) {
 
 bool parse_env(const std::string& text, Kind want, PlainJson& out) {
     switch (want) {
-        case Kind::Text: out = text; return true;
+        case Kind::Text:
+            out = text;
+            return true;
         case Kind::Flag:
-            if (text == "true" || text == "1") out = true;
-            else if (text == "false" || text == "0") out = false;
-            else return false;
+            if (text == "true" || text == "1")
+                out = true;
+            else if (text == "false" || text == "0")
+                out = false;
+            else
+                return false;
             return true;
         case Kind::Integer: {
             if (text.empty()) return false;
@@ -122,16 +133,21 @@ bool parse_env(const std::string& text, Kind want, PlainJson& out) {
             out = v;
             return true;
         }
-        case Kind::Invalid: break;
+        case Kind::Invalid:
+            break;
     }
     return false;
 }
 
 }  // namespace
 
-Settings::Settings() { load(default_sources()); }
+Settings::Settings() {
+    load(default_sources());
+}
 
-Settings::Settings(const SettingsSources& sources) { load(sources); }
+Settings::Settings(const SettingsSources& sources) {
+    load(sources);
+}
 
 SettingsSources Settings::default_sources() {
     SettingsSources s;
@@ -172,7 +188,8 @@ bool Settings::load(const SettingsSources& sources) {
     }
     for (const auto& [key, value] : base.items()) {
         if (!valid_key(key)) {
-            log_error("Settings: {}: key \"{}\" is not made of lower-case letters, digits and '_'; ignored", base_name, key);
+            log_error("Settings: {}: key \"{}\" is not made of lower-case letters, digits and '_'; ignored",
+                      base_name, key);
             continue;
         }
         if (kind_of(value) == Kind::Invalid) {
@@ -238,7 +255,9 @@ const Settings::Entry* Settings::find(std::string_view key) const {
     return &it->second;
 }
 
-bool Settings::has(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Settings::has(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 SecretText Settings::text(std::string_view key) const {
     const Entry* e = find(key);

@@ -34,13 +34,18 @@ namespace fps {
 // The names the game reads. One zone per ad placement.
 namespace setting_keys {
 inline constexpr const char* kAdAppKey = "ad_app_key";
-inline constexpr const char* kAdZoneMenuCoins = "ad_zone_menu_coins";                  // rewarded: main-menu coins
-inline constexpr const char* kAdZoneWinDoubleCoins = "ad_zone_win_double_coins";        // rewarded: coins again after a win
-inline constexpr const char* kAdZoneContinueAfterDeath = "ad_zone_continue_after_death"; // rewarded: continue
-inline constexpr const char* kAdZoneZombieShop = "ad_zone_zombie_shop";                 // rewarded: zombie-shop offers
-inline constexpr const char* kAdZoneZombieDoubleCoins = "ad_zone_zombie_double_coins";  // rewarded: zombie run coins again
-inline constexpr const char* kAdZoneStoryInterstitial = "ad_zone_story_interstitial";   // interstitial: story scenes
-inline constexpr const char* kAdZoneZombieInterstitial = "ad_zone_zombie_interstitial"; // interstitial: zombie level
+inline constexpr const char* kAdZoneMenuCoins = "ad_zone_menu_coins";  // rewarded: main-menu coins
+inline constexpr const char* kAdZoneWinDoubleCoins =
+    "ad_zone_win_double_coins";  // rewarded: coins again after a win
+inline constexpr const char* kAdZoneContinueAfterDeath =
+    "ad_zone_continue_after_death";                                      // rewarded: continue
+inline constexpr const char* kAdZoneZombieShop = "ad_zone_zombie_shop";  // rewarded: zombie-shop offers
+inline constexpr const char* kAdZoneZombieDoubleCoins =
+    "ad_zone_zombie_double_coins";  // rewarded: zombie run coins again
+inline constexpr const char* kAdZoneStoryInterstitial =
+    "ad_zone_story_interstitial";  // interstitial: story scenes
+inline constexpr const char* kAdZoneZombieInterstitial =
+    "ad_zone_zombie_interstitial";  // interstitial: zombie level
 inline constexpr const char* kAppStoreScheme = "app_store_scheme";
 inline constexpr const char* kSocialProfileUrl = "social_profile_url";
 inline constexpr const char* kApplicationIdentifier = "application_identifier";
@@ -50,9 +55,10 @@ inline constexpr const char* kAdSimInitOutcome = "ad_sim_init_outcome";        /
 inline constexpr const char* kAdSimInitDelay = "ad_sim_init_delay";            // seconds
 inline constexpr const char* kAdSimRequestOutcome = "ad_sim_request_outcome";  // "fill" | "error" | "silent"
 inline constexpr const char* kAdSimRequestDelay = "ad_sim_request_delay";      // seconds
-inline constexpr const char* kAdSimShowOutcome = "ad_sim_show_outcome";        // "complete" | "skip" | "error" | "silent"
-inline constexpr const char* kAdSimShowDelay = "ad_sim_show_delay";            // seconds until opened
-inline constexpr const char* kAdSimAdLength = "ad_sim_ad_length";              // seconds from opened to closed
+inline constexpr const char* kAdSimShowOutcome =
+    "ad_sim_show_outcome";  // "complete" | "skip" | "error" | "silent"
+inline constexpr const char* kAdSimShowDelay = "ad_sim_show_delay";  // seconds until opened
+inline constexpr const char* kAdSimAdLength = "ad_sim_ad_length";    // seconds from opened to closed
 }  // namespace setting_keys
 
 // A setting's text that cannot end up in a log by accident.

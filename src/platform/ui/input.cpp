@@ -155,7 +155,8 @@ std::vector<std::string> InputState::held_keys() const {
     return out;
 }
 
-// ---- mouse buttons -----------------------------------------------------------------------------------------
+// ---- mouse buttons
+// -----------------------------------------------------------------------------------------
 
 bool detail::valid_mouse_button(int button, const char* who) {
     if (button >= 0 && button <= 6) return true;
@@ -174,7 +175,8 @@ bool DesktopInputService::begin_drag(GameObject& obj, InputState::Holder holder)
     bool receiver = false;
     for (const auto& c : obj.components())
         if (c->type_info().find_method(kDragMethod)) receiver = true;
-    if (!receiver) log_warning("DesktopInput: no component on '{}' has a method \"{}\"", obj.path(), kDragMethod);
+    if (!receiver)
+        log_warning("DesktopInput: no component on '{}' has a method \"{}\"", obj.path(), kDragMethod);
     drag_target_ = &obj;
     drag_holder_ = holder;
     state_.press(InputState::mouse_key(0), holder);
@@ -249,7 +251,8 @@ bool TouchControl::press(Vec2 deflection) {
             break;
         case TouchControlKind::MouseButton:
             if (mouse_button < 0 || mouse_button > 6) {
-                log_error("Input: {} is bound to mouse button {}, which does not exist", describe(), mouse_button);
+                log_error("Input: {} is bound to mouse button {}, which does not exist", describe(),
+                          mouse_button);
                 return false;
             }
             s.press(InputState::mouse_key(mouse_button), holder());
@@ -308,13 +311,19 @@ InputState& InputSource::state() const {
     return Engine::current().service<InputService>().state();
 }
 
-void InputSource::press_key(std::string_view key) { state().press(key, holder_); }
-void InputSource::release_key(std::string_view key) { state().release(key, holder_); }
+void InputSource::press_key(std::string_view key) {
+    state().press(key, holder_);
+}
+void InputSource::release_key(std::string_view key) {
+    state().release(key, holder_);
+}
 void InputSource::tap_key(std::string_view key) {
     state().press(key, holder_);
     state().release(key, holder_);
 }
-bool InputSource::holds_key(std::string_view key) const { return state().holds(key, holder_); }
+bool InputSource::holds_key(std::string_view key) const {
+    return state().holds(key, holder_);
+}
 
 void InputSource::press_mouse_button(int button) {
     if (detail::valid_mouse_button(button, "InputSource")) press_key(InputState::mouse_key(button));
@@ -326,9 +335,15 @@ void InputSource::click_mouse_button(int button) {
     if (detail::valid_mouse_button(button, "InputSource")) tap_key(InputState::mouse_key(button));
 }
 
-void InputSource::set_axis(std::string_view axis, float value) { state().set_axis(axis, holder_, value); }
-void InputSource::add_axis_delta(std::string_view axis, float delta) { state().add_axis_delta(axis, delta); }
-void InputSource::set_pointer(Vec2 position) { state().set_pointer(position); }
+void InputSource::set_axis(std::string_view axis, float value) {
+    state().set_axis(axis, holder_, value);
+}
+void InputSource::add_axis_delta(std::string_view axis, float delta) {
+    state().add_axis_delta(axis, delta);
+}
+void InputSource::set_pointer(Vec2 position) {
+    state().set_pointer(position);
+}
 
 namespace {
 bool touch_only(InputDevice d, const char* what) {
@@ -388,7 +403,8 @@ void InputSource::release_control(GameObject& obj) {
 
 bool InputSource::begin_drag(GameObject& obj) {
     if (device_ != InputDevice::Desktop) {
-        log_error("InputSource: drags on objects are desktop input; use an InputSource(InputDevice::Desktop)");
+        log_error(
+            "InputSource: drags on objects are desktop input; use an InputSource(InputDevice::Desktop)");
         return false;
     }
     return Engine::current().service<DesktopInputService>().begin_drag(obj, holder_);

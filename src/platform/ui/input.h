@@ -143,7 +143,9 @@ struct InputFacade {
     static bool get_key_up(std::string_view name) { return state().key_up(name); }
     // Buttons 0 (primary) and 1 (secondary); other numbers up to 6 are plain keys "Mouse<n>".
     static bool get_mouse_button(int b) { return button(b) && state().key(InputState::mouse_key(b)); }
-    static bool get_mouse_button_down(int b) { return button(b) && state().key_down(InputState::mouse_key(b)); }
+    static bool get_mouse_button_down(int b) {
+        return button(b) && state().key_down(InputState::mouse_key(b));
+    }
     static bool get_mouse_button_up(int b) { return button(b) && state().key_up(InputState::mouse_key(b)); }
     static float get_axis(std::string_view name) { return state().axis(name); }
     static float get_axis_raw(std::string_view name) { return get_axis(name); }

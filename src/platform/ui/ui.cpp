@@ -35,9 +35,12 @@ bool parse_argument(const std::string& text, const std::string& param_type, Meth
     }
     if (param_type == "bool") {
         std::string t = lower(text);
-        if (t == "true" || t == "1") out = true;
-        else if (t == "false" || t == "0") out = false;
-        else return false;
+        if (t == "true" || t == "1")
+            out = true;
+        else if (t == "false" || t == "0")
+            out = false;
+        else
+            return false;
         return true;
     }
     if (param_type == "int") {
@@ -100,12 +103,13 @@ bool binding_argument(const UiBinding& b, const std::string& param_type, const M
         log_error("{}: {}: {}({}) needs an argument and the binding gives none", where, callee, b.method,
                   param_type);
     else
-        log_error("{}: {}: {}({}): the argument \"{}\" does not read as {}", where, callee, b.method, param_type,
-                  b.argument, param_type);
+        log_error("{}: {}: {}({}): the argument \"{}\" does not read as {}", where, callee, b.method,
+                  param_type, b.argument, param_type);
     return false;
 }
 
-void run_object_binding(const UiBinding& b, GameObject& target, const MethodArg& value, const std::string& where) {
+void run_object_binding(const UiBinding& b, GameObject& target, const MethodArg& value,
+                        const std::string& where) {
     std::string callee = "GameObject '" + target.path() + "'";
     if (b.method != "SetActive") {
         log_error("{}: {} has no method \"{}\" (GameObject offers SetActive)", where, callee, b.method);
@@ -149,7 +153,8 @@ void run_binding(const UiBinding& b, const MethodArg& value, const std::string& 
         if (b.component.empty())
             log_error("{}: no component on '{}' has a method \"{}\"", where, target->path(), b.method);
         else if (!has_type)
-            log_error("{}: '{}' has no {} component (method \"{}\")", where, target->path(), b.component, b.method);
+            log_error("{}: '{}' has no {} component (method \"{}\")", where, target->path(), b.component,
+                      b.method);
         else
             log_error("{}: {} on '{}' has no method \"{}\"", where, b.component, target->path(), b.method);
         return;
@@ -202,7 +207,9 @@ void Text::reflect(TypeBuilder<Text>& t) {
 }
 FPS_REGISTER_COMPONENT(Text)
 
-float Image::fill_amount() const { return std::isnan(fill_amount_) ? 1.0f : std::clamp(fill_amount_, 0.0f, 1.0f); }
+float Image::fill_amount() const {
+    return std::isnan(fill_amount_) ? 1.0f : std::clamp(fill_amount_, 0.0f, 1.0f);
+}
 
 void Image::set_fill_amount(float v) {
     if (std::isnan(v)) {
@@ -272,15 +279,21 @@ void Slider::apply(float v, bool send) {
     if (send && value_ != old) notify(value_);
 }
 
-void Slider::set_value(float v) { apply(v, true); }
-void Slider::set_value_without_notify(float v) { apply(v, false); }
+void Slider::set_value(float v) {
+    apply(v, true);
+}
+void Slider::set_value_without_notify(float v) {
+    apply(v, false);
+}
 
 float Slider::normalized_value() const {
     if (min_value_ == max_value_) return 0;
     return std::clamp((value() - min_value_) / (max_value_ - min_value_), 0.0f, 1.0f);
 }
 
-void Slider::set_normalized_value(float t) { set_value(min_value_ + (max_value_ - min_value_) * t); }
+void Slider::set_normalized_value(float t) {
+    set_value(min_value_ + (max_value_ - min_value_) * t);
+}
 
 void Slider::reclamp(float before) {
     value_ = clamped(before);

@@ -194,7 +194,9 @@ private:
 };
 
 // A player's tap on a button (see Button::tap).
-inline bool tap(Button& button) { return button.tap(); }
+inline bool tap(Button& button) {
+    return button.tap();
+}
 
 class Slider : public Selectable {
 public:
@@ -266,6 +268,8 @@ private:
     UiListeners<bool> listeners_;
 };
 
-inline bool tap(Toggle& toggle) { return toggle.tap(); }
+inline bool tap(Toggle& toggle) {
+    return toggle.tap();
+}
 
 }  // namespace fps

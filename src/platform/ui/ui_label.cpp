@@ -5,7 +5,9 @@
 
 namespace fps {
 
-void GuiService::end_of_frame() { run_pass(); }
+void GuiService::end_of_frame() {
+    run_pass();
+}
 
 void GuiService::run_pass() {
     if (in_pass_) return;  // an OnGUI method that runs a pass itself

@@ -1,7 +1,7 @@
 #include "platform/ui/ui_sprite.h"
 
-#include "platform/data/assets.h"
 #include "platform/core/log.h"
+#include "platform/data/assets.h"
 
 #include <cmath>
 #include <set>
@@ -105,7 +105,9 @@ std::shared_ptr<Asset> parse_sprite_atlas(const Json& j, AssetLoadContext& ctx, 
 FPS_REGISTER_ASSET_TYPE(Sprite, parse_sprite)
 FPS_REGISTER_ASSET_TYPE(SpriteAtlas, parse_sprite_atlas)
 
-bool SpriteAtlas::has_sprite(std::string_view sprite_name) const { return find_sprite(sprite_name) != nullptr; }
+bool SpriteAtlas::has_sprite(std::string_view sprite_name) const {
+    return find_sprite(sprite_name) != nullptr;
+}
 
 AssetRef<Sprite> SpriteAtlas::get_sprite(std::string_view sprite_name) const {
     if (const std::shared_ptr<Sprite>& s = find_sprite(sprite_name)) {

@@ -8,8 +8,8 @@
 // An atlas entry is either the path of a sprite file or a sprite written in place. Sprites
 // written in place are addressed as "<atlas path>#<name>" when a field that holds one is dumped.
 
-#include "platform/data/asset.h"
 #include "platform/core/math.h"
+#include "platform/data/asset.h"
 
 #include <memory>
 #include <string>

@@ -162,30 +162,34 @@ TEST_P(AnimatorConditionTest, TransitionTakenExactlyWhenConditionHolds) {
                                          c.type, c.condition);
     Animator* a = make(json.c_str());
     Json v = Json::parse(c.value);
-    if (v.is_boolean()) a->set_bool("P", v.get<bool>());
-    else if (v.is_number_integer() && std::string(c.type) == "int") a->set_integer("P", v.get<int>());
-    else a->set_float("P", v.get<float>());
+    if (v.is_boolean())
+        a->set_bool("P", v.get<bool>());
+    else if (v.is_number_integer() && std::string(c.type) == "int")
+        a->set_integer("P", v.get<int>());
+    else
+        a->set_float("P", v.get<float>());
     step();
     EXPECT_EQ(a->is_in_state("B"), c.taken) << c.condition << " with P = " << c.value;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     AnimatorConditionModes, AnimatorConditionTest,
-    ::testing::Values(ConditionCase{"bool", R"({"parameter": "P", "value": true})", "true", true},
-                      ConditionCase{"bool", R"({"parameter": "P", "value": true})", "false", false},
-                      ConditionCase{"bool", R"({"parameter": "P", "value": false})", "false", true},
-                      ConditionCase{"bool", R"({"parameter": "P", "mode": "not_equals", "value": true})", "false", true},
-                      ConditionCase{"int", R"({"parameter": "P", "mode": "greater", "value": 2})", "3", true},
-                      ConditionCase{"int", R"({"parameter": "P", "mode": "greater", "value": 2})", "2", false},
-                      ConditionCase{"int", R"({"parameter": "P", "mode": "less", "value": 2})", "1", true},
-                      ConditionCase{"int", R"({"parameter": "P", "mode": "less", "value": 2})", "2", false},
-                      ConditionCase{"int", R"({"parameter": "P", "mode": "equals", "value": 2})", "2", true},
-                      ConditionCase{"int", R"({"parameter": "P", "mode": "equals", "value": 2})", "3", false},
-                      ConditionCase{"int", R"({"parameter": "P", "mode": "not_equals", "value": 2})", "2", false},
-                      ConditionCase{"float", R"({"parameter": "P", "mode": "greater", "value": 0.5})", "0.5", false},
-                      ConditionCase{"float", R"({"parameter": "P", "mode": "greater", "value": 0.5})", "0.6", true},
-                      ConditionCase{"float", R"({"parameter": "P", "mode": "less", "value": 0.5})", "0.4", true},
-                      ConditionCase{"float", R"({"parameter": "P", "mode": "equals", "value": 0.5})", "0.5", true}));
+    ::testing::Values(
+        ConditionCase{"bool", R"({"parameter": "P", "value": true})", "true", true},
+        ConditionCase{"bool", R"({"parameter": "P", "value": true})", "false", false},
+        ConditionCase{"bool", R"({"parameter": "P", "value": false})", "false", true},
+        ConditionCase{"bool", R"({"parameter": "P", "mode": "not_equals", "value": true})", "false", true},
+        ConditionCase{"int", R"({"parameter": "P", "mode": "greater", "value": 2})", "3", true},
+        ConditionCase{"int", R"({"parameter": "P", "mode": "greater", "value": 2})", "2", false},
+        ConditionCase{"int", R"({"parameter": "P", "mode": "less", "value": 2})", "1", true},
+        ConditionCase{"int", R"({"parameter": "P", "mode": "less", "value": 2})", "2", false},
+        ConditionCase{"int", R"({"parameter": "P", "mode": "equals", "value": 2})", "2", true},
+        ConditionCase{"int", R"({"parameter": "P", "mode": "equals", "value": 2})", "3", false},
+        ConditionCase{"int", R"({"parameter": "P", "mode": "not_equals", "value": 2})", "2", false},
+        ConditionCase{"float", R"({"parameter": "P", "mode": "greater", "value": 0.5})", "0.5", false},
+        ConditionCase{"float", R"({"parameter": "P", "mode": "greater", "value": 0.5})", "0.6", true},
+        ConditionCase{"float", R"({"parameter": "P", "mode": "less", "value": 0.5})", "0.4", true},
+        ConditionCase{"float", R"({"parameter": "P", "mode": "equals", "value": 0.5})", "0.5", true}));
 
 TEST_F(AnimatorTest, TriggerIsConsumedOnceByTheTransitionThatUsesIt) {
     Animator* a = make(kLocomotion);
@@ -365,8 +369,10 @@ TEST_P(AnimatorSwitchOffTest, SwitchedOffIgnoresWritesReadsDefaultsAndRestarts) 
     Animator* a = make(kLocomotion, &body);
     GameObject* rig = body->parent();
     auto switch_on = [&](bool on) {
-        if (GetParam().whole_object) rig->set_active(on);
-        else a->set_enabled(on);
+        if (GetParam().whole_object)
+            rig->set_active(on);
+        else
+            a->set_enabled(on);
     };
     a->set_bool("Walk", true);
     a->set_integer("Ammo", 3);
@@ -433,7 +439,9 @@ TEST_F(AnimatorTest, BadNamesLogOneLineWithThePathAndChangeNothing) {
     EXPECT_TRUE(a->is_in_state("Walk"));
     a->play("Reload", 2);
     EXPECT_TRUE(a->is_in_state("Walk"));
-    EXPECT_EQ(log().count("Animator on 'Rig/Body': play(\"Run\"): controller 'test/anim.json' has no state \"Run\""), 1);
+    EXPECT_EQ(log().count(
+                  "Animator on 'Rig/Body': play(\"Run\"): controller 'test/anim.json' has no state \"Run\""),
+              1);
     EXPECT_EQ(log().count("Animator on 'Rig/Body': set_bool(\"Sprint\")"), 1);
     EXPECT_EQ(log().count("parameter \"Walk\" of controller 'test/anim.json' is a bool, not a float"), 1);
     EXPECT_EQ(log().count("get_integer(\"Clip\")"), 1);
@@ -472,11 +480,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadController{R"({"type": "AnimatorController"})", "needs a non-empty list \"states\""},
         BadController{R"({"states": [{"name": "A", "length": 1, "events": [{"time": 1.5, "method": "M"}]}]})",
                       "states[0].events[0].time: 1.5 lies outside the state's 0..1 seconds"},
-        BadController{R"({"states": [{"name": "A", "length": 0}]})", "states[0].length: must be greater than 0"},
-        BadController{R"({"states": [{"name": "A"}, {"name": "A"}]})", "states[1]: a second state named \"A\""},
-        BadController{R"({"states": [{"name": "A"}], "default_state": "B"})", "default_state: no state is named \"B\""},
-        BadController{R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "exit_time": 1}]})",
-                      "transitions[0].to: no state is named \"B\""},
+        BadController{R"({"states": [{"name": "A", "length": 0}]})",
+                      "states[0].length: must be greater than 0"},
+        BadController{R"({"states": [{"name": "A"}, {"name": "A"}]})",
+                      "states[1]: a second state named \"A\""},
+        BadController{R"({"states": [{"name": "A"}], "default_state": "B"})",
+                      "default_state: no state is named \"B\""},
+        BadController{
+            R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "exit_time": 1}]})",
+            "transitions[0].to: no state is named \"B\""},
         BadController{R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A"}]})",
                       "needs conditions or an exit time"},
         BadController{R"({"states": [{"name": "A"}], "transitions": [{"to": "A", "exit_time": 1}]})",
@@ -487,8 +499,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadController{R"({"parameters": [{"name": "N", "type": "int"}], "states": [{"name": "A"}],
                           "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "N", "value": 1}]}]})",
                       "an int condition needs a mode"},
-        BadController{R"({"parameters": [{"name": "T", "type": "trigger", "default": true}], "states": [{"name": "A"}]})",
-                      "a trigger has no default"},
+        BadController{
+            R"({"parameters": [{"name": "T", "type": "trigger", "default": true}], "states": [{"name": "A"}]})",
+            "a trigger has no default"},
         BadController{R"({"parameters": [{"name": "T", "type": "string"}], "states": [{"name": "A"}]})",
                       "type must be \"bool\", \"int\", \"float\" or \"trigger\""}));
 

@@ -160,7 +160,8 @@ TEST_F(AudioTest, VolumesAndSettingsRoundTripExactly) {
     ASSERT_TRUE(volume.access->from_json(s, Json(0.6), reader, error)) << error;
     EXPECT_EQ(s->volume(), 0.6f);
     AudioSource* copy = make("Copy");
-    ASSERT_TRUE(volume.access->from_json(copy, volume.access->to_json(s, FieldWriter()), reader, error)) << error;
+    ASSERT_TRUE(volume.access->from_json(copy, volume.access->to_json(s, FieldWriter()), reader, error))
+        << error;
     EXPECT_EQ(copy->volume(), 0.6f);
     EXPECT_TRUE(volume.access->equal(s, copy));
 }
@@ -173,7 +174,8 @@ TEST_F(AudioTest, OutputGroupIsWrittenAsMixerPathAndGroupName) {
     ASSERT_TRUE(group.access->from_json(s, Json("audio/main.mixer.json#SFX"), reader, error)) << error;
     ASSERT_TRUE(s->output_group());
     EXPECT_EQ(s->output_group().name(), "SFX");
-    EXPECT_EQ(s->output_group().mixer->groups[static_cast<size_t>(s->output_group().group()->parent)].name, "Master");
+    EXPECT_EQ(s->output_group().mixer->groups[static_cast<size_t>(s->output_group().group()->parent)].name,
+              "Master");
     EXPECT_EQ(group.access->to_json(s, FieldWriter()), Json("audio/main.mixer.json#SFX"));
 
     EXPECT_FALSE(group.access->from_json(s, Json("audio/main.mixer.json#Voices"), reader, error));
@@ -253,7 +255,8 @@ TEST_F(AudioTest, BadInputIsLoggedOnceAndPlaysNothing) {
 TEST_F(AudioTest, ClipFileWithoutLengthIsRejectedNamingTheFile) {
     AssetRootScope root(FPS_TEST_FIXTURES);
     std::string error;
-    EXPECT_TRUE(AssetDatabase::instance().load("audio/shot.clip.json", AudioClip::kAssetType, error)) << error;
+    EXPECT_TRUE(AssetDatabase::instance().load("audio/shot.clip.json", AudioClip::kAssetType, error))
+        << error;
     EXPECT_FALSE(AssetDatabase::instance().load("audio/no_length.clip.json", AudioClip::kAssetType, error));
     EXPECT_EQ(error, "asset 'audio/no_length.clip.json': an audio clip needs a \"length\" in seconds");
 
@@ -274,7 +277,8 @@ TEST(AudioMixerFile, BadGroupsAndParametersAreRejected) {
         {R"({"groups": [{"name": "M"}, {"name": "M"}]})", "a second group named \"M\""},
         {R"({"groups": [{"name": "M"}], "parameters": [{"name": "V", "group": "X"}]})",
          "parameters[0]: no group is named \"X\""},
-        {R"({"groups": [{"name": "M"}], "parameters": [{"name": "V", "default": 30}]})", "default 30 lies outside -80..20"},
+        {R"({"groups": [{"name": "M"}], "parameters": [{"name": "V", "default": 30}]})",
+         "default 30 lies outside -80..20"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -296,7 +300,8 @@ TEST_F(AudioTest, SceneFileSetsEverySourceFieldAndReportsAClipWithoutLengthOnce)
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("Broken"), std::string::npos) << problems[0];
     EXPECT_NE(problems[0].find("AudioSource.clip"), std::string::npos) << problems[0];
-    EXPECT_NE(problems[0].find("'audio/no_length.clip.json': an audio clip needs a \"length\""), std::string::npos)
+    EXPECT_NE(problems[0].find("'audio/no_length.clip.json': an audio clip needs a \"length\""),
+              std::string::npos)
         << problems[0];
 
     auto* s = scene().find("Speaker")->get_component<AudioSource>();

@@ -41,13 +41,12 @@ TEST_F(FrameTest, NumberOfFixedStepsFollowsFrameLengthAndTimeScale) {
         int expected_steps;
     };
     const Case cases[] = {
-        {1.0 / 60, 1.0f, 60, 50},   // one second of play
-        {1.0 / 60, 0.2f, 60, 10},   // slowed down
-        {1.0 / 60, 0.0f, 60, 0},    // paused
-        {0.1, 1.0f, 10, 50},
-        {0.02, 1.0f, 7, 7},
-        {1.0, 1.0f, 1, 8},          // clamped to 1/3 s = 16 steps, capped at 8 per frame
-        {0.25, 1.0f, 4, 32},        // 12.5 steps due each frame, 8 run
+        {1.0 / 60, 1.0f, 60, 50},  // one second of play
+        {1.0 / 60, 0.2f, 60, 10},  // slowed down
+        {1.0 / 60, 0.0f, 60, 0},   // paused
+        {0.1, 1.0f, 10, 50},      {0.02, 1.0f, 7, 7},
+        {1.0, 1.0f, 1, 8},    // clamped to 1/3 s = 16 steps, capped at 8 per frame
+        {0.25, 1.0f, 4, 32},  // 12.5 steps due each frame, 8 run
     };
     for (const auto& c : cases) {
         Engine engine;

@@ -112,7 +112,8 @@ TEST_F(LifecycleTest, ObjectsActivatedTogetherFromATimedStepFindEachOtherInStart
     ASSERT_TRUE(run_until([] { return journal().size() >= 5; }, 1.0));
     EXPECT_TRUE(seeker->found);
     // Both were switched on inside the routine; the starts come after it.
-    EXPECT_THAT(journal(), ElementsAre("target.awake", "target.enable", "activated", "seeker.start", "target.start"));
+    EXPECT_THAT(journal(),
+                ElementsAre("target.awake", "target.enable", "activated", "seeker.start", "target.start"));
 }
 
 TEST_F(LifecycleTest, InstantiateRunsAwakeAndEnableInsideTheCallForActiveCopiesOnly) {

@@ -30,11 +30,11 @@ TEST(MathTest, PositiveAnglesTurnTheAxesTheAgreedWay) {
         Vec3 expected;
     };
     const Case cases[] = {
-        {{0, 90, 0}, vec3_forward(), vec3_right()},   // yaw right
-        {{0, -90, 0}, vec3_forward(), vec3_left()},   // yaw left
-        {{90, 0, 0}, vec3_forward(), vec3_down()},    // pitch nose down
-        {{-90, 0, 0}, vec3_forward(), vec3_up()},     // pitch nose up
-        {{0, 0, 90}, vec3_right(), vec3_up()},        // roll
+        {{0, 90, 0}, vec3_forward(), vec3_right()},  // yaw right
+        {{0, -90, 0}, vec3_forward(), vec3_left()},  // yaw left
+        {{90, 0, 0}, vec3_forward(), vec3_down()},   // pitch nose down
+        {{-90, 0, 0}, vec3_forward(), vec3_up()},    // pitch nose up
+        {{0, 0, 90}, vec3_right(), vec3_up()},       // roll
         {{0, 180, 0}, vec3_right(), vec3_left()},
     };
     for (const Case& c : cases) {
@@ -58,10 +58,9 @@ TEST(MathTest, EulerAnglesApplyZThenXThenY) {
 }
 
 TEST(MathTest, QuatToEulerRoundTripsAndWrapsIntoZeroTo360) {
-    const std::vector<Vec3> cases = {
-        {0, 0, 0},       {10, 20, 30},    {-10, -20, -30}, {45, 270, 5},   {89, 10, 10},
-        {-89, 350, 359}, {0, 180, 0},     {30, 0, 180},    {60, 123, 321}, {0.5f, 0.25f, 0.75f},
-        {-45, 720, -370}};
+    const std::vector<Vec3> cases = {{0, 0, 0},      {10, 20, 30},         {-10, -20, -30}, {45, 270, 5},
+                                     {89, 10, 10},   {-89, 350, 359},      {0, 180, 0},     {30, 0, 180},
+                                     {60, 123, 321}, {0.5f, 0.25f, 0.75f}, {-45, 720, -370}};
     for (const Vec3& in : cases) {
         const Quat q = euler_to_quat(in);
         const Vec3 out = quat_to_euler(q);
@@ -83,8 +82,8 @@ TEST(MathTest, QuatToEulerAtStraightUpOrDownKeepsTheRotation) {
         const Vec3 out = quat_to_euler(q);
         ASSERT_TRUE(std::isfinite(out.x) && std::isfinite(out.y) && std::isfinite(out.z));
         EXPECT_LT(quat_angle(q, euler_to_quat(out)), 0.05f)
-            << "(" << in.x << ", " << in.y << ", " << in.z << ") read back as (" << out.x << ", "
-            << out.y << ", " << out.z << ")";
+            << "(" << in.x << ", " << in.y << ", " << in.z << ") read back as (" << out.x << ", " << out.y
+            << ", " << out.z << ")";
     }
 }
 
@@ -96,9 +95,8 @@ TEST(MathTest, LookRotationFacesForwardWithUpAsRequested) {
         Vec3 up;
     };
     const Case cases[] = {
-        {{0, 0, 1}, {0, 1, 0}},   {{1, 0, 0}, {0, 1, 0}},  {{0, 0, -5}, {0, 1, 0}},
-        {{1, 1, 1}, {0, 1, 0}},   {{3, -2, 0.5f}, {0, 1, 0}}, {{0, 0, 1}, {1, 0, 0}},
-        {{0, 1, 1}, {0, 2, 0}},
+        {{0, 0, 1}, {0, 1, 0}},     {{1, 0, 0}, {0, 1, 0}}, {{0, 0, -5}, {0, 1, 0}}, {{1, 1, 1}, {0, 1, 0}},
+        {{3, -2, 0.5f}, {0, 1, 0}}, {{0, 0, 1}, {1, 0, 0}}, {{0, 1, 1}, {0, 2, 0}},
     };
     for (const Case& c : cases) {
         const Quat q = look_rotation(c.forward, c.up);
@@ -129,9 +127,9 @@ TEST(MathTest, FromToRotationTurnsOneDirectionOntoTheOther) {
         Vec3 to;
     };
     const Case cases[] = {
-        {{0, 0, 1}, {1, 0, 0}},  {{0, 0, 2}, {0, 5, 0}},       {{1, 2, 3}, {-3, 1, 0.5f}},
-        {{1, 0, 0}, {1, 0, 0}},  {{1, 0, 0}, {-1, 0, 0}},      {{0, 1, 0}, {0, -1, 0}},
-        {{0, 0, 1}, {0, 0, -1}}, {{1, 1e-4f, 0}, {-1, 0, 0}},  {{0.3f, -0.4f, 0.5f}, {-0.3f, 0.4f, -0.5f}},
+        {{0, 0, 1}, {1, 0, 0}},  {{0, 0, 2}, {0, 5, 0}},      {{1, 2, 3}, {-3, 1, 0.5f}},
+        {{1, 0, 0}, {1, 0, 0}},  {{1, 0, 0}, {-1, 0, 0}},     {{0, 1, 0}, {0, -1, 0}},
+        {{0, 0, 1}, {0, 0, -1}}, {{1, 1e-4f, 0}, {-1, 0, 0}}, {{0.3f, -0.4f, 0.5f}, {-0.3f, 0.4f, -0.5f}},
     };
     for (const Case& c : cases) {
         const Quat q = from_to_rotation(c.from, c.to);
@@ -252,8 +250,8 @@ TEST(MathTest, AnglesWrapTheShortWay) {
         float current, target, delta;
     };
     const Case cases[] = {
-        {10, 350, -20}, {350, 10, 20}, {0, 180, 180}, {0, 190, -170}, {0, 540, 180},
-        {-720, 30, 30}, {90, 90, 0},   {0, -181, 179},
+        {10, 350, -20}, {350, 10, 20},  {0, 180, 180}, {0, 190, -170},
+        {0, 540, 180},  {-720, 30, 30}, {90, 90, 0},   {0, -181, 179},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(c.delta, delta_angle(c.current, c.target), 1e-4f) << c.current << " -> " << c.target;
@@ -270,8 +268,8 @@ TEST(MathTest, RepeatAndPingPong) {
         float t, length, repeat, ping_pong;
     };
     const Case cases[] = {
-        {0, 3, 0, 0},       {1, 3, 1, 1},  {3.5f, 3, 0.5f, 2.5f}, {-1, 3, 2, 1},
-        {7, 3, 1, 1},       {5, 3, 2, 1},  {6, 3, 0, 0},          {-0.5f, 2, 1.5f, 0.5f},
+        {0, 3, 0, 0}, {1, 3, 1, 1}, {3.5f, 3, 0.5f, 2.5f}, {-1, 3, 2, 1},
+        {7, 3, 1, 1}, {5, 3, 2, 1}, {6, 3, 0, 0},          {-0.5f, 2, 1.5f, 0.5f},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(c.repeat, repeat(c.t, c.length), 1e-5f) << "repeat " << c.t << " " << c.length;
@@ -287,8 +285,19 @@ TEST(MathTest, RoundingIsHalfToEven) {
         float in, out;
     };
     const Case cases[] = {
-        {2.5f, 2},  {3.5f, 4},   {-2.5f, -2}, {-3.5f, -4}, {0.5f, 0},   {1.5f, 2}, {-0.5f, 0},
-        {2.4f, 2},  {2.6f, 3},   {-2.6f, -3}, {7, 7},      {0.49999997f, 0},        {8388609.0f, 8388609.0f},
+        {2.5f, 2},
+        {3.5f, 4},
+        {-2.5f, -2},
+        {-3.5f, -4},
+        {0.5f, 0},
+        {1.5f, 2},
+        {-0.5f, 0},
+        {2.4f, 2},
+        {2.6f, 3},
+        {-2.6f, -3},
+        {7, 7},
+        {0.49999997f, 0},
+        {8388609.0f, 8388609.0f},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.out, round_half_even(c.in)) << c.in;
@@ -337,8 +346,7 @@ TEST(MathTest, SmoothDampStopsOnTargetInsteadOfPassingIt) {
     v = -100.0f;
     EXPECT_EQ(-10.0f, smooth_damp(0.0f, -10.0f, v, 1.0f, 0.5f));
     Vec3 pv(0, 0, 100);
-    expect_vec_near(Vec3(0, 0, 10), smooth_damp(Vec3(0), Vec3(0, 0, 10), pv, 1.0f, 0.5f), 0,
-                    "vector");
+    expect_vec_near(Vec3(0, 0, 10), smooth_damp(Vec3(0), Vec3(0, 0, 10), pv, 1.0f, 0.5f), 0, "vector");
     expect_vec_near(Vec3(0), pv, 0, "vector velocity");
 }
 

@@ -55,7 +55,8 @@ TEST(TextFormatTest, RoundsHalfAwayFromZero) {
         {9.96, "0.0", "10.0"},
         {-1.25, "0.0", "-1.3"},
         {5.999, "0.00", "6.00"},
-        // Cut to 15 significant digits first: 2.675 is stored as 2.67499999999999982236431605997495353221893310546875.
+        // Cut to 15 significant digits first: 2.675 is stored
+        // as 2.67499999999999982236431605997495353221893310546875.
         {2.675, "0.00", "2.68"},
         {1.005, "0.00", "1.01"},
         {99.5, "00", "100"},
@@ -148,12 +149,12 @@ TEST(TextFormatTest, SectionsPickPositiveNegativeAndZero) {
         {0, "0;(0);zero", "zero"},
         {-0.2, "0;(0);zero", "zero"},  // rounds to zero in its own section
         {0.2, "0;(0);zero", "zero"},
-        {-5, "0;", "-5"},           // empty negative section: first one, with its sign
+        {-5, "0;", "-5"},  // empty negative section: first one, with its sign
         {-5, "0;;zero", "-5"},
-        {0, "0;(0)", "0"},          // no zero section
+        {0, "0;(0)", "0"},  // no zero section
         {-5, "+0;-0", "-5"},
         {5, "+0;-0", "+5"},
-        {-5, "'a;b'0", "-a;b5"},    // quoted ';' is text, not a separator
+        {-5, "'a;b'0", "-a;b5"},  // quoted ';' is text, not a separator
     });
 }
 

@@ -49,8 +49,10 @@ TEST_F(ProjectSettingsTest, ProblemsAreReportedAndTheRestIsKept) {
         {R"({"layers": {"8": "Water"}})", "p.json: layers.8: the name \"Water\" is used by another layer"},
         {R"({"layers": {"32": "Far"}})", "p.json: layers: \"32\" is not a layer number 0-31"},
         {R"({"layers": {"9": 3}})", "p.json: layers.9: expected a layer name, got 3"},
-        {R"({"ignore_collisions": [["Default", "Nowhere"]]})", "p.json: ignore_collisions[0]: unknown layer \"Nowhere\""},
-        {R"({"ignore_collisions": [["Default"]]})", "p.json: ignore_collisions[0]: expected a pair [layer, layer], got a list"},
+        {R"({"ignore_collisions": [["Default", "Nowhere"]]})",
+         "p.json: ignore_collisions[0]: unknown layer \"Nowhere\""},
+        {R"({"ignore_collisions": [["Default"]]})",
+         "p.json: ignore_collisions[0]: expected a pair [layer, layer], got a list"},
         {R"({"navigation": {"agent_radius": -1}})",
          "p.json: navigation.agent_radius: expected a positive number, got -1"},
         {R"({"navigation": {"max_slope": 120}})",
@@ -67,9 +69,10 @@ TEST_F(ProjectSettingsTest, ProblemsAreReportedAndTheRestIsKept) {
     // Good parts of a file with a bad part are used.
     ProjectSettings s;
     std::vector<std::string> problems;
-    ProjectSettings::parse(Json::parse(R"({"layers": {"9": "Player", "0": "Ground"}, "ignore_collisions": [[9, "Default"]],
+    ProjectSettings::parse(
+        Json::parse(R"({"layers": {"9": "Player", "0": "Ground"}, "ignore_collisions": [[9, "Default"]],
                                            "navigation": {"agent_radius": 0.3, "cell_size": 0}})"),
-                           "p.json", s, problems);
+        "p.json", s, problems);
     EXPECT_EQ(problems.size(), 2u);
     EXPECT_EQ(s.layer_names[9], "Player");
     EXPECT_EQ(s.layer_names[0], "Default");

@@ -1,5 +1,5 @@
-#include "platform/data/assets.h"
 #include "platform/data/scene_file.h"
+#include "platform/data/assets.h"
 #include "support/engine_fixture.h"
 #include "support/test_assets.h"
 
@@ -51,7 +51,9 @@ struct ProbeStats {
     static constexpr const char* kTypeName = "ProbeStats";
     int hits = 0;
     float reach = 1;
-    static void reflect(StructBuilder<ProbeStats>& b) { b.field("hits", &ProbeStats::hits).field("reach", &ProbeStats::reach); }
+    static void reflect(StructBuilder<ProbeStats>& b) {
+        b.field("hits", &ProbeStats::hits).field("reach", &ProbeStats::reach);
+    }
 };
 
 enum class ProbeMode { Idle, Alert, Fire };
@@ -107,7 +109,9 @@ public:
 };
 FPS_REGISTER_COMPONENT(DataProbe)
 
-std::string fixtures() { return std::string(FPS_TEST_FIXTURES) + "/data"; }
+std::string fixtures() {
+    return std::string(FPS_TEST_FIXTURES) + "/data";
+}
 
 SceneFileOptions fixture_options() {
     SceneFileOptions o;
@@ -129,9 +133,11 @@ void expect_same_fields(const Component& a, const Component& b, const std::strin
     const void* ib = t.instance(const_cast<Component*>(&b));
     FieldWriter w;
     for (const auto& f : t.fields) {
-        if (holds_references(f)) EXPECT_EQ(f.access->to_json(ia, w), f.access->to_json(ib, w)) << where << " " << f.name;
-        else EXPECT_TRUE(f.access->equal(ia, ib)) << where << " " << f.name << ": " << f.access->to_json(ia, w) << " vs "
-                                                   << f.access->to_json(ib, w);
+        if (holds_references(f))
+            EXPECT_EQ(f.access->to_json(ia, w), f.access->to_json(ib, w)) << where << " " << f.name;
+        else
+            EXPECT_TRUE(f.access->equal(ia, ib)) << where << " " << f.name << ": " << f.access->to_json(ia, w)
+                                                 << " vs " << f.access->to_json(ib, w);
     }
 }
 
@@ -149,10 +155,12 @@ void expect_same_objects(const GameObject& a, const GameObject& b) {
     EXPECT_EQ(a.active_self(), b.active_self()) << where;
     expect_near(a.local_position(), b.local_position(), where + " position");
     expect_near(a.local_scale(), b.local_scale(), where + " scale");
-    EXPECT_NEAR(std::fabs(glm::dot(a.local_rotation(), b.local_rotation())), 1.0f, 1e-5) << where << " rotation";
+    EXPECT_NEAR(std::fabs(glm::dot(a.local_rotation(), b.local_rotation())), 1.0f, 1e-5)
+        << where << " rotation";
     ASSERT_EQ(a.components().size(), b.components().size()) << where;
     for (size_t i = 0; i < a.components().size(); ++i)
-        expect_same_fields(*a.components()[i], *b.components()[i], where + " " + a.components()[i]->type_name());
+        expect_same_fields(*a.components()[i], *b.components()[i],
+                           where + " " + a.components()[i]->type_name());
     ASSERT_EQ(a.children().size(), b.children().size()) << where;
     for (size_t i = 0; i < a.children().size(); ++i) expect_same_objects(*a.children()[i], *b.children()[i]);
 }
@@ -230,7 +238,8 @@ TEST_F(SceneFileTest, PrefabInstancesTakeTheirOverridesAndKeepTheRest) {
     EXPECT_EQ(b->game_object().tag(), "Enemy");
     EXPECT_EQ(b->game_object().layer(), 10);
     expect_near(a->game_object().local_position(), Vec3(1, 0, 0), "instance position");
-    expect_near(scene().find_by_path("Soldier A/Body")->local_position(), Vec3(0, 1, 0), "prefab child position");
+    expect_near(scene().find_by_path("Soldier A/Body")->local_position(), Vec3(0, 1, 0),
+                "prefab child position");
 
     GameObject* gun_b = scene().find_by_path("Soldier B/Body/Gun");
     ASSERT_NE(gun_b, nullptr);
@@ -238,7 +247,8 @@ TEST_F(SceneFileTest, PrefabInstancesTakeTheirOverridesAndKeepTheRest) {
     auto* gun_probe = gun_b->get_component<DataProbe>();
     EXPECT_FALSE(gun_probe->enabled());
     EXPECT_EQ(gun_probe->Count, 10);
-    EXPECT_EQ(gun_probe->Target.get(), scene().find_by_path("World/Player")) << "override paths are scene paths";
+    EXPECT_EQ(gun_probe->Target.get(), scene().find_by_path("World/Player"))
+        << "override paths are scene paths";
     EXPECT_NE(scene().find_by_path("Soldier B/Radio"), nullptr) << "an instance may add children";
 }
 
@@ -257,7 +267,8 @@ TEST_F(SceneFileTest, ReferencesInsideAPrefabPointIntoTheirOwnInstance) {
         EXPECT_EQ(root->Waypoints[1].get(), scene().find_by_path(inst + "/Body")) << inst;
     }
     auto* gun_a = probe<DataProbe>(scene(), "Soldier A/Body/Gun");
-    EXPECT_EQ(gun_a->Target.get(), scene().find_by_path("Soldier A")) << "\".\" anywhere in a prefab is its root";
+    EXPECT_EQ(gun_a->Target.get(), scene().find_by_path("Soldier A"))
+        << "\".\" anywhere in a prefab is its root";
 
     // A prefab inside a prefab: the outer prefab's overrides and fields read from the outer root.
     auto* squad = probe<DataProbe>(scene(), "Squad");
@@ -290,7 +301,8 @@ TEST_F(SceneFileTest, APrefabPathInAReferenceGivesATemplateThatInstantiateCopies
     EXPECT_TRUE(is_prefab_template(*tmpl));
     EXPECT_FALSE(tmpl->active_in_hierarchy());
     EXPECT_EQ(tmpl->get_component<DataProbe>()->awakes, 0) << "nothing of a template runs";
-    EXPECT_EQ(scene().find_with_tag("Enemy"), scene().find_by_path("Soldier A")) << "lookups do not see templates";
+    EXPECT_EQ(scene().find_with_tag("Enemy"), scene().find_by_path("Soldier A"))
+        << "lookups do not see templates";
     // The template's own references stay inside it.
     EXPECT_EQ(tmpl->get_component<DataProbe>()->Target.get(), tmpl->find_child("Body/Gun"));
 
@@ -312,7 +324,8 @@ TEST_F(SceneFileTest, APrefabPathInAReferenceGivesATemplateThatInstantiateCopies
 TEST_F(SceneFileTest, InstantiatePrefabBuildsALiveCopy) {
     GameObject* parent = scene().create_object("Holder");
     std::vector<std::string> problems;
-    GameObject* squad = instantiate_prefab(scene(), "prefabs/squad.json", parent, problems, fixture_options());
+    GameObject* squad =
+        instantiate_prefab(scene(), "prefabs/squad.json", parent, problems, fixture_options());
     ASSERT_NE(squad, nullptr) << joined(problems);
     EXPECT_TRUE(problems.empty()) << joined(problems);
     EXPECT_EQ(squad->path(), "Holder/Squad");
@@ -342,7 +355,8 @@ TEST_F(SceneFileTest, DumpThenLoadGivesTheSameSceneWithReferencesListsAndAssets)
     first.find_by_path("World/Player")->set_layer(4);
 
     Json dump = dump_scene(first);
-    EXPECT_FALSE(dump.dump().find("[prefab templates]") != std::string::npos) << "templates are written as prefab paths";
+    EXPECT_FALSE(dump.dump().find("[prefab templates]") != std::string::npos)
+        << "templates are written as prefab paths";
     Scene second("second");
     ASSERT_TRUE(load_scene_json(second, dump, "dump.json", problems, fixture_options())) << joined(problems);
     expect_same_scenes(first, second);
@@ -370,7 +384,8 @@ TEST_F(SceneFileTest, SiblingsWithTheSameNameAreReachedByIndexAndKeepTheirRefere
     EXPECT_EQ(spawner->Waypoints[2].get(), first.roots()[0]);
 
     Scene again("again");
-    ASSERT_TRUE(load_scene_json(again, dump_scene(first), "dump.json", problems, fixture_options())) << joined(problems);
+    ASSERT_TRUE(load_scene_json(again, dump_scene(first), "dump.json", problems, fixture_options()))
+        << joined(problems);
     expect_same_scenes(first, again);
     GameObject* copy = again.roots()[1];
     EXPECT_EQ(copy->get_component<DataProbe>()->Target.get(), copy->find_child("Body/Gun"))
@@ -380,19 +395,34 @@ TEST_F(SceneFileTest, SiblingsWithTheSameNameAreReachedByIndexAndKeepTheirRefere
 // A value unlike the default for each plain kind, so that a loader that ignores a field fails.
 void change_value(const FieldInfo& f, Json& v) {
     switch (f.kind) {
-        case FieldKind::Bool: v = !v.get<bool>(); break;
-        case FieldKind::Int: v = v.get<int64_t>() > INT_MAX - 7 ? v.get<int64_t>() - 7 : v.get<int64_t>() + 7; break;
-        case FieldKind::Float: v = static_cast<float>(v.get<double>()) + 1.25f; break;
-        case FieldKind::Text: v = v.get<std::string>() + "~changed"; break;
+        case FieldKind::Bool:
+            v = !v.get<bool>();
+            break;
+        case FieldKind::Int:
+            v = v.get<int64_t>() > INT_MAX - 7 ? v.get<int64_t>() - 7 : v.get<int64_t>() + 7;
+            break;
+        case FieldKind::Float:
+            v = static_cast<float>(v.get<double>()) + 1.25f;
+            break;
+        case FieldKind::Text:
+            v = v.get<std::string>() + "~changed";
+            break;
         case FieldKind::Vec2:
         case FieldKind::Vec3:
         case FieldKind::Vec4:
             for (auto& x : v) x = static_cast<float>(x.get<double>()) + 0.5f;
             break;
-        case FieldKind::Quat: v = Json::array({0.0, 0.38268343, 0.0, 0.92387953}); break;
-        case FieldKind::Color: v = Json::array({0.25, 0.5, 0.75, 1.0}); break;
-        case FieldKind::ObjectRef: v = "Target"; break;
-        default: break;  // references to components, assets, lists, structs and enums keep their defaults
+        case FieldKind::Quat:
+            v = Json::array({0.0, 0.38268343, 0.0, 0.92387953});
+            break;
+        case FieldKind::Color:
+            v = Json::array({0.25, 0.5, 0.75, 1.0});
+            break;
+        case FieldKind::ObjectRef:
+            v = "Target";
+            break;
+        default:
+            break;  // references to components, assets, lists, structs and enums keep their defaults
     }
 }
 
@@ -407,7 +437,8 @@ TEST_F(SceneFileTest, EveryRegisteredComponentTypeSurvivesDumpAndLoad) {
         // Built under inactive objects: the values travel, no behaviour runs.
         Json start = Json::parse(R"({"objects": [
             {"name": "Holder", "active": false, "transform": {"position": [1, 2, 3], "rotation": [10, 20, 30], "scale": [1, 2, 1]},
-             "components": [{"type": ")" + name + R"(", "enabled": false}]},
+             "components": [{"type": ")" +
+                                 name + R"(", "enabled": false}]},
             {"name": "Target", "active": false}]})");
         std::vector<std::string> problems;
         Scene made("made");
@@ -438,19 +469,23 @@ std::string world_with(const std::string& thing_json) {
            thing_json + R"(, {"name": "Empty"}]}]})";
 }
 std::string probe_fields(const std::string& fields) {
-    return world_with(R"({"name": "Thing", "components": [{"type": "DataProbe", "fields": {)" + fields + "}}]}");
+    return world_with(R"({"name": "Thing", "components": [{"type": "DataProbe", "fields": {)" + fields +
+                      "}}]}");
 }
-std::string root_object(const std::string& obj) { return R"({"objects": [{"name": "World"}, )" + obj + "]}"; }
+std::string root_object(const std::string& obj) {
+    return R"({"objects": [{"name": "World"}, )" + obj + "]}";
+}
 
 TEST_F(SceneFileTest, EachKindOfProblemIsReportedWithFileObjectAndField) {
     struct Case {
         const char* what;
         std::string text;
-        std::string expected;  // the start of one reported problem
+        std::string expected;   // the start of one reported problem
         std::string also = "";  // and a part of its rest
     };
     const Case cases[] = {
-        {"bad JSON", R"({"objects": [ {"name": "A",, } ]})", "t.json: line 1, column 28: not valid JSON: syntax error"},
+        {"bad JSON", R"({"objects": [ {"name": "A",, } ]})",
+         "t.json: line 1, column 28: not valid JSON: syntax error"},
         {"unknown top-level key", R"({"objects": [], "object": []})",
          "t.json: unknown key \"object\" (did you mean \"objects\"?)"},
         {"unknown component type", world_with(R"({"name": "Thing", "components": [{"type": "DataPorbe"}]})"),
@@ -469,8 +504,8 @@ TEST_F(SceneFileTest, EachKindOfProblemIsReportedWithFileObjectAndField) {
          "t.json: World/Thing: DataProbe.Waypoints: [1]: no object at 'Nowhere'"},
         {"component missing on the target", probe_fields(R"("Peer": "World/Empty")"),
          "t.json: World/Thing: DataProbe.Peer: 'World/Empty' has no DataProbe"},
-        {"component of the wrong type", probe_fields(R"("Peer": "World#Recorder")"), "t.json: World/Thing: DataProbe.Peer: ",
-         "not a"},
+        {"component of the wrong type", probe_fields(R"("Peer": "World#Recorder")"),
+         "t.json: World/Thing: DataProbe.Peer: ", "not a"},
         {"unknown type after #", probe_fields(R"("Peer": "World#NoSuch")"),
          "t.json: World/Thing: DataProbe.Peer: unknown component type 'NoSuch'"},
         {"any-component reference without a type", probe_fields(R"("Any": "World")"),
@@ -478,7 +513,8 @@ TEST_F(SceneFileTest, EachKindOfProblemIsReportedWithFileObjectAndField) {
         {"missing asset", probe_fields(R"("Clip": "audio/nope.json")"),
          "t.json: World/Thing: DataProbe.Clip: missing asset 'audio/nope.json'"},
         {"asset of the wrong type", probe_fields(R"("Clip": "sprites/test_icon.json")"),
-         "t.json: World/Thing: DataProbe.Clip: asset 'sprites/test_icon.json' is a TestSprite, not a TestClip"},
+         "t.json: World/Thing: DataProbe.Clip: asset 'sprites/test_icon.json' is a TestSprite, not a "
+         "TestClip"},
         {"unknown layer", world_with(R"({"name": "Thing", "layer": "Watr"})"),
          "t.json: World/Thing: unknown layer \"Watr\" (did you mean \"Water\"?)"},
         {"layer out of range", world_with(R"({"name": "Thing", "layer": 40})"),
@@ -495,15 +531,18 @@ TEST_F(SceneFileTest, EachKindOfProblemIsReportedWithFileObjectAndField) {
          root_object(R"({"prefab": "prefabs/soldier.json", "overrides": {"Body/Gnu": {"active": false}}})"),
          "t.json: Soldier: overrides: no object 'Body/Gnu' in prefab 'prefabs/soldier.json'"},
         {"override of a component the object lacks",
-         root_object(R"({"prefab": "prefabs/soldier.json", "overrides": {"Body": {"components": {"DataProbe": {}}}}})"),
+         root_object(
+             R"({"prefab": "prefabs/soldier.json", "overrides": {"Body": {"components": {"DataProbe": {}}}}})"),
          "t.json: Soldier/Body: overrides: the object has no component DataProbe"},
         {"wrong value in an override",
-         root_object(R"({"prefab": "prefabs/soldier.json", "overrides": {"Body/Gun": {"components": {"DataProbe": {"fields": {"Speed": true}}}}}})"),
+         root_object(
+             R"({"prefab": "prefabs/soldier.json", "overrides": {"Body/Gun": {"components": {"DataProbe": {"fields": {"Speed": true}}}}}})"),
          "t.json: Soldier/Body/Gun: DataProbe.Speed: expected a number, got true"},
         {"dangling reference inside a prefab", root_object(R"({"prefab": "prefabs/broken_ref.json"})"),
          "prefabs/broken_ref.json: Broken: DataProbe.Target: no object 'Nope' under the prefab's root"},
         {"scene path inside a prefab", root_object(R"({"prefab": "prefabs/scene_ref.json"})"),
-         "prefabs/scene_ref.json: Reacher: DataProbe.Target: a prefab refers only to its own objects; '/World' is a scene path"},
+         "prefabs/scene_ref.json: Reacher: DataProbe.Target: a prefab refers only to its own objects; "
+         "'/World' is a scene path"},
         {"prefab that contains itself", root_object(R"({"prefab": "prefabs/loop.json"})"),
          "prefabs/loop.json: Loop/<prefabs/loop.json>: prefab 'prefabs/loop.json' contains itself"},
     };
@@ -514,7 +553,8 @@ TEST_F(SceneFileTest, EachKindOfProblemIsReportedWithFileObjectAndField) {
         EXPECT_FALSE(load_scene_text(s, c.text, "t.json", problems, fixture_options()));
         bool found = false;
         for (const auto& p : problems)
-            found = found || (p.rfind(c.expected, 0) == 0 && p.find(c.also, c.expected.size()) != std::string::npos);
+            found = found ||
+                    (p.rfind(c.expected, 0) == 0 && p.find(c.also, c.expected.size()) != std::string::npos);
         EXPECT_TRUE(found) << "expected: " << c.expected << "\ngot:" << joined(problems);
         EXPECT_EQ(problems.size(), 1u) << joined(problems);
     }
@@ -525,7 +565,8 @@ TEST_F(SceneFileTest, AssetsThatReferToEachOtherInACircleAreReportedNotFollowedF
     std::vector<std::string> problems;
     EXPECT_FALSE(load_scene_text(scene(), probe_fields(R"("Clip": "chain/a.json")"), "t.json", problems));
     ASSERT_EQ(problems.size(), 1u);
-    EXPECT_THAT(problems[0], ::testing::StartsWith("t.json: World/Thing: DataProbe.Clip: asset 'chain/a.json': "));
+    EXPECT_THAT(problems[0],
+                ::testing::StartsWith("t.json: World/Thing: DataProbe.Clip: asset 'chain/a.json': "));
     EXPECT_THAT(problems[0], ::testing::HasSubstr("refer to each other too deeply"));
 }
 
@@ -550,20 +591,24 @@ TEST_F(SceneFileTest, AllProblemsOfAFileAreCollectedAndTheValidPartsBuilt) {
 
 TEST_F(SceneFileTest, APrefabUsedTwiceReportsItsProblemOnce) {
     std::vector<std::string> problems;
-    load_scene_text(scene(), root_object(R"({"prefab": "prefabs/broken_ref.json"}, {"prefab": "prefabs/broken_ref.json"})"),
-                    "twice.json", problems, fixture_options());
+    load_scene_text(
+        scene(),
+        root_object(R"({"prefab": "prefabs/broken_ref.json"}, {"prefab": "prefabs/broken_ref.json"})"),
+        "twice.json", problems, fixture_options());
     EXPECT_EQ(problems.size(), 1u) << joined(problems);
 }
 
 TEST_F(SceneFileTest, ValidationChecksEverySceneAndPrefabWithoutRunningThem) {
     std::vector<std::string> problems;
     EXPECT_FALSE(validate_all_content(problems, fixtures()));
-    EXPECT_THAT(problems, ::testing::UnorderedElementsAre(
-                              "scenes/flawed.json: Bad: Recorder.lable: unknown field (did you mean \"label\"?)",
-                              "prefabs/broken_ref.json: Broken: DataProbe.Target: no object 'Nope' under the prefab's root",
-                              "prefabs/loop.json: Loop/<prefabs/loop.json>: prefab 'prefabs/loop.json' contains itself",
-                              "prefabs/scene_ref.json: Reacher: DataProbe.Target: a prefab refers only to its own objects; "
-                              "'/World' is a scene path"));
+    EXPECT_THAT(
+        problems,
+        ::testing::UnorderedElementsAre(
+            "scenes/flawed.json: Bad: Recorder.lable: unknown field (did you mean \"label\"?)",
+            "prefabs/broken_ref.json: Broken: DataProbe.Target: no object 'Nope' under the prefab's root",
+            "prefabs/loop.json: Loop/<prefabs/loop.json>: prefab 'prefabs/loop.json' contains itself",
+            "prefabs/scene_ref.json: Reacher: DataProbe.Target: a prefab refers only to its own objects; "
+            "'/World' is a scene path"));
 }
 
 TEST_F(SceneFileTest, TheShippedContentIsValid) {
@@ -591,7 +636,8 @@ TEST_F(SceneFileTest, BuildTableProblems) {
          "build.json: scenes[1]: the name \"A\" is listed twice"},
         {R"({"scenes": [{"index": -1, "name": "A", "file": "a.json"}]})",
          "build.json: scenes[0]: index: expected a build index (0 or more), got -1"},
-        {R"({"scenes": [{"index": 0, "file": "a.json"}]})", "build.json: scenes[0]: name: expected the scene's name"},
+        {R"({"scenes": [{"index": 0, "file": "a.json"}]})",
+         "build.json: scenes[0]: name: expected the scene's name"},
     };
     for (const auto& c : cases) {
         BuildTable t;

@@ -1,12 +1,12 @@
-#include "platform/services/prefs.h"
 #include "platform/data/scene_loader.h"
+#include "platform/services/prefs.h"
 #include "support/engine_fixture.h"
 #include "support/recorder.h"
 
 #include <gmock/gmock.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 namespace fps::test {
 namespace {
@@ -64,7 +64,8 @@ TEST_F(SceneLoaderTest, ProgressRunsToNinetyThenTheSwapEndsTheFrameAndTheNewScen
         EXPECT_FALSE(op->is_done());
         EXPECT_EQ(loader.active_scene_name(), "Alpha");
     }
-    EXPECT_THAT(progress, ElementsAre(::testing::FloatEq(0.3f), ::testing::FloatEq(0.6f), ::testing::FloatEq(0.9f)));
+    EXPECT_THAT(progress,
+                ElementsAre(::testing::FloatEq(0.3f), ::testing::FloatEq(0.6f), ::testing::FloatEq(0.9f)));
 
     journal().clear();
     step();
@@ -74,8 +75,9 @@ TEST_F(SceneLoaderTest, ProgressRunsToNinetyThenTheSwapEndsTheFrameAndTheNewScen
     EXPECT_EQ(loader.active_scene_name(), "Beta");
     // Other services finish the frame first; the old scene is whole when they hear of the swap,
     // then goes completely (disable, then destroy, for everything); the new one wakes at once.
-    EXPECT_THAT(journal(), ElementsAre("service.end_of_frame", "service.before_scene_swap", "alpha.disable",
-                                       "alpha.destroy", "alpha-sleeper.destroy", "beta.awake", "beta.enable"));
+    EXPECT_THAT(journal(),
+                ElementsAre("service.end_of_frame", "service.before_scene_swap", "alpha.disable",
+                            "alpha.destroy", "alpha-sleeper.destroy", "beta.awake", "beta.enable"));
     EXPECT_EQ(watcher.old_scene_objects, 2u);
 
     journal().clear();

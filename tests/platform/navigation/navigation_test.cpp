@@ -48,7 +48,9 @@ constexpr float kStep = 1.0f / 60.0f;
 // The mesh surface lies up to one voxel above the floor it was made from.
 constexpr float kMeshHeight = 0.25f;
 
-float flat_distance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+float flat_distance(Vec3 a, Vec3 b) {
+    return glm::length(Vec2(a.x - b.x, a.z - b.z));
+}
 
 float yaw_of(const GameObject& o) {
     const Vec3 f = o.forward();
@@ -143,8 +145,11 @@ TEST_F(NavigationTest, AgentsStopWithinTheirStoppingDistance) {
         EXPECT_EQ(a->game_object().position(), stops[i]) << "moved after arriving";
         // Not short of the stopping point and not past it.
         EXPECT_NEAR(a->remaining_distance(), c.stopping, 1e-3f);
-        if (c.stopping == 0) EXPECT_LT(flat_distance(stops[i], goal), 1e-4f);
-        else EXPECT_NEAR(glm::length(stops[i] - a->path_end()), c.stopping, 0.05f);  // the last leg is straight
+        if (c.stopping == 0)
+            EXPECT_LT(flat_distance(stops[i], goal), 1e-4f);
+        else
+            EXPECT_NEAR(glm::length(stops[i] - a->path_end()), c.stopping,
+                        0.05f);  // the last leg is straight
     }
 }
 
@@ -272,7 +277,8 @@ TEST_F(NavigationTest, StoppedOrDisabledAgentsStandAndGoOnLater) {
     stopped->set_is_stopped(false);
     disabled->set_enabled(true);
     inactive->game_object().set_active(true);
-    ASSERT_TRUE(run_until([&] { return stopped->has_arrived() && disabled->has_arrived() && inactive->has_arrived(); }));
+    ASSERT_TRUE(run_until(
+        [&] { return stopped->has_arrived() && disabled->has_arrived() && inactive->has_arrived(); }));
     EXPECT_LT(flat_distance(stopped->game_object().position(), {10, 0, 10}), 1e-4f);
     EXPECT_LT(flat_distance(disabled->game_object().position(), {10, 0, -10}), 1e-4f);
     EXPECT_LT(flat_distance(inactive->game_object().position(), {10, 0, -10}), 1e-4f);
@@ -492,10 +498,10 @@ TEST_F(NavigationTest, MeshComesFromTheSolidCollidersOfMarkedObjects) {
         bool straight;
     };
     const Walk walks[] = {
-        {{-10, 0, 0}, {8, 0, 0}, false},    // round the wall
-        {{-10, 0, 10}, {10, 0, 10}, true},  // through the crate and the soldier
+        {{-10, 0, 0}, {8, 0, 0}, false},      // round the wall
+        {{-10, 0, 10}, {10, 0, 10}, true},    // through the crate and the soldier
         {{-10, 0, -10}, {10, 0, -10}, true},  // through the trigger
-        {{6, 0, -3}, {14, 0, 3}, true},     // through the switched-off box
+        {{6, 0, -3}, {14, 0, 3}, true},       // through the switched-off box
     };
     for (const Walk& w : walks) {
         NavMeshAgent* a = agent_at(w.from, "Walker");

@@ -1,10 +1,10 @@
 #include "platform/packages/first_person_controller.h"
 
 #include "platform/audio/audio.h"
-#include "platform/render/camera.h"
 #include "platform/physics/character_controller.h"
-#include "platform/ui/input.h"
 #include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "platform/ui/input.h"
 #include "support/engine_fixture.h"
 
 #include <cmath>
@@ -99,11 +99,11 @@ TEST_F(FirstPersonControllerTest, TurnsByTheMouseAxesTimesItsSensitivities) {
         float yaw, pitch;  // degrees after the frames (the body starts at yaw 90)
     };
     const Case cases[] = {
-        {2, 2, 1.5f, 0, 10, 120, 0},      // 10 frames x 1.5 x 2 = 30 to the right
-        {1, 0.5f, -2, 4, 5, 80, -10},     // left; up by 5 x 4 x 0.5
-        {2, 2, 0, -3, 4, 90, 24},         // down
-        {4, 4, 0, 10, 10, 90, -90},       // up, stopped at the limit
-        {0, 0, 5, 5, 5, 90, 0},           // zero sensitivity: no turn
+        {2, 2, 1.5f, 0, 10, 120, 0},   // 10 frames x 1.5 x 2 = 30 to the right
+        {1, 0.5f, -2, 4, 5, 80, -10},  // left; up by 5 x 4 x 0.5
+        {2, 2, 0, -3, 4, 90, 24},      // down
+        {4, 4, 0, 10, 10, 90, -90},    // up, stopped at the limit
+        {0, 0, 5, 5, 5, 90, 0},        // zero sensitivity: no turn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "sensitivity " << c.x_sensitivity << "/" << c.y_sensitivity

@@ -130,8 +130,9 @@ TEST_P(StepTest, ClimbsStepsNoHigherThanTheStepOffset) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ControllerSteps, StepTest,
-                         ::testing::Values(StepCase{0.1f, true}, StepCase{0.25f, true}, StepCase{0.35f, false},
-                                           StepCase{0.6f, false}, StepCase{1.5f, false}));
+                         ::testing::Values(StepCase{0.1f, true}, StepCase{0.25f, true},
+                                           StepCase{0.35f, false}, StepCase{0.6f, false},
+                                           StepCase{1.5f, false}));
 
 struct SlopeCase {
     float degrees;
@@ -149,7 +150,8 @@ TEST_P(SlopeTest, WalksUpSlopesWithinTheLimitAndStopsAtSteeperOnes) {
     float rad = a * 3.14159265f / 180;
     // Put the slab so that its top face passes through (1, 0, 0).
     Vec3 top_normal(-std::sin(rad), std::cos(rad), 0);
-    ramp->game_object().set_position(Vec3(1, 0, 0) + Vec3(std::cos(rad), std::sin(rad), 0) * 10.0f - top_normal * 0.5f);
+    ramp->game_object().set_position(Vec3(1, 0, 0) + Vec3(std::cos(rad), std::sin(rad), 0) * 10.0f -
+                                     top_normal * 0.5f);
     CharacterController* cc = player(Vec3(-1, 0.1f, 0));
     walk(cc, Vec3(0), 5);
     walk(cc, Vec3(2, 0, 0), 100);
@@ -229,7 +231,8 @@ TEST_F(CharacterControllerTest, ATriggerSwitchedOnAroundItEntersAtTheNextStep) {
     EXPECT_THAT(zone_log->lines, ElementsAre("trigger_enter:Player"));
     // Standing still inside, it stays.
     walk(cc, Vec3(0), 2);
-    EXPECT_THAT(zone_log->lines, ElementsAre("trigger_enter:Player", "trigger_stay:Player", "trigger_stay:Player"));
+    EXPECT_THAT(zone_log->lines,
+                ElementsAre("trigger_enter:Player", "trigger_stay:Player", "trigger_stay:Player"));
 }
 
 TEST_F(CharacterControllerTest, ItsOwnChildCollidersDoNotBlockIt) {

@@ -61,11 +61,12 @@ TEST_P(ForceModeTest, OneStepGivesTheStatedVelocityChange) {
     EXPECT_NEAR(rb->velocity().x, GetParam().expected_dv.x, 1e-5f) << "a force lasts one step only";
 }
 
-INSTANTIATE_TEST_SUITE_P(PhysicsForceModes, ForceModeTest,
-                         ::testing::Values(ForceCase{ForceMode::Force, Vec3(10, 0, 0), Vec3(0.1f, 0, 0)},
-                                           ForceCase{ForceMode::Acceleration, Vec3(10, 0, 0), Vec3(0.2f, 0, 0)},
-                                           ForceCase{ForceMode::Impulse, Vec3(10, 0, 4), Vec3(5, 0, 2)},
-                                           ForceCase{ForceMode::VelocityChange, Vec3(10, 0, 0), Vec3(10, 0, 0)}));
+INSTANTIATE_TEST_SUITE_P(
+    PhysicsForceModes, ForceModeTest,
+    ::testing::Values(ForceCase{ForceMode::Force, Vec3(10, 0, 0), Vec3(0.1f, 0, 0)},
+                      ForceCase{ForceMode::Acceleration, Vec3(10, 0, 0), Vec3(0.2f, 0, 0)},
+                      ForceCase{ForceMode::Impulse, Vec3(10, 0, 4), Vec3(5, 0, 2)},
+                      ForceCase{ForceMode::VelocityChange, Vec3(10, 0, 0), Vec3(10, 0, 0)}));
 
 TEST_F(PhysicsBodyTest, ForcesAddUpWithinAStepAndDragSlowsTheBody) {
     SphereCollider* s = sphere("Body", Vec3(0, 5, 0), 0.5f);
@@ -269,7 +270,8 @@ TEST_F(PhysicsBodyTest, SameSceneTwiceGivesTheSamePositions) {
         floor();
         std::vector<GameObject*> crates;
         for (int i = 0; i < 6; ++i) {
-            BoxCollider* b = box(fmt::format("Crate{}", i), Vec3(0.1f * i, 0.6f + 1.05f * i, 0.05f * i), Vec3(1, 1, 1));
+            BoxCollider* b =
+                box(fmt::format("Crate{}", i), Vec3(0.1f * i, 0.6f + 1.05f * i, 0.05f * i), Vec3(1, 1, 1));
             body(b, 1 + i);
             crates.push_back(&b->game_object());
         }

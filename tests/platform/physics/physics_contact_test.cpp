@@ -39,8 +39,8 @@ TEST_F(PhysicsContactTest, TriggerEntersStaysEachStepAndExits) {
     mover_->game_object().set_position(Vec3(5, 0, 0));
     step(1);
     step(2);
-    EXPECT_THAT(zone_log_->lines, ElementsAre("trigger_enter:Mover", "trigger_stay:Mover", "trigger_stay:Mover",
-                                              "trigger_exit:Mover"));
+    EXPECT_THAT(zone_log_->lines, ElementsAre("trigger_enter:Mover", "trigger_stay:Mover",
+                                              "trigger_stay:Mover", "trigger_exit:Mover"));
     EXPECT_THAT(mover_log_->lines, ElementsAre("trigger_enter:Zone", "trigger_stay:Zone", "trigger_stay:Zone",
                                                "trigger_exit:Zone"));
 }
@@ -90,7 +90,8 @@ TEST_F(PhysicsContactTest, AnObjectSwitchedOffInsideATriggerLeavesWithoutExit) {
     EXPECT_THAT(zone_log_->lines, ElementsAre("trigger_enter:Mover", "trigger_stay:Mover"));
     mover_->game_object().set_active(true);
     step(1);
-    EXPECT_THAT(zone_log_->lines, ElementsAre("trigger_enter:Mover", "trigger_stay:Mover", "trigger_enter:Mover"));
+    EXPECT_THAT(zone_log_->lines,
+                ElementsAre("trigger_enter:Mover", "trigger_stay:Mover", "trigger_enter:Mover"));
     // Destroyed inside: no exit either.
     destroy(&mover_->game_object());
     step(3);

@@ -44,7 +44,8 @@ TEST_F(PhysicsQueryTest, RayReportsTheNearestHitWithPointNormalAndDistance) {
     EXPECT_NEAR(hit->point.y, 0.2f, 1e-3f);
     EXPECT_NEAR(hit->normal.x, -1, 1e-3f);
 
-    EXPECT_THAT(names(Physics::raycast_all(Vec3(0, 0.2f, 0), Vec3(1, 0, 0))), ElementsAre("Near", "Mid", "Far"));
+    EXPECT_THAT(names(Physics::raycast_all(Vec3(0, 0.2f, 0), Vec3(1, 0, 0))),
+                ElementsAre("Near", "Mid", "Far"));
     EXPECT_THAT(names(Physics::raycast_all(Vec3(0, 0.2f, 0), Vec3(1, 0, 0), 5)), ElementsAre("Near", "Mid"));
     EXPECT_FALSE(Physics::raycast(Vec3(0, 0.2f, 0), Vec3(1, 0, 0), 1.4f));
     EXPECT_FALSE(Physics::raycast(Vec3(0, 0.2f, 0), Vec3(-1, 0, 0)));
@@ -61,7 +62,7 @@ TEST_F(PhysicsQueryTest, AnUnlimitedRayReachesFarAway) {
 
 struct MaskCase {
     const char* name;
-    int layer;           // of the near box
+    int layer;  // of the near box
     uint32_t mask;
     const char* expected;  // first hit
 };
@@ -112,9 +113,15 @@ class StartInsideTest : public PhysicsQueryTest, public ::testing::WithParamInte
 TEST_P(StartInsideTest, ARayStartingInsideAColliderDoesNotReportIt) {
     Collider* around = nullptr;
     switch (GetParam()) {
-        case 0: around = box("Around", Vec3(0), Vec3(2, 2, 2)); break;
-        case 1: around = sphere("Around", Vec3(0), 1.5f); break;
-        case 2: around = capsule("Around", Vec3(0), 0.5f, 3); break;
+        case 0:
+            around = box("Around", Vec3(0), Vec3(2, 2, 2));
+            break;
+        case 1:
+            around = sphere("Around", Vec3(0), 1.5f);
+            break;
+        case 2:
+            around = capsule("Around", Vec3(0), 0.5f, 3);
+            break;
     }
     ASSERT_NE(around, nullptr);
     box("Wall", Vec3(5, 0, 0), Vec3(1, 4, 4));
@@ -193,7 +200,8 @@ TEST_F(PhysicsQueryTest, SphereOverlapFindsWhatTouchesItInCreationOrder) {
     EXPECT_THAT(names(Physics::sphere_overlap(Vec3(0, 2.6f, 0), 0.65f)), ElementsAre("Pillar"));
     EXPECT_THAT(names(Physics::sphere_overlap(Vec3(0, 2.6f, 0), 0.55f)), ElementsAre());
     // A big sphere holds everything; the order is creation order, not distance.
-    EXPECT_THAT(names(Physics::sphere_overlap(Vec3(5, 0, 0), 10)), ElementsAre("Pillar", "Far", "Mid", "Near"));
+    EXPECT_THAT(names(Physics::sphere_overlap(Vec3(5, 0, 0), 10)),
+                ElementsAre("Pillar", "Far", "Mid", "Near"));
     pillar->set_is_trigger(true);
     EXPECT_THAT(names(Physics::sphere_overlap(Vec3(5, 0, 0), 10)), ElementsAre("Far", "Mid", "Near"));
     EXPECT_THAT(names(Physics::sphere_overlap(Vec3(5, 0, 0), 10, Layers::kAll, QueryTriggers::Collide)),
@@ -220,12 +228,14 @@ TEST_F(PhysicsQueryTest, BoxCastIsBlockedByAWallAndFreePastIt) {
     EXPECT_EQ(hit->collider, wall);
     EXPECT_NEAR(hit->distance, 9.0f, 0.02f);
     EXPECT_NEAR(hit->normal.z, -1, 1e-2f);
-    EXPECT_FALSE(Physics::box_cast(Vec3(0), Vec3(0.5f), Vec3(0, 0, 1), Quat(1, 0, 0, 0), 8.9f)) << "too short";
+    EXPECT_FALSE(Physics::box_cast(Vec3(0), Vec3(0.5f), Vec3(0, 0, 1), Quat(1, 0, 0, 0), 8.9f))
+        << "too short";
     // Beside the wall: 2.5 would touch (wall to 2, box half 0.5), 2.6 passes.
     EXPECT_TRUE(Physics::box_cast(Vec3(2.45f, 0, 0), Vec3(0.5f), Vec3(0, 0, 1), Quat(1, 0, 0, 0), 20));
     EXPECT_FALSE(Physics::box_cast(Vec3(2.6f, 0, 0), Vec3(0.5f), Vec3(0, 0, 1), Quat(1, 0, 0, 0), 20));
     // Turned by 45 degrees the same box reaches 0.707 to the side and is blocked again.
-    EXPECT_TRUE(Physics::box_cast(Vec3(2.6f, 0, 0), Vec3(0.5f), Vec3(0, 0, 1), euler_to_quat(Vec3(0, 45, 0)), 20));
+    EXPECT_TRUE(
+        Physics::box_cast(Vec3(2.6f, 0, 0), Vec3(0.5f), Vec3(0, 0, 1), euler_to_quat(Vec3(0, 45, 0)), 20));
     // Starting inside the wall does not report it.
     EXPECT_FALSE(Physics::box_cast(Vec3(0, 0, 10), Vec3(0.5f), Vec3(0, 0, 1), Quat(1, 0, 0, 0), 20));
 }
@@ -262,7 +272,8 @@ TEST_F(PhysicsQueryTest, ExactTiesGoToTheColliderMadeFirst) {
         step();
         EXPECT_EQ(Physics::raycast(Vec3(0, 0, z), Vec3(1, 0, 0))->collider, first);
         EXPECT_EQ(Physics::sphere_cast(Vec3(0, 0, z), 0.3f, Vec3(1, 0, 0))->collider, first);
-        EXPECT_EQ(Physics::box_cast(Vec3(0, 0, z), Vec3(0.3f), Vec3(1, 0, 0), Quat(1, 0, 0, 0), 20)->collider, first);
+        EXPECT_EQ(Physics::box_cast(Vec3(0, 0, z), Vec3(0.3f), Vec3(1, 0, 0), Quat(1, 0, 0, 0), 20)->collider,
+                  first);
     }
 }
 
@@ -346,13 +357,17 @@ TEST_F(PhysicsQueryTest, BrokenMeshAndHeightFieldAssetsAreReportedOnceAndLeftOut
     field->rows = 2;
     field->size = Vec2(2, 2);
     field->heights = {0, 0, 0};
-    object("BadField", Vec3(10, 0, 0))->add_component<HeightFieldCollider>()->set_height_field(AssetRef<HeightField>(field));
+    object("BadField", Vec3(10, 0, 0))
+        ->add_component<HeightFieldCollider>()
+        ->set_height_field(AssetRef<HeightField>(field));
     step(3);
     EXPECT_FALSE(Physics::raycast(Vec3(0, 5, 0), Vec3(0, -1, 0)));
     EXPECT_FALSE(Physics::raycast(Vec3(10, 5, 0), Vec3(0, -1, 0)));
     step(2);
-    require_error("'BadMesh': left out of the physics world: mesh 'meshes/broken.json': vertex 2 is not a number");
-    require_error("'BadField': left out of the physics world: height field 'fields/broken.json': it has 3 heights");
+    require_error(
+        "'BadMesh': left out of the physics world: mesh 'meshes/broken.json': vertex 2 is not a number");
+    require_error(
+        "'BadField': left out of the physics world: height field 'fields/broken.json': it has 3 heights");
     EXPECT_EQ(log().count("BadMesh"), 1);
     EXPECT_EQ(log().count("BadField"), 1);
 }
@@ -364,12 +379,17 @@ TEST_F(PhysicsQueryTest, MeshAndHeightFieldFilesAreParsedAndCheckedOnLoad) {
     };
     const Case cases[] = {
         {R"({"type": "Mesh", "vertices": [[0,0,0],[1,0,0],[0,0,1]], "triangles": [0, 2, 1]})", ""},
-        {R"({"type": "Mesh", "vertices": [[0,0,0],[1,0,0]], "triangles": [0, 1, 2]})", "outside its 2 vertices"},
-        {R"({"type": "Mesh", "vertices": [[0,0,0],[1,0,0],[0,0,1]], "triangles": [0, 1]})", "not a multiple of three"},
+        {R"({"type": "Mesh", "vertices": [[0,0,0],[1,0,0]], "triangles": [0, 1, 2]})",
+         "outside its 2 vertices"},
+        {R"({"type": "Mesh", "vertices": [[0,0,0],[1,0,0],[0,0,1]], "triangles": [0, 1]})",
+         "not a multiple of three"},
         {R"({"type": "Mesh", "vertices": [[0,0]], "triangles": []})", "vertices[0] must be [x, y, z]"},
-        {R"({"type": "HeightField", "columns": 2, "rows": 2, "size": [4, 4], "heights": [0, 1, 2, 3], "height_scale": 2})", ""},
-        {R"({"type": "HeightField", "columns": 2, "rows": 2, "size": [4, 4], "heights": [0, 1, 2]})", "3 heights for 2 x 2"},
-        {R"({"type": "HeightField", "columns": 1, "rows": 2, "size": [4, 4], "heights": [0, 1]})", "at least 2 x 2"},
+        {R"({"type": "HeightField", "columns": 2, "rows": 2, "size": [4, 4], "heights": [0, 1, 2, 3], "height_scale": 2})",
+         ""},
+        {R"({"type": "HeightField", "columns": 2, "rows": 2, "size": [4, 4], "heights": [0, 1, 2]})",
+         "3 heights for 2 x 2"},
+        {R"({"type": "HeightField", "columns": 1, "rows": 2, "size": [4, 4], "heights": [0, 1]})",
+         "at least 2 x 2"},
     };
     for (const Case& c : cases) {
         Json j = Json::parse(c.text);

@@ -16,15 +16,25 @@ class ContactLog : public Component {
 public:
     std::vector<std::string> lines;
     std::vector<Collision> collisions;  // the enter callbacks' arguments
-    void on_trigger_enter(Collider& other) override { lines.push_back("trigger_enter:" + other.game_object().name()); }
-    void on_trigger_stay(Collider& other) override { lines.push_back("trigger_stay:" + other.game_object().name()); }
-    void on_trigger_exit(Collider& other) override { lines.push_back("trigger_exit:" + other.game_object().name()); }
+    void on_trigger_enter(Collider& other) override {
+        lines.push_back("trigger_enter:" + other.game_object().name());
+    }
+    void on_trigger_stay(Collider& other) override {
+        lines.push_back("trigger_stay:" + other.game_object().name());
+    }
+    void on_trigger_exit(Collider& other) override {
+        lines.push_back("trigger_exit:" + other.game_object().name());
+    }
     void on_collision_enter(const Collision& c) override {
         lines.push_back("collision_enter:" + c.game_object->name());
         collisions.push_back(c);
     }
-    void on_collision_stay(const Collision& c) override { lines.push_back("collision_stay:" + c.game_object->name()); }
-    void on_collision_exit(const Collision& c) override { lines.push_back("collision_exit:" + c.game_object->name()); }
+    void on_collision_stay(const Collision& c) override {
+        lines.push_back("collision_stay:" + c.game_object->name());
+    }
+    void on_collision_exit(const Collision& c) override {
+        lines.push_back("collision_exit:" + c.game_object->name());
+    }
     int count(const std::string& line) const {
         int n = 0;
         for (const auto& l : lines) n += l == line;
@@ -71,7 +81,9 @@ protected:
         return rb;
     }
     // A floor whose top is at y = 0.
-    BoxCollider* floor(float half = 50) { return box("Floor", Vec3(0, -0.5f, 0), Vec3(2 * half, 1, 2 * half)); }
+    BoxCollider* floor(float half = 50) {
+        return box("Floor", Vec3(0, -0.5f, 0), Vec3(2 * half, 1, 2 * half));
+    }
 };
 
 }  // namespace fps::test

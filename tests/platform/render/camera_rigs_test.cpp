@@ -49,7 +49,8 @@ TEST_F(CameraRigTest, SceneFilesSetEveryRigAndTankField) {
         {"VirtualCamera", "look_at", "\"Enemy\""},
         {"VirtualCamera", "follow", "null"},
         {"VirtualCamera", "priority", "20"},
-        {"SmoothPath", "waypoints", R"([{"position": [0.0, 1.0, 2.0], "roll": 0.0}, {"position": [4.0, 1.0, 2.0], "roll": 15.0}])"},
+        {"SmoothPath", "waypoints",
+         R"([{"position": [0.0, 1.0, 2.0], "roll": 0.0}, {"position": [4.0, 1.0, 2.0], "roll": 15.0}])"},
         {"SmoothPath", "looped", "true"},
         {"DollyCart", "path", "\"Path#SmoothPath\""},
         {"DollyCart", "speed", "7.5"},
@@ -130,14 +131,14 @@ TEST_F(CameraRigTest, DollyCartAdvancesBySpeedTimesScaledTimeAndStopsAtThePathEn
         float position;
     };
     const Case cases[] = {
-        {2, 1, 1, 0, 2},     {5, 1.5f, 1, 0, 7.5f}, {5, 3, 1, 0, 10},  // stops at the end
-        {4, 1, 0.5f, 0, 2},  {4, 2, 0, 3, 3},       // frozen at time scale 0
-        {-3, 1, 1, 2, 0},    // backwards, stopping at the start
+        {2, 1, 1, 0, 2},    {5, 1.5f, 1, 0, 7.5f}, {5, 3, 1, 0, 10},  // stops at the end
+        {4, 1, 0.5f, 0, 2}, {4, 2, 0, 3, 3},                          // frozen at time scale 0
+        {-3, 1, 1, 2, 0},                                             // backwards, stopping at the start
         {0, 2, 1, 4, 4},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "speed " << c.speed << " for " << c.seconds << " s at scale "
-                                          << c.time_scale);
+        SCOPED_TRACE(::testing::Message()
+                     << "speed " << c.speed << " for " << c.seconds << " s at scale " << c.time_scale);
         engine().set_scene(std::make_unique<Scene>());
         SmoothPath* p = make_path({{0, 0, 0}, {0, 0, 5}, {0, 0, 10}});
         p->game_object().set_position({3, 0, 0});

@@ -41,8 +41,8 @@ TEST_P(CameraProjectionTest, CentreLineAndCornersMapToPixelsAndBack) {
     const GameObject& go = cam->game_object();
 
     struct Case {
-        Vec3 local;   // point in the camera's space
-        Vec2 pixel;   // where it must land
+        Vec3 local;  // point in the camera's space
+        Vec2 pixel;  // where it must land
     };
     const float d = 12.0f;
     const float ex = d * p.tan_half * aspect, ey = d * p.tan_half;
@@ -186,7 +186,8 @@ TEST_F(CameraTest, ACameraThatCannotProjectLogsOnceAndWritesNoNaN) {
         Vec3 w = cam->screen_to_world_point({100, 100, 4});
         Ray r = cam->screen_point_to_ray({100, 100, 0});
         Vec3 vw = cam->viewport_to_world_point({0.2f, 0.9f, 4});
-        EXPECT_TRUE(is_finite(s) && is_finite(v) && is_finite(w) && is_finite(vw) && is_finite(r.origin) && is_finite(r.direction));
+        EXPECT_TRUE(is_finite(s) && is_finite(v) && is_finite(w) && is_finite(vw) && is_finite(r.origin) &&
+                    is_finite(r.direction));
         // Degenerate projections collapse onto the view axis; the depth stays right.
         EXPECT_NEAR(v.x, 0.5f, 1e-6f);
         EXPECT_NEAR(s.z, 7.0f, 1e-4f);

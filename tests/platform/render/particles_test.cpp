@@ -124,14 +124,16 @@ TEST_F(ParticleTest, GroupEmitsOnEveryMemberAndPlaysOrStopsAndClearsThemAll) {
 
     EXPECT_EQ(group->systems().size(), 4u);
     group->emit(3);
-    for (ParticleSystem* s : {own, flash, smoke, ember}) EXPECT_EQ(s->particle_count(), 3) << s->game_object().name();
+    for (ParticleSystem* s : {own, flash, smoke, ember})
+        EXPECT_EQ(s->particle_count(), 3) << s->game_object().name();
     EXPECT_EQ(hidden->particle_count(), 0);
     EXPECT_EQ(outside->particle_count(), 0);
     group->emit(1);
     EXPECT_EQ(ember->particle_count(), 4);
 
     group->play();
-    for (ParticleSystem* s : {own, flash, smoke, ember}) EXPECT_TRUE(s->is_playing()) << s->game_object().name();
+    for (ParticleSystem* s : {own, flash, smoke, ember})
+        EXPECT_TRUE(s->is_playing()) << s->game_object().name();
     EXPECT_FALSE(outside->is_playing());
     group->stop();
     for (ParticleSystem* s : {own, flash, smoke, ember}) {

@@ -133,7 +133,8 @@ TEST_F(RenderStateTest, BadAssetFilesAreRefusedWithTheReason) {
         {"Material", R"({"type": "Material", "name": 3})", "\"name\" must be text"},
         {"PostProcessProfile", R"({"type": "PostProcessProfile", "effects": [{"enabled": true}]})",
          "effects[0]: expected an object with a \"type\""},
-        {"PostProcessProfile", R"({"type": "PostProcessProfile", "effects": [{"type": "Bloom"}, {"type": "Bloom"}]})",
+        {"PostProcessProfile",
+         R"({"type": "PostProcessProfile", "effects": [{"type": "Bloom"}, {"type": "Bloom"}]})",
          "effects[1]: a second \"Bloom\""},
         {"PostProcessProfile",
          R"({"type": "PostProcessProfile", "effects": [{"type": "Bloom", "parameters": {"a": [1]}}]})",
@@ -195,14 +196,18 @@ TEST_F(RenderStateTest, RenderSettingsBelongToTheirSceneAndFogFollowsItsMode) {
         float factor;
     };
     const Case cases[] = {
-        {FogMode::Linear, 0, 1.0f},       {FogMode::Linear, 60, 0.5f},
-        {FogMode::Linear, 200, 0.0f},     {FogMode::Exponential, 50, std::exp(-1.0f)},
-        {FogMode::ExponentialSquared, 50, std::exp(-1.0f)}, {FogMode::ExponentialSquared, 100, std::exp(-4.0f)},
+        {FogMode::Linear, 0, 1.0f},
+        {FogMode::Linear, 60, 0.5f},
+        {FogMode::Linear, 200, 0.0f},
+        {FogMode::Exponential, 50, std::exp(-1.0f)},
+        {FogMode::ExponentialSquared, 50, std::exp(-1.0f)},
+        {FogMode::ExponentialSquared, 100, std::exp(-4.0f)},
     };
     rs.fog_density = 0.02f;
     for (const Case& c : cases) {
         rs.fog_mode = c.mode;
-        EXPECT_NEAR(rs.fog_factor(c.distance), c.factor, 1e-5f) << static_cast<int>(c.mode) << " at " << c.distance;
+        EXPECT_NEAR(rs.fog_factor(c.distance), c.factor, 1e-5f)
+            << static_cast<int>(c.mode) << " at " << c.distance;
     }
     rs.fog_mode = FogMode::Linear;
     rs.fog_end_distance = rs.fog_start_distance;  // no band: treated as no fog, not a division by 0
@@ -227,11 +232,11 @@ TEST_F(RenderStateTest, LevelOfDetailFollowsDistanceBiasAndForcing) {
         int level;
     };
     const Case cases[] = {
-        {5, 1, 0},     // fills 100 %
-        {9, 1, 0},     // 56 %
-        {20, 1, 1},    // 25 %
-        {60, 1, -1},   // 8 %: culled
-        {60, 2, 1},    // a higher bias keeps detail further out
+        {5, 1, 0},    // fills 100 %
+        {9, 1, 0},    // 56 %
+        {20, 1, 1},   // 25 %
+        {60, 1, -1},  // 8 %: culled
+        {60, 2, 1},   // a higher bias keeps detail further out
         {20, 2.6f, 0},
     };
     for (const Case& c : cases) {
@@ -264,8 +269,8 @@ TEST_F(RenderStateTest, RadarShowsActiveMarkersWithinItsDistanceOnTheGround) {
         m->game_object().set_position(p);
         return m;
     };
-    auto* near = marker_at("Near", {130, 0, 140});       // 50 m away: on the edge
-    auto* high = marker_at("High", {100, 400, 120});     // height does not count
+    auto* near = marker_at("Near", {130, 0, 140});    // 50 m away: on the edge
+    auto* high = marker_at("High", {100, 400, 120});  // height does not count
     auto* far = marker_at("Far", {151, 0, 100});
     auto* hidden = marker_at("Hidden", {110, 0, 100});
     auto* gone = marker_at("Gone", {105, 0, 100});

@@ -90,25 +90,50 @@ struct FakeCase {
 
 TEST_F(AdsTest, EachScriptedOutcomeReachesItsCallbackOnTheFrameLoopInOrder) {
     const std::vector<FakeCase> cases = {
-        {"rewarded, watched to the end", AdKind::Rewarded, {AdReply::fill("r1")}, std::nullopt,
+        {"rewarded, watched to the end",
+         AdKind::Rewarded,
+         {AdReply::fill("r1")},
+         std::nullopt,
          {"response r1 Z", "opened Z", "rewarded Z", "closed Z"}},
-        {"interstitial, watched", AdKind::Interstitial, {AdReply::fill("i1")}, std::nullopt,
+        {"interstitial, watched",
+         AdKind::Interstitial,
+         {AdReply::fill("i1")},
+         std::nullopt,
          {"response i1 Z", "opened Z", "closed Z"}},
-        {"request error", AdKind::Interstitial, {AdReply::request_error("no fill")}, std::nullopt,
+        {"request error",
+         AdKind::Interstitial,
+         {AdReply::request_error("no fill")},
+         std::nullopt,
          {"request error no fill"}},
-        {"show error", AdKind::Rewarded, {AdReply::fill("r2")}, std::vector<AdReply>{AdReply::show_error("expired")},
+        {"show error",
+         AdKind::Rewarded,
+         {AdReply::fill("r2")},
+         std::vector<AdReply>{AdReply::show_error("expired")},
          {"response r2 Z", "show error expired"}},
-        {"closed without reward", AdKind::Rewarded, {AdReply::fill("r3")},
-         std::vector<AdReply>{AdReply::opened(), AdReply::closed()}, {"response r3 Z", "opened Z", "closed Z"}},
+        {"closed without reward",
+         AdKind::Rewarded,
+         {AdReply::fill("r3")},
+         std::vector<AdReply>{AdReply::opened(), AdReply::closed()},
+         {"response r3 Z", "opened Z", "closed Z"}},
         {"silent request", AdKind::Rewarded, {}, std::nullopt, {}},
-        {"silent show", AdKind::Interstitial, {AdReply::fill("i2")}, std::vector<AdReply>{}, {"response i2 Z"}},
-        {"closed and error both", AdKind::Interstitial, {AdReply::fill("i3")},
+        {"silent show",
+         AdKind::Interstitial,
+         {AdReply::fill("i2")},
+         std::vector<AdReply>{},
+         {"response i2 Z"}},
+        {"closed and error both",
+         AdKind::Interstitial,
+         {AdReply::fill("i3")},
          std::vector<AdReply>{AdReply::closed(), AdReply::show_error("late")},
          {"response i3 Z", "closed Z", "show error late"}},
-        {"answered twice", AdKind::Interstitial, {AdReply::fill("i4"), AdReply::request_error("again")},
+        {"answered twice",
+         AdKind::Interstitial,
+         {AdReply::fill("i4"), AdReply::request_error("again")},
          std::vector<AdReply>{AdReply::opened(), AdReply::closed()},
          {"response i4 Z", "request error again", "opened Z", "closed Z"}},
-        {"a slow answer", AdKind::Rewarded, {AdReply::fill("r4", 30)},
+        {"a slow answer",
+         AdKind::Rewarded,
+         {AdReply::fill("r4", 30)},
          std::vector<AdReply>{AdReply::opened(), AdReply::rewarded(10), AdReply::closed()},
          {"response r4 Z", "opened Z", "rewarded Z", "closed Z"}},
     };
@@ -155,8 +180,9 @@ TEST_F(AdsTest, SlowAnswersArriveInTheFrameTheScriptNames) {
 
 TEST_F(AdsTest, AnswersForADestroyedAskerAreDroppedOthersStillArrive) {
     FakeAdService& fake = FakeAdService::install();
-    fake.script_request({AdReply::fill("soon")});      // handed to the engine at once, asker gone before delivery
-    fake.script_request({AdReply::fill("later", 10)});  // asker gone while the answer still waits in the service
+    fake.script_request({AdReply::fill("soon")});  // handed to the engine at once, asker gone before delivery
+    fake.script_request(
+        {AdReply::fill("later", 10)});  // asker gone while the answer still waits in the service
     fake.script_request({AdReply::fill("kept")});
     auto* soon = scene().create_object("Soon")->add_component<AskAndLeave>();
     auto soon_journal = soon->journal;
@@ -190,8 +216,9 @@ TEST_F(AdsTest, FakeRecordsInitialisationAndConsentInCallOrder) {
     FakeAdService& fake = FakeAdService::install();
     std::vector<std::string> seen;
     fake.script_init(false, "bad key");
-    fake.initialize(nullptr, "key", {.on_success = [&](const std::string& n) { seen.push_back("ok " + n); },
-                                     .on_failure = [&](const AdError& e) { seen.push_back("fail " + e.message); }});
+    fake.initialize(nullptr, "key",
+                    {.on_success = [&](const std::string& n) { seen.push_back("ok " + n); },
+                     .on_failure = [&](const AdError& e) { seen.push_back("fail " + e.message); }});
     fake.set_consent(true);
     EXPECT_THAT(seen, IsEmpty());
     step();
@@ -259,17 +286,36 @@ TEST_F(AdsTest, SimulatedOutcomesComeFromTheConfiguration) {
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {"request error", SimulatedAdConfig::Request::Error, SimulatedAdConfig::Show::Complete, AdKind::Rewarded,
+        {"request error",
+         SimulatedAdConfig::Request::Error,
+         SimulatedAdConfig::Show::Complete,
+         AdKind::Rewarded,
          {"request error no ad is available for this zone"}},
-        {"silent request", SimulatedAdConfig::Request::Silent, SimulatedAdConfig::Show::Complete, AdKind::Rewarded, {}},
-        {"show error", SimulatedAdConfig::Request::Fill, SimulatedAdConfig::Show::Error, AdKind::Interstitial,
+        {"silent request",
+         SimulatedAdConfig::Request::Silent,
+         SimulatedAdConfig::Show::Complete,
+         AdKind::Rewarded,
+         {}},
+        {"show error",
+         SimulatedAdConfig::Request::Fill,
+         SimulatedAdConfig::Show::Error,
+         AdKind::Interstitial,
          {"response sim-interstitial-1 Z", "show error the ad could not be shown"}},
-        {"skipped", SimulatedAdConfig::Request::Fill, SimulatedAdConfig::Show::Skip, AdKind::Rewarded,
+        {"skipped",
+         SimulatedAdConfig::Request::Fill,
+         SimulatedAdConfig::Show::Skip,
+         AdKind::Rewarded,
          {"response sim-rewarded-1 Z", "opened Z", "closed Z"}},
-        {"silent show", SimulatedAdConfig::Request::Fill, SimulatedAdConfig::Show::Silent, AdKind::Rewarded,
+        {"silent show",
+         SimulatedAdConfig::Request::Fill,
+         SimulatedAdConfig::Show::Silent,
+         AdKind::Rewarded,
          {"response sim-rewarded-1 Z"}},
-        {"interstitial watched", SimulatedAdConfig::Request::Fill, SimulatedAdConfig::Show::Complete,
-         AdKind::Interstitial, {"response sim-interstitial-1 Z", "opened Z", "closed Z"}},
+        {"interstitial watched",
+         SimulatedAdConfig::Request::Fill,
+         SimulatedAdConfig::Show::Complete,
+         AdKind::Interstitial,
+         {"response sim-interstitial-1 Z", "opened Z", "closed Z"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

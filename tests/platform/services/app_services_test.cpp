@@ -35,7 +35,8 @@ protected:
     // An opener that writes its argument count and each argument on a line of its own.
     fs::path make_opener() {
         fs::path script = dir_ / "opener.sh";
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> '" << (dir_ / "opened.txt").string() << "'\n";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> '"
+                              << (dir_ / "opened.txt").string() << "'\n";
         ::chmod(script.c_str(), 0755);
         return script;
     }
@@ -88,7 +89,8 @@ TEST_F(AppServicesTest, WithOpenUrlsAnAddressReachesTheOpenerAsExactlyOneArgumen
     AppService& app = App::service();
     app.set_opener(make_opener().string());
     app.set_open_urls(true);
-    const std::string tricky = "https://example.org/p?a=1&b=$(touch${IFS}" + (dir_ / "pwned").string() + ");c=`id`'x'";
+    const std::string tricky =
+        "https://example.org/p?a=1&b=$(touch${IFS}" + (dir_ / "pwned").string() + ");c=`id`'x'";
     app.open_url(tricky);
     app.open_url("file:///etc/passwd");  // refused, but recorded
     app.wait_for_openers();
@@ -116,7 +118,8 @@ TEST_F(AppServicesTest, QuitIsRecordedForTheRunnerAndTheIdentifierComesFromSetti
 }
 
 TEST_F(AppServicesTest, PlatformBridgeRecordsViewIntents) {
-    PlatformBridge::start_view_intent(PlatformBridge::kActionView, "appstore://comment?id=org.example.fpsgame");
+    PlatformBridge::start_view_intent(PlatformBridge::kActionView,
+                                      "appstore://comment?id=org.example.fpsgame");
     PlatformBridge::start_view_intent("other.action", "x://y");
     ASSERT_EQ(PlatformBridge::intents().size(), 2u);
     EXPECT_EQ(PlatformBridge::intents()[0].action, "android.intent.action.VIEW");
@@ -146,7 +149,8 @@ TEST(WallClockTicks, CountHundredNanosecondUnitsSinceYearOne) {
     EXPECT_EQ(WallClock::to_ticks(t), 630822816000000000 + 15000002);
     EXPECT_EQ(WallClock::to_ticks(sys_days{1970y / January / 1} - nanoseconds(1)), 621355968000000000 - 1);
     EXPECT_EQ(WallClock::iso8601(t), "2000-01-01T00:00:01.500Z");
-    EXPECT_EQ(WallClock::iso8601(sys_days{1969y / December / 31} + milliseconds(999)), "1969-12-31T00:00:00.999Z");
+    EXPECT_EQ(WallClock::iso8601(sys_days{1969y / December / 31} + milliseconds(999)),
+              "1969-12-31T00:00:00.999Z");
     // Tick counts outside the clock's range are clamped rather than overflowing.
     EXPECT_LT(WallClock::from_ticks(0), sys_days{1700y / January / 1});
     EXPECT_GT(WallClock::from_ticks(std::numeric_limits<int64_t>::max()), sys_days{2200y / January / 1});
@@ -159,5 +163,6 @@ TEST_F(AppServicesTest, AFakeClockReplacesTheWallClockForTheEngine) {
     FakeWallClock& fake = FakeWallClock::install(sys_days{2024y / May / 1});
     EXPECT_EQ(WallClock::current().ticks(), WallClock::to_ticks(sys_days{2024y / May / 1}));
     fake.advance(seconds(90));
-    EXPECT_EQ(WallClock::current().ticks() - WallClock::to_ticks(sys_days{2024y / May / 1}), 90 * WallClock::kTicksPerSecond);
+    EXPECT_EQ(WallClock::current().ticks() - WallClock::to_ticks(sys_days{2024y / May / 1}),
+              90 * WallClock::kTicksPerSecond);
 }

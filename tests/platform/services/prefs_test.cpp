@@ -62,8 +62,9 @@ bool same_map(const PrefMap& a, const PrefMap& b, std::string* why = nullptr) {
             eq = ia->second == ib->second;
         }
         if (!eq) {
-            if (why) *why = "key " + ia->first + ": " + format_pref_value(ia->second) + " vs " + ib->first + ": " +
-                            format_pref_value(ib->second);
+            if (why)
+                *why = "key " + ia->first + ": " + format_pref_value(ia->second) + " vs " + ib->first + ": " +
+                       format_pref_value(ib->second);
             return false;
         }
     }
@@ -154,9 +155,12 @@ TEST_F(PrefsTest, ValuesSurviveSaveAndReloadExactly) {
         {"\xd8\xb3\xda\xa9\xd9\x87", std::string("coins")},
     };
     for (const auto& [k, v] : want) {
-        if (auto* i = std::get_if<int32_t>(&v)) Prefs::set_int(k, *i);
-        else if (auto* f = std::get_if<float>(&v)) Prefs::set_float(k, *f);
-        else Prefs::set_string(k, std::get<std::string>(v));
+        if (auto* i = std::get_if<int32_t>(&v))
+            Prefs::set_int(k, *i);
+        else if (auto* f = std::get_if<float>(&v))
+            Prefs::set_float(k, *f);
+        else
+            Prefs::set_string(k, std::get<std::string>(v));
     }
     ASSERT_TRUE(Prefs::save());
     EXPECT_THAT(dir_names(dir()), ::testing::ElementsAre("prefs.json"));
@@ -204,12 +208,12 @@ TEST_F(PrefsTest, ChangesListNetDifferencesFromTheLoadedFileInFirstTouchOrder) {
         ASSERT_TRUE(first.save());
     }
     PrefsStore& s = Prefs::store();
-    s.set_float("Volume", 0.5f);       // changed
-    s.set_int("Coins", 500);           // changed and back: no net change
+    s.set_float("Volume", 0.5f);  // changed
+    s.set_int("Coins", 500);      // changed and back: no net change
     s.set_int("Coins", 100);
-    s.set_int("Hearts", 2);            // added
-    s.delete_key("Rifle1Equip");       // deleted
-    s.set_string("Temp", "x");         // added and deleted: nothing
+    s.set_int("Hearts", 2);       // added
+    s.delete_key("Rifle1Equip");  // deleted
+    s.set_string("Temp", "x");    // added and deleted: nothing
     s.delete_key("Temp");
 
     auto c = s.changes();
@@ -267,8 +271,10 @@ namespace {
 PrefMap version_content(int v) {
     PrefMap m;
     m["version"] = v;
-    m["payload"] = std::string(static_cast<size_t>(v) * 53 % 4000 + static_cast<size_t>(v), static_cast<char>('a' + v % 26));
-    for (int i = 0; i < v % 300; ++i) m["key" + std::to_string(i)] = static_cast<float>(i) * 0.25f + static_cast<float>(v);
+    m["payload"] = std::string(static_cast<size_t>(v) * 53 % 4000 + static_cast<size_t>(v),
+                               static_cast<char>('a' + v % 26));
+    for (int i = 0; i < v % 300; ++i)
+        m["key" + std::to_string(i)] = static_cast<float>(i) * 0.25f + static_cast<float>(v);
     return m;
 }
 
@@ -279,9 +285,12 @@ PrefMap version_content(int v) {
         ++v;
         store.delete_all();
         for (const auto& [k, val] : version_content(v)) {
-            if (auto* i = std::get_if<int32_t>(&val)) store.set_int(k, *i);
-            else if (auto* f = std::get_if<float>(&val)) store.set_float(k, *f);
-            else store.set_string(k, std::get<std::string>(val));
+            if (auto* i = std::get_if<int32_t>(&val))
+                store.set_int(k, *i);
+            else if (auto* f = std::get_if<float>(&val))
+                store.set_float(k, *f);
+            else
+                store.set_string(k, std::get<std::string>(val));
         }
         if (!store.save()) ::_exit(3);
         if (::write(report_fd, &v, sizeof v) != sizeof v) ::_exit(4);
@@ -457,6 +466,8 @@ TEST(PrefsDataDir, FollowsTheXdgRulesUnlessOverridden) {
     EXPECT_EQ(DataDir::get(), fs::path("/home/player/.local/share/fpsgame"));
 
     if (old_xdg) ::setenv("XDG_DATA_HOME", saved_xdg.c_str(), 1);
-    if (old_home) ::setenv("HOME", saved_home.c_str(), 1);
-    else ::unsetenv("HOME");
+    if (old_home)
+        ::setenv("HOME", saved_home.c_str(), 1);
+    else
+        ::unsetenv("HOME");
 }

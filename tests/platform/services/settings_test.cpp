@@ -43,7 +43,8 @@ protected:
     // No log line may hold any of these.
     void expect_not_logged(const std::vector<std::string>& secrets) {
         for (const auto& line : log().lines())
-            for (const auto& s : secrets) EXPECT_THAT(line.text, ::testing::Not(HasSubstr(s))) << "leaked " << s;
+            for (const auto& s : secrets)
+                EXPECT_THAT(line.text, ::testing::Not(HasSubstr(s))) << "leaked " << s;
     }
     fs::path dir_;
 };
@@ -63,7 +64,8 @@ const char* kBase = R"({
 TEST_F(SettingsTest, UserFileOverridesTheBaseAndTheEnvironmentOverridesBoth) {
     SettingsSources src;
     src.base_file = write("base.json", kBase);
-    src.user_file = write("user.json", R"({"ad_app_key": "userkeyuserkeyuserkey", "social_profile_url": "https://u.example.org",
+    src.user_file = write(
+        "user.json", R"({"ad_app_key": "userkeyuserkeyuserkey", "social_profile_url": "https://u.example.org",
                                           "random_seed": 7, "ad_sim_ad_length": 3})");
     src.env = {{"FPSGAME_SETTING_SOCIAL_PROFILE_URL", "https://env.example.org"},
                {"FPSGAME_SETTING_AD_SIM_AD_LENGTH", "2.5"},
@@ -150,9 +152,9 @@ TEST_F(SettingsTest, ShippedSettingsHoldEveryKeyTheGameReadsWithWellFormedPlaceh
     namespace k = setting_keys;
     Settings& s = Settings::current();
     EXPECT_TRUE(log().lines().empty()) << log().lines().front().text;
-    for (const char* zone : {k::kAdZoneMenuCoins, k::kAdZoneWinDoubleCoins, k::kAdZoneContinueAfterDeath,
-                             k::kAdZoneZombieShop, k::kAdZoneZombieDoubleCoins, k::kAdZoneStoryInterstitial,
-                             k::kAdZoneZombieInterstitial}) {
+    for (const char* zone :
+         {k::kAdZoneMenuCoins, k::kAdZoneWinDoubleCoins, k::kAdZoneContinueAfterDeath, k::kAdZoneZombieShop,
+          k::kAdZoneZombieDoubleCoins, k::kAdZoneStoryInterstitial, k::kAdZoneZombieInterstitial}) {
         SCOPED_TRACE(zone);
         EXPECT_TRUE(all_of_chars(s.text(zone).reveal(), 24, "0123456789abcdef"));
     }

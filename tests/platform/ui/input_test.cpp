@@ -87,7 +87,7 @@ TEST_F(InputTest, EdgesWithinOneGapBetweenFrames) {
         const char* name;
         bool held_before;
         std::vector<const char*> actions;  // "+" press, "-" release
-        std::string expect;               // what the next frame's update sees after the frame number
+        std::string expect;                // what the next frame's update sees after the frame number
     } cases[] = {
         {"press and release", false, {"+", "-"}, " down up"},
         {"release and press again", true, {"-", "+"}, " down up held"},
@@ -103,8 +103,10 @@ TEST_F(InputTest, EdgesWithinOneGapBetweenFrames) {
             step();
         }
         for (const char* a : c.actions) {
-            if (a[0] == '+') src.press_key("C");
-            else src.release_key("C");
+            if (a[0] == '+')
+                src.press_key("C");
+            else
+                src.release_key("C");
         }
         p->seen.clear();
         step();
@@ -287,7 +289,8 @@ TEST_F(InputTest, ControlsWorkOnlyWhileActiveInHierarchy) {
         log().clear();
         InputSource finger;
         EXPECT_FALSE(finger.press_control(*c.crouch));
-        EXPECT_TRUE(log().contains(LogLevel::Warning, "TouchControl on 'MainControllerCanvas/Crouch' is not active"));
+        EXPECT_TRUE(
+            log().contains(LogLevel::Warning, "TouchControl on 'MainControllerCanvas/Crouch' is not active"));
         step();
         EXPECT_FALSE(Input::get_key_down("C"));
         EXPECT_FALSE(Input::get_key("C"));
@@ -376,5 +379,6 @@ TEST_F(InputTest, DragNotifiesOnMouseDragOncePerFrameWithThatFramesAxis) {
 
     gun->set_active(false);
     EXPECT_FALSE(desk.begin_drag(*gun));
-    EXPECT_TRUE(log().contains(LogLevel::Warning, "'PreviewGun' is not active in hierarchy; the drag is ignored"));
+    EXPECT_TRUE(
+        log().contains(LogLevel::Warning, "'PreviewGun' is not active in hierarchy; the drag is ignored"));
 }

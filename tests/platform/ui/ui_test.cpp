@@ -1,5 +1,5 @@
-#include "platform/data/assets.h"
 #include "platform/ui/ui.h"
+#include "platform/data/assets.h"
 #include "support/engine_fixture.h"
 #include "support/test_assets.h"
 
@@ -129,8 +129,9 @@ TEST_F(UiTest, BindingsCallMethodsByNameWithTypedArgumentsInOrderThenListeners) 
     b->add_listener([this] { probe->calls.push_back("listener"); });
 
     ASSERT_TRUE(b->tap());
-    EXPECT_EQ(probe->calls, (std::vector<std::string>{"LoadLevel 5", "SetVolume 0.25", "SetMode FirstLevelNew",
-                                                      "SetFlag true", "Click", "Click", "listener"}));
+    EXPECT_EQ(probe->calls,
+              (std::vector<std::string>{"LoadLevel 5", "SetVolume 0.25", "SetMode FirstLevelNew",
+                                        "SetFlag true", "Click", "Click", "listener"}));
     EXPECT_FALSE(page->active_self());
 }
 
@@ -154,15 +155,22 @@ TEST_F(UiTest, BrokenBindingLogsOneClearErrorAndTheOthersStillRun) {
         std::string error;
     } cases[] = {
         {"unknown method", bind(target, "UiProbe", "Nope"), "UiProbe on 'Target' has no method \"Nope\""},
-        {"unknown component", bind(target, "MainMenu", "Click"), "'Target' has no MainMenu component (method \"Click\")"},
+        {"unknown component", bind(target, "MainMenu", "Click"),
+         "'Target' has no MainMenu component (method \"Click\")"},
         {"no receiver", bind(target, "", "Nope"), "no component on 'Target' has a method \"Nope\""},
-        {"target not set", bind(nullptr, "UiProbe", "Click"), "the target object is not set (method \"Click\")"},
+        {"target not set", bind(nullptr, "UiProbe", "Click"),
+         "the target object is not set (method \"Click\")"},
         {"target destroyed", destroyed, "the target object was destroyed (method \"Click\")"},
-        {"int not given", bind(target, "UiProbe", "LoadLevel"), "UiProbe on 'Target': LoadLevel(int) needs an argument and the binding gives none"},
-        {"int not a number", bind(target, "UiProbe", "LoadLevel", "two"), "LoadLevel(int): the argument \"two\" does not read as int"},
-        {"float with junk", bind(target, "UiProbe", "SetVolume", "0.5x"), "SetVolume(float): the argument \"0.5x\" does not read as float"},
-        {"bool not a bool", bind(target, "UiProbe", "SetFlag", "yes"), "SetFlag(bool): the argument \"yes\" does not read as bool"},
-        {"object method", bind(target, "GameObject", "Destroy"), "GameObject 'Target' has no method \"Destroy\""},
+        {"int not given", bind(target, "UiProbe", "LoadLevel"),
+         "UiProbe on 'Target': LoadLevel(int) needs an argument and the binding gives none"},
+        {"int not a number", bind(target, "UiProbe", "LoadLevel", "two"),
+         "LoadLevel(int): the argument \"two\" does not read as int"},
+        {"float with junk", bind(target, "UiProbe", "SetVolume", "0.5x"),
+         "SetVolume(float): the argument \"0.5x\" does not read as float"},
+        {"bool not a bool", bind(target, "UiProbe", "SetFlag", "yes"),
+         "SetFlag(bool): the argument \"yes\" does not read as bool"},
+        {"object method", bind(target, "GameObject", "Destroy"),
+         "GameObject 'Target' has no method \"Destroy\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,7 +182,8 @@ TEST_F(UiTest, BrokenBindingLogsOneClearErrorAndTheOthersStillRun) {
         EXPECT_EQ(log().count(c.error), 1) << "errors: " << ::testing::PrintToString(log().errors());
         EXPECT_EQ(log().errors().size(), errors_before + 1);
         // The message says which widget and which entry failed.
-        EXPECT_TRUE(log().contains(LogLevel::Error, "Button on 'Canvas/" + std::string(c.name) + "': on_click[0]"));
+        EXPECT_TRUE(
+            log().contains(LogLevel::Error, "Button on 'Canvas/" + std::string(c.name) + "': on_click[0]"));
         EXPECT_EQ(probe->calls, std::vector<std::string>{"Click"});
         expect_error(c.error);
     }
@@ -197,7 +206,8 @@ TEST_F(UiTest, BindingsReadFromSceneDataRun) {
     Button* b = make_button("Play");
     const FieldInfo* f = b->type_info().find_field("on_click");
     ASSERT_NE(f, nullptr);
-    Json j = Json::parse(R"([{"target": "Target", "component": "UiProbe", "method": "LoadLevel", "argument": "11"},
+    Json j =
+        Json::parse(R"([{"target": "Target", "component": "UiProbe", "method": "LoadLevel", "argument": "11"},
                              {"target": "Target", "method": "Click"}])");
     SceneFieldReader reader(scene());
     std::string error;
@@ -316,9 +326,8 @@ TEST_F(UiTest, ToggleCallsItsBindingsWithTheNewStateOnlyOnChange) {
     t->set_is_on_without_notify(false);
     t->set_is_on(false);
     EXPECT_TRUE(tap(*t));
-    EXPECT_EQ(probe->calls,
-              (std::vector<std::string>{"SetFlag true", "SetMode true", "SetFlag false", "SetFlag true",
-                                        "SetMode true", "SetFlag false"}));
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"SetFlag true", "SetMode true", "SetFlag false",
+                                                      "SetFlag true", "SetMode true", "SetFlag false"}));
     EXPECT_EQ(heard, (std::vector<bool>{true, true}));
 
     // A toggle's bool cannot feed a float method.
@@ -327,7 +336,8 @@ TEST_F(UiTest, ToggleCallsItsBindingsWithTheNewStateOnlyOnChange) {
     require_error("UiProbe on 'Target': SetVolume(float): the widget's bool value cannot be passed to it");
 }
 
-// ---- images ------------------------------------------------------------------------------------------------
+// ---- images
+// ------------------------------------------------------------------------------------------------
 
 TEST_F(UiTest, ImageFillAmountStaysWithinZeroAndOne) {
     Image* img = canvas->add_component<Image>();
@@ -350,8 +360,7 @@ TEST_F(UiTest, ImageFillAmountStaysWithinZeroAndOne) {
 
 // ---- sprite atlases --------------------------------------------------------------------------------------
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 TEST_F(UiTest, AtlasFindsSpritesByName) {
     AssetRootScope fixtures(FPS_TEST_FIXTURES);
@@ -411,7 +420,8 @@ TEST_F(UiTest, BrokenSpriteFilesAreRefusedWithAReason) {
         {atlas, R"({"type": "SpriteAtlas"})", "needs a \"sprites\" list"},
         {atlas, R"({"type": "SpriteAtlas", "sprites": [{"name": "A"}, {"name": "A"}]})",
          "sprites[1]: a second sprite named \"A\""},
-        {atlas, R"({"type": "SpriteAtlas", "sprites": ["ui/none.json"]})", "sprites[0]: missing asset 'ui/none.json'"},
+        {atlas, R"({"type": "SpriteAtlas", "sprites": ["ui/none.json"]})",
+         "sprites[0]: missing asset 'ui/none.json'"},
         {atlas, R"({"type": "SpriteAtlas", "sprites": [7]})", "sprites[0]: expected a sprite object"},
     };
     NoAssetLoads ctx;
