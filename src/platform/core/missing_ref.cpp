@@ -32,6 +32,11 @@ bool report_missing(const Component& owner, std::string_view field, std::string_
     return report(owner, field, level, fmt::format("{} is not set; {}", field, skipped));
 }
 
+bool report_destroyed(const Component& owner, std::string_view field, std::string_view skipped,
+                      LogLevel level) {
+    return report(owner, field, level, fmt::format("{} was destroyed; {}", field, skipped));
+}
+
 bool report_missing_component(const Component& owner, std::string_view field, const GameObject& holder,
                               std::string_view component, std::string_view skipped, LogLevel level) {
     return report(owner, fmt::format("{}:{}", field, component), level,

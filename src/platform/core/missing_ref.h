@@ -41,12 +41,23 @@ bool report_missing_component(const Component& owner, std::string_view component
 bool report_missing_once(const Component& owner, std::string_view key, std::string_view text,
                          LogLevel level = LogLevel::Warning);
 
-// The target of `ref` (a Ref or an asset reference), or null after
-// report_missing(owner, field, skipped).
+// A reference that was set and whose target has been destroyed since:
+// "<owner>: <field> was destroyed; <skipped>". Shares the field's once with report_missing.
+bool report_destroyed(const Component& owner, std::string_view field, std::string_view skipped,
+                      LogLevel level = LogLevel::Warning);
+
+// The target of `ref` (a Ref or an asset reference), or null after reporting it as not set (or,
+// for a Ref, as destroyed).
 template <typename R>
 auto get_or_report(const Component& owner, const R& ref, std::string_view field, std::string_view skipped)
     -> decltype(ref.get()) {
     if (auto* target = ref.get()) return target;
+    if constexpr (requires { ref.was_set(); }) {
+        if (ref.was_set()) {
+            report_destroyed(owner, field, skipped);
+            return nullptr;
+        }
+    }
     report_missing(owner, field, skipped);
     return nullptr;
 }

@@ -70,11 +70,17 @@ TEST_F(MissingRefTest, ANewComponentInPlaceOfADestroyedOneWarnsAgain) {
     EXPECT_EQ(get_or_report(*second, second->Target, "Target", "the gun aims at nothing"), nullptr);
     EXPECT_EQ(lines_about("Target is not set; the gun aims at nothing"), 2);
 
-    // A set reference reports nothing.
-    second->Target = o;
+    // A set reference reports nothing; one whose target went away says so.
+    auto* third = o->add_component<Needy>();
+    GameObject* aim = scene().create_object("Aim");
+    third->Target = aim;
     log().clear();
-    EXPECT_EQ(get_or_report(*second, second->Target, "Target", "the gun aims at nothing"), o);
+    EXPECT_EQ(get_or_report(*third, third->Target, "Target", "the gun aims at nothing"), aim);
     EXPECT_TRUE(log().lines().empty());
+    destroy(aim);
+    step();
+    EXPECT_EQ(get_or_report(*third, third->Target, "Target", "the gun aims at nothing"), nullptr);
+    EXPECT_TRUE(log().contains(LogLevel::Warning, "Target was destroyed; the gun aims at nothing"));
 }
 
 TEST_F(MissingRefTest, TheErrorLevelIsThereForWhatTheGameCannotGoOnWithout) {
