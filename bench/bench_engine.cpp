@@ -84,7 +84,7 @@ void BM_Instantiate50(benchmark::State& state) {
         if (copies.size() == 256) {
             state.PauseTiming();
             for (auto* c : copies) scene.destroy(c);
-            scene.run_due_destructions();
+            engine.frame(0);  // the destructions take effect at the end of a frame
             copies.clear();
             state.ResumeTiming();
         }

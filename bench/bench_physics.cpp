@@ -4,6 +4,7 @@
 
 #include "platform/core/core.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics_internal.h"
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -86,7 +87,7 @@ struct Field {
             Vec3 d(std::cos(yaw), rng.range(-0.1f, 0.05f), std::sin(yaw));
             rays.push_back({o, glm::normalize(d)});
         }
-        world().sync();
+        physics_detail::WorldImpl::of(world()).sync(false);
     }
     PhysicsWorld& world() { return engine.scene().system<PhysicsWorld>(); }
 };
@@ -114,7 +115,7 @@ BENCHMARK(BM_Raycast);
 
 void BM_BareBulletRayTest(benchmark::State& state) {
     Field& f = field();
-    btDiscreteDynamicsWorld& bw = f.world().bullet_world();
+    btDiscreteDynamicsWorld& bw = physics_detail::WorldImpl::of(f.world()).world;
     size_t i = 0, hits = 0;
     for (auto _ : state) {
         const Ray& r = f.rays[i++ & 4095];
@@ -136,7 +137,7 @@ BENCHMARK(BM_BareBulletRayTest);
 void BM_RaycastOverheadOverBullet(benchmark::State& state) {
     Field& f = field();
     PhysicsWorld& w = f.world();
-    btDiscreteDynamicsWorld& bw = w.bullet_world();
+    btDiscreteDynamicsWorld& bw = physics_detail::WorldImpl::of(w).world;
     using Clock = std::chrono::steady_clock;
     double ours = 0, bare = 0;
     for (auto _ : state) {

@@ -2,9 +2,8 @@
 
 #include "combat/blast_target.h"
 #include "platform/audio/audio.h"
+#include "platform/core/missing_ref.h"
 #include "platform/physics/physics.h"
-
-#include <algorithm>
 
 namespace fps {
 
@@ -12,10 +11,8 @@ void BarrelExplosion::fixed_update() {
     if (BarrelHealth == 2) return;
     if (DoforOneTime1) {
         DoforOneTime1 = false;
-        if (GameObject* fire = Fire.get())
+        if (GameObject* fire = get_or_report(*this, Fire, "Fire", "the barrel does not burn"))
             fire->set_active(true);
-        else
-            warn_missing("Fire");
     }
     if (BarrelHealth <= 0 && CanDoExplosionForce >= 1) {
         if (DoforOneTime2) {
@@ -29,15 +26,14 @@ void BarrelExplosion::fixed_update() {
 
 void BarrelExplosion::explode() {
     GameObject& barrel = game_object();
-    if (const GameObject* effect = Explosion1.get()) {
+    if (const GameObject* effect =
+            get_or_report(*this, Explosion1, "Explosion1", "the explosion has no effect")) {
         if (GameObject* copy = instantiate(effect, barrel.position(), barrel.rotation())) destroy(copy, 3);
-    } else {
-        warn_missing("Explosion1");
     }
     if (AudioSource* sound = get_component<AudioSource>())
         sound->play();
     else
-        warn_missing("an AudioSource");
+        report_missing_component(*this, "AudioSource", "the explosion is silent");
     destroy(&barrel, 15);
 }
 
@@ -47,8 +43,8 @@ Routine BarrelExplosion::blast_pulse() {
 }
 
 void BarrelExplosion::AreaDamageEnemies(Vec3 location, float radius, float /*damage*/) {
-    const GameObject* point = ExplosionPoint.get();
-    if (!point) warn_missing("ExplosionPoint");
+    const GameObject* point = get_or_report(*this, ExplosionPoint, "ExplosionPoint",
+                                            "the blast pushes away from the barrel itself");
     const Vec3 centre = point ? point->position() : game_object().position();
     for (Collider* c : Physics::sphere_overlap(location, radius, Layers::kAll)) {
         GameObject& obj = c->game_object();
@@ -57,12 +53,6 @@ void BarrelExplosion::AreaDamageEnemies(Vec3 location, float radius, float /*dam
             body->add_explosion_force(ExplosionPower, centre, radius * kForceRadiusFactor, Upforce,
                                       ForceMode::Impulse);
     }
-}
-
-void BarrelExplosion::warn_missing(const char* what) {
-    if (std::find(reported_.begin(), reported_.end(), what) != reported_.end()) return;
-    reported_.emplace_back(what);
-    log_warning("{}: the barrel needs {} to burn and explode; going on without it", describe(), what);
 }
 
 void BarrelExplosion::reflect(TypeBuilder<BarrelExplosion>& t) {

@@ -37,9 +37,6 @@ public:
 private:
     Routine blast_pulse();
     void explode();
-    void warn_missing(const char* what);
-
-    std::vector<std::string> reported_;
 };
 
 }  // namespace fps

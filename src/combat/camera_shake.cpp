@@ -1,5 +1,7 @@
 #include "combat/camera_shake.h"
 
+#include "platform/core/missing_ref.h"
+
 namespace fps {
 
 void CameraShake::start() {
@@ -9,12 +11,8 @@ void CameraShake::start() {
 
 void CameraShake::fixed_update() {
     if (!ShouldShake) return;
-    GameObject* cam = camera.get();
-    if (!cam) {
-        if (!reported_no_camera_) log_warning("{}: asked to shake without a camera object", describe());
-        reported_no_camera_ = true;
-        return;
-    }
+    GameObject* cam = get_or_report(*this, camera, "camera", "nothing is shaken");
+    if (!cam) return;
     if (Duration > 0) {
         cam->set_local_position(StartPosition + Random::inside_unit_sphere() * Power);
         Duration -= Time::delta_time() * SlowDownAmount;

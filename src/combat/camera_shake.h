@@ -23,9 +23,6 @@ public:
     void fixed_update() override;
 
     static void reflect(TypeBuilder<CameraShake>& t);
-
-private:
-    bool reported_no_camera_ = false;
 };
 
 }  // namespace fps

@@ -1,5 +1,6 @@
 #include "menu/main_menu.h"
 
+#include "platform/core/missing_ref.h"
 #include "platform/render/render_state.h"
 #include "platform/services/analytics.h"
 #include "platform/ui/ui.h"
@@ -65,21 +66,23 @@ void MainMenu::set_main_screen_set_active(bool active) {
 }
 
 void MainMenu::set_blur(bool on) {
-    GameObject* cam = FirstLevelCinematicCamera.get();
+    static constexpr const char* kSkipped = "the menu is not blurred behind its pages";
+    GameObject* cam = get_or_report(*this, FirstLevelCinematicCamera, "FirstLevelCinematicCamera", kSkipped);
     if (!cam) return;
     if (auto* blur = cam->get_component<GaussianBlurFilter>())
         blur->set_enabled(on);
     else
-        log_warning("{}: FirstLevelCinematicCamera '{}' has no GaussianBlurFilter", describe(), cam->path());
+        report_missing_component(*this, "FirstLevelCinematicCamera", *cam, "GaussianBlurFilter", kSkipped);
 }
 
 void MainMenu::set_sun_flare(bool on) {
-    GameObject* light_object = sun.get();
+    static constexpr const char* kSkipped = "the sun's flare is not switched";
+    GameObject* light_object = get_or_report(*this, sun, "sun", kSkipped);
     if (!light_object) return;
     if (auto* light = light_object->get_component<Light>())
         light->flare = on ? SunFlare : AssetRef<Flare>();
     else
-        log_warning("{}: sun '{}' has no Light", describe(), light_object->path());
+        report_missing_component(*this, "sun", *light_object, "Light", kSkipped);
 }
 
 void MainMenu::OptionsPageOpen() {

@@ -1,7 +1,7 @@
 #pragma once
 // The main menu's controller, on the menu's manager object.
 //
-// So far it holds what the settings page, the hearts shop and the rewarded coin ad rely on: the
+// It holds what the settings page, the hearts shop and the rewarded coin ad rely on: the
 // settings and hearts side pages (opening hides the main screen set behind a blurred menu;
 // closing the settings page also re-applies the resolution scale the page stored), and the
 // social-follow button that the coin ad's reward shows.

@@ -1,5 +1,6 @@
 #include "progress/audio_manager.h"
 
+#include "platform/core/missing_ref.h"
 #include "progress/game_settings.h"
 
 namespace fps {
@@ -39,11 +40,8 @@ void AudioManager::awake() {
 
 void AudioManager::start() {
     if (duplicate_) return;
-    AudioMixer* mixer = Mixer.get();
-    if (!mixer) {
-        log_warning("{}: no Mixer set; the stored volumes are not applied", describe());
-        return;
-    }
+    AudioMixer* mixer = get_or_report(*this, Mixer, "Mixer", "the stored volumes are not applied");
+    if (!mixer) return;
     game_settings::apply_stored_volumes(mixer, {});
 }
 

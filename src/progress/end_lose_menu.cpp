@@ -1,5 +1,6 @@
 #include "progress/end_lose_menu.h"
 
+#include "platform/core/missing_ref.h"
 #include "platform/core/text_format.h"
 #include "platform/data/scene_loader.h"
 #include "platform/services/analytics.h"
@@ -151,8 +152,13 @@ void EndLoseMenu::fade_blood_overlay(Image& blood) {
 
 void EndLoseMenu::lose_sequence() {
     // Time stops here, so no further fixed step runs and the page and its event happen once.
+    // Without the page nothing can revive the player or leave the level: the game stands still.
+    for (auto [page, field] : {std::pair{&EndCanvas, "EndCanvas"}, std::pair{&LoseCanvas, "LoseCanvas"}})
+        if (!*page)
+            report_missing(*this, field, "time stops with no lose page to revive or leave the level by",
+                           LogLevel::Error);
     Time::set_time_scale(0);
-    set_main_camera_blur(true);
+    set_main_camera_blur(*this, true);
     set_active_if_set(EndCanvas, true);
     set_active_if_set(LoseCanvas, true);
     set_active_if_set(MainControllerCanvas, false);
@@ -196,7 +202,7 @@ void EndLoseMenu::revive() {
     set_active_if_set(EndCanvas, false);
     set_active_if_set(MainControllerCanvas, true);
     set_active_if_set(PausePostPro, false);
-    set_main_camera_blur(false);
+    set_main_camera_blur(*this, false);
     if (ResumeChancePage) {
         set_active_if_set(ResumeChancePage, false);
         Player_Shield = Max_Player_Shield;

@@ -1,5 +1,6 @@
 #include "progress/end_win_menu.h"
 
+#include "platform/core/missing_ref.h"
 #include "platform/core/text_format.h"
 #include "platform/data/scene_loader.h"
 #include "platform/services/analytics.h"
@@ -131,7 +132,8 @@ void EndWinMenu::on_enable() {
         GameObject* vitals = find_with_tag("EndLoseManager");
         EndLoseManager = vitals ? vitals->get_component<EndLoseMenu>() : nullptr;
         if (!EndLoseManager)
-            log_error("{}: no EndLoseMenu on an object tagged \"EndLoseManager\"", describe());
+            report_missing_once(*this, "EndLoseManager",
+                                "no EndLoseMenu on an object tagged \"EndLoseManager\"; no stealth star");
     }
     DoForOnceFirstLevelNew = DoForOnceSecondLevel = DoForOnceThirdLevel = DoForOnceFifthLevel =
         DoForOnceFourthLevel = true;
@@ -168,10 +170,11 @@ void EndWinMenu::rate_level() {
         if (FirstLevelNewHeadShotNumbers >= 8) stars += 1;
         FirstLevelNewStarsNumber = stars;
     } else if (SecondLevel) {
-        GameObject* holder = TankHealthManagerObj.get();
+        static constexpr const char* kNoStar = "no tank-health star";
+        GameObject* holder = get_or_report(*this, TankHealthManagerObj, "TankHealthManagerObj", kNoStar);
         const TankHealthSource* tank = holder ? holder->get_component<TankHealthSource>() : nullptr;
-        if (!tank)
-            log_error("{}: TankHealthManagerObj has no PlayerTankHealth; no tank-health star", describe());
+        if (holder && !tank)
+            report_missing_component(*this, "TankHealthManagerObj", *holder, "PlayerTankHealth", kNoStar);
         if (tank && tank->tank_health() >= 50) stars += 1;
         if (FinishedTime <= static_cast<float>(SecondLevelStarFinishTime)) stars += 1;
         SecondLevelStarsNumber = stars;

@@ -1,5 +1,6 @@
 #include "progress/first_introduction_manager.h"
 
+#include "platform/core/missing_ref.h"
 #include "platform/ui/ui.h"
 #include "progress/audio_manager.h"
 
@@ -51,9 +52,8 @@ void FirstIntroductionManager::play_type_sound() {
         return;
     }
     // The card still types without its sound in a scene that has no sound table.
-    if (!reported_no_table_)
-        log_warning("{}: no sound table in the scene to play \"FirstIntroSound\"", describe());
-    reported_no_table_ = true;
+    report_missing_once(*this, "AudioManager",
+                        "no sound table in the scene to play \"FirstIntroSound\"; the card types silently");
 }
 
 void FirstIntroductionManager::reflect(TypeBuilder<FirstIntroductionManager>& t) {

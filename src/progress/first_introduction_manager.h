@@ -32,8 +32,6 @@ private:
     Routine type_text(float delay, std::string characters, Ref<Text> label);
     Routine hide_card();
     void play_type_sound();
-
-    bool reported_no_table_ = false;
 };
 
 // The characters of UTF-8 text, each as its own UTF-8 sequence (a stray byte counts as one).

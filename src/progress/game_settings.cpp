@@ -1,6 +1,7 @@
 #include "progress/game_settings.h"
 
 #include "platform/audio/audio.h"
+#include "platform/core/missing_ref.h"
 #include "platform/core/text_format.h"
 #include "platform/render/camera.h"
 #include "platform/services/prefs.h"
@@ -33,7 +34,9 @@ void change_volume(const VolumeRow& row, float v, AudioMixer* mixer, Slider* sli
 }
 
 void apply_preset(std::size_t chosen, const PresetButtons& buttons, const AssetRef<Sprite>& green,
-                  const AssetRef<Sprite>& gray) {
+                  const AssetRef<Sprite>& gray, const Component& who) {
+    static constexpr std::array<const char*, 3> kFields{"HighGraphicButton", "MediumGraphicButton",
+                                                        "LowGraphicButton"};
     const PresetRow& row = kPresets[chosen];
     QualitySettings& q = QualitySettings::current();
     q.set_anti_aliasing(row.anti_aliasing);
@@ -45,7 +48,8 @@ void apply_preset(std::size_t chosen, const PresetButtons& buttons, const AssetR
         if (!b) continue;
         Image* image = b->get_component<Image>();
         if (!image) {
-            log_warning("{} has no Image to show the preset's sprite on", b->describe());
+            report_missing_component(who, kFields[i], b->game_object(), "Image",
+                                     "the preset's sprite is not shown");
             continue;
         }
         image->sprite = i == chosen ? green : gray;

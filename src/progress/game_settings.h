@@ -71,9 +71,11 @@ enum PresetIndex : std::size_t { kHigh = 0, kMedium = 1, kLow = 2 };
 // The preset buttons in preset order (high, medium, low); any may be null.
 using PresetButtons = std::array<Button*, 3>;
 
-// The preset's quality values; its button gets the green sprite, the others the gray one.
+// The preset's quality values; its button gets the green sprite, the others the gray one. `who`,
+// whose fields are named HighGraphicButton, MediumGraphicButton and LowGraphicButton, reports a
+// button without an image.
 void apply_preset(std::size_t chosen, const PresetButtons& buttons, const AssetRef<Sprite>& green,
-                  const AssetRef<Sprite>& gray);
+                  const AssetRef<Sprite>& gray, const Component& who);
 // Stores "On" under the chosen key and "Off" under the two others.
 void store_preset(std::size_t chosen);
 // True when the preset's key reads exactly "On".

@@ -1,6 +1,7 @@
 #include "progress/options_menu.h"
 
 #include "platform/audio/audio.h"
+#include "platform/core/missing_ref.h"
 #include "platform/render/camera.h"
 #include "platform/services/app_services.h"
 #include "platform/services/prefs.h"
@@ -100,7 +101,7 @@ void OptionsMenu::HelpButtonClick() {
 
 void OptionsMenu::apply_preset(std::size_t preset) {
     gs::apply_preset(preset, {HighGraphicButton.get(), MediumGraphicButton.get(), LowGraphicButton.get()},
-                     GreenButtonRoundedFilled, GrayButtonRoundedFilled);
+                     GreenButtonRoundedFilled, GrayButtonRoundedFilled, *this);
 }
 
 void OptionsMenu::choose_preset(std::size_t preset) {
@@ -133,22 +134,18 @@ void OptionsMenu::SetSFXVolumeLevel(float sliderValue) {
 }
 
 void OptionsMenu::SetTouchSensitivity() {
-    Slider* slider = TouchSensitivitySlider.get();
-    if (!slider) {
-        log_warning("{}: SetTouchSensitivity without a TouchSensitivitySlider; nothing stored", describe());
-        return;
-    }
+    Slider* slider = get_or_report(*this, TouchSensitivitySlider, "TouchSensitivitySlider",
+                                   "SetTouchSensitivity stores nothing");
+    if (!slider) return;
     const float s = slider->value();
     gs::store_sensitivity(s);
     set_text_if_set(TouchSensitivityText, gs::sensitivity_text(s));
 }
 
 void OptionsMenu::SetResolution() {
-    Slider* slider = ResolutionSlider.get();
-    if (!slider) {
-        log_warning("{}: SetResolution without a ResolutionSlider; nothing stored", describe());
-        return;
-    }
+    Slider* slider =
+        get_or_report(*this, ResolutionSlider, "ResolutionSlider", "SetResolution stores nothing");
+    if (!slider) return;
     // Applied when a page that holds the setting closes or a scene starts, not here.
     Prefs::set_float("ResolutionSliderValue", slider->value());
 }

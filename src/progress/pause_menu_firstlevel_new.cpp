@@ -1,6 +1,7 @@
 #include "progress/pause_menu_firstlevel_new.h"
 
 #include "platform/audio/audio.h"
+#include "platform/core/missing_ref.h"
 #include "platform/data/scene_loader.h"
 #include "platform/packages/first_person_controller.h"
 #include "platform/packages/tank_package.h"
@@ -24,16 +25,15 @@ using P = PauseMenuFirstlevelNew;
 const std::array<Ref<Slider> P::*, 3> kVolumeSliders{&P::MasterVolumeSlider, &P::MusicVolumeSlider,
                                                      &P::SFXVolumeSlider};
 
-// The component a look-controller reference is expected to carry; a reference to an object
-// without one is a scene mistake worth a line in the log.
+// The component a look-controller reference is expected to carry. The references themselves are
+// optional (a level has only some of the vehicles); one to an object without the controller is a
+// scene mistake.
 template <typename T>
 T* controller_on(const Ref<GameObject>& holder, const char* field, const Component& who) {
     GameObject* o = holder.get();
     if (!o) return nullptr;
     T* c = o->get_component<T>();
-    if (!c)
-        log_warning("{}: {} '{}' carries no {}; its look speed is not set", who.describe(), field, o->path(),
-                    demangle(typeid(T).name()));
+    if (!c) report_missing_component(who, field, *o, demangle(typeid(T).name()), "its look speed is not set");
     return c;
 }
 
@@ -58,12 +58,14 @@ void PauseMenuFirstlevelNew::awake() {
 
 void PauseMenuFirstlevelNew::apply_preset(std::size_t preset) {
     gs::apply_preset(preset, {HighGraphicButton.get(), MediumGraphicButton.get(), LowGraphicButton.get()},
-                     GreenButtonRoundedFilled, GrayButtonRoundedFilled);
+                     GreenButtonRoundedFilled, GrayButtonRoundedFilled, *this);
     if (!ZombieLevel) return;
-    GameObject* holder = PostProObj.get();
-    PostProcessVolume* volume = holder ? holder->get_component<PostProcessVolume>() : nullptr;
+    static constexpr const char* kSkipped = "the bloom profile is not swapped";
+    GameObject* holder = get_or_report(*this, PostProObj, "PostProObj", kSkipped);
+    if (!holder) return;
+    auto* volume = holder->get_component<PostProcessVolume>();
     if (!volume) {
-        log_warning("{}: no PostProcessVolume on PostProObj to swap the bloom profile on", describe());
+        report_missing_component(*this, "PostProObj", *holder, "PostProcessVolume", kSkipped);
         return;
     }
     volume->profile = preset == gs::kLow ? BloomLessPostPro : MainBloomPostPro;
@@ -88,7 +90,7 @@ void PauseMenuFirstlevelNew::PauseButton() {
     Time::set_time_scale(0);
     set_active_if_set(Pausemenu, true);
     set_active_if_set(MainMenu, false);
-    set_main_camera_blur(true);
+    set_main_camera_blur(*this, true);
     set_active_if_set(GunChangePage, false);
 }
 
@@ -96,7 +98,7 @@ void PauseMenuFirstlevelNew::ResumeButton() {
     Time::set_time_scale(1);
     set_active_if_set(Pausemenu, false);
     set_active_if_set(MainMenu, true);
-    set_main_camera_blur(false);
+    set_main_camera_blur(*this, false);
 }
 
 void PauseMenuFirstlevelNew::OptionsButton() {
@@ -153,22 +155,18 @@ void PauseMenuFirstlevelNew::LowQualityGraphic() {
 }
 
 void PauseMenuFirstlevelNew::SetTouchSensitivity() {
-    Slider* slider = TouchSensitivitySlider.get();
-    if (!slider) {
-        log_warning("{}: SetTouchSensitivity without a TouchSensitivitySlider; nothing stored", describe());
-        return;
-    }
+    Slider* slider = get_or_report(*this, TouchSensitivitySlider, "TouchSensitivitySlider",
+                                   "SetTouchSensitivity stores nothing");
+    if (!slider) return;
     const float s = slider->value();
     set_text_if_set(TouchSensitivityText, gs::sensitivity_text(s));
     apply_look_speeds(gs::store_sensitivity(s));
 }
 
 void PauseMenuFirstlevelNew::SetResolution() {
-    Slider* slider = ResolutionSlider.get();
-    if (!slider) {
-        log_warning("{}: SetResolution without a ResolutionSlider; nothing stored", describe());
-        return;
-    }
+    Slider* slider =
+        get_or_report(*this, ResolutionSlider, "ResolutionSlider", "SetResolution stores nothing");
+    if (!slider) return;
     // Takes effect when the options page closes.
     Prefs::set_float("ResolutionSliderValue", slider->value());
 }

@@ -1,6 +1,7 @@
 #include "progress/player_foot_step_sound.h"
 
 #include "platform/audio/audio.h"
+#include "platform/core/missing_ref.h"
 #include "platform/packages/first_person_controller.h"
 #include "platform/physics/physics.h"
 
@@ -8,13 +9,12 @@ namespace fps {
 
 void PlayerFootStepSound::on_trigger_stay(Collider& other) {
     if (!other.game_object().compare_tag("Player")) return;
-    GameObject* player = Player.get();
-    FirstPersonController* controller = player ? player->get_component<FirstPersonController>() : nullptr;
+    static constexpr const char* kSkipped = "the player's footsteps keep their clips";
+    GameObject* player = get_or_report(*this, Player, "Player", kSkipped);
+    if (!player) return;
+    auto* controller = player->get_component<FirstPersonController>();
     if (!controller) {
-        if (!reported_)
-            log_warning("{}: the player is in the volume but Player {} carries no first-person controller",
-                        describe(), player ? fmt::format("'{}'", player->path()) : std::string("(not set)"));
-        reported_ = true;
+        report_missing_component(*this, "Player", *player, "FirstPersonController", kSkipped);
         return;
     }
     // A controller made with fewer than two footstep clips gets the two places this volume fills.

@@ -18,9 +18,6 @@ public:
     void on_trigger_stay(Collider& other) override;
 
     static void reflect(TypeBuilder<PlayerFootStepSound>& t);
-
-private:
-    bool reported_ = false;
 };
 
 }  // namespace fps

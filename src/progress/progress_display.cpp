@@ -1,5 +1,6 @@
 #include "progress/progress_display.h"
 
+#include "platform/core/missing_ref.h"
 #include "platform/core/text_format.h"
 #include "platform/data/scene_loader.h"
 #include "platform/render/camera.h"
@@ -68,16 +69,20 @@ PlayerLevel load_stored_player_level() {
     return player_level_of(PlayerProfile::PlayerLevelXP);
 }
 
-void set_main_camera_blur(bool on) {
+void set_main_camera_blur(const Component& page, bool on) {
     Camera* cam = Camera::main();
     if (!cam) {
-        log_warning("no main camera in scene '{}' to switch the page blur {}", active_scene().name(),
-                    on ? "on" : "off");
+        report_missing_once(page, "main camera",
+                            fmt::format("no main camera in scene '{}'; the page blur is not switched",
+                                        active_scene().name()));
         return;
     }
     GaussianBlurFilter* blur = cam->get_component<GaussianBlurFilter>();
     if (!blur) {
-        log_warning("{} has no GaussianBlurFilter to switch {}", cam->describe(), on ? "on" : "off");
+        report_missing_once(
+            page, "main camera blur",
+            fmt::format("main camera {} has no GaussianBlurFilter; the page blur is not switched",
+                        cam->describe()));
         return;
     }
     blur->set_enabled(on);

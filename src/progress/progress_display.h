@@ -64,9 +64,9 @@ void paint_clock_and_level(EndPage& page) {
     paint_player_level(level, page.PlayerLevelText, page.PlayerLevelBar);
 }
 
-// The blur filter behind the end pages lives on the main camera; a scene without one is told
-// once per scene in the log and otherwise ignored.
-void set_main_camera_blur(bool on);
+// The blur filter behind the end pages lives on the main camera. A scene without one, or a main
+// camera without the filter, is reported once per `page` and otherwise ignored.
+void set_main_camera_blur(const Component& page, bool on);
 
 // The blood overlay's damage is its image's alpha.
 Image* blood_image_of(const Ref<GameObject>& blood_screen);

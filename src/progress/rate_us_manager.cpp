@@ -43,14 +43,14 @@ void RateUsManager::set_menu_objects_active(bool active) {
 
 void RateUsManager::OpenRateUsPage() {
     set_active_if_set(RateUsPage, true);
-    set_main_camera_blur(true);
+    set_main_camera_blur(*this, true);
     set_menu_objects_active(false);
 }
 
 void RateUsManager::CloseRateUsPage() {
     set_active_if_set(RateUsPage, false);
     set_active_if_set(RateUsPageAuto, false);
-    set_main_camera_blur(false);
+    set_main_camera_blur(*this, false);
     set_menu_objects_active(true);
 }
 

@@ -1,5 +1,6 @@
 #include "progress/sprites_atlas.h"
 
+#include "platform/core/missing_ref.h"
 #include "platform/ui/ui.h"
 
 namespace fps {
@@ -7,11 +8,12 @@ namespace fps {
 void SpritesAtlas::awake() {
     Image* image = get_component<Image>();
     if (!image) {
-        log_error("{}: no Image on the object to show atlas sprite \"{}\" on", describe(), Atlas_Name);
+        report_missing_component(*this, "Image",
+                                 fmt::format("atlas sprite \"{}\" is shown nowhere", Atlas_Name));
         return;
     }
     if (!Atlas) {
-        log_error("{}: no Atlas set to take sprite \"{}\" from", describe(), Atlas_Name);
+        report_missing(*this, "Atlas", fmt::format("the image shows no sprite \"{}\"", Atlas_Name));
         return;
     }
     // An unknown name is reported by the atlas and leaves the image without a sprite.

@@ -1,18 +1,15 @@
 #include "progress/terrain_change.h"
 
+#include "platform/core/missing_ref.h"
 #include "platform/ui/ui.h"
 #include "progress/progress_display.h"
 
 namespace fps {
 
 void TerrainChange::update() {
-    Toggle* toggle = TerrainChangeToggle.get();
-    if (!toggle) {
-        if (!reported_)
-            log_warning("{}: no TerrainChangeToggle set; the terrains stay as they are", describe());
-        reported_ = true;
-        return;
-    }
+    Toggle* toggle =
+        get_or_report(*this, TerrainChangeToggle, "TerrainChangeToggle", "the terrains stay as they are");
+    if (!toggle) return;
     const bool first = toggle->is_on();
     set_active_if_set(Terrain1, first);
     set_active_if_set(Terrain2, !first);

@@ -16,9 +16,6 @@ public:
     void update() override;
 
     static void reflect(TypeBuilder<TerrainChange>& t);
-
-private:
-    bool reported_ = false;
 };
 
 }  // namespace fps

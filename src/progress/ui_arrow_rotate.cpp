@@ -1,5 +1,6 @@
 #include "progress/ui_arrow_rotate.h"
 
+#include "platform/core/missing_ref.h"
 #include "platform/render/camera.h"
 
 #include <cmath>
@@ -7,10 +8,12 @@
 namespace fps {
 
 void UIArrowRotate::fixed_update() {
+    static constexpr const char* kSkipped = "the arrow points at nothing";
+    GameObject* enemy = get_or_report(*this, Enemy, "Enemy", kSkipped);
+    GameObject* arrow = get_or_report(*this, Arrow, "Arrow", kSkipped);
+    if (!enemy || !arrow) return;
     Camera* cam = Camera::main();
-    GameObject* enemy = Enemy.get();
-    GameObject* arrow = Arrow.get();
-    if (!cam || !enemy || !arrow) return;
+    if (!cam) return;  // without a main camera the arrow stays as it is
     const Vec3 v = cam->world_to_viewport_point(enemy->position());
     if (cam->near_clip_plane > v.z + DistanceZ) {
         arrow->set_active(false);

@@ -1,5 +1,6 @@
 #include "progress/ui_controller.h"
 
+#include "platform/core/missing_ref.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui.h"
 #include "progress/target_indicator.h"
@@ -33,18 +34,14 @@ void UIController::AddTargetIndicator8(GameObject* target) {
 
 void UIController::add_from_template(const Ref<GameObject>& indicator_template, const char* template_field,
                                      GameObject* target) {
-    GameObject* original = indicator_template.get();
-    if (!original) {
-        log_error("{}: {} is not set; no indicator made for '{}'", describe(), template_field,
-                  target ? target->path() : "(none)");
-        return;
-    }
+    static constexpr const char* kSkipped = "the targets registered through it get no indicator";
+    GameObject* original = get_or_report(*this, indicator_template, template_field, kSkipped);
+    if (!original) return;
     Canvas* hud = canvas.get();
     GameObject* copy = scene().instantiate(original, hud ? &hud->game_object() : nullptr);
     TargetIndicator* indicator = copy ? copy->get_component<TargetIndicator>() : nullptr;
     if (!indicator) {
-        log_error("{}: template '{}' ({}) has no TargetIndicator", describe(), original->path(),
-                  template_field);
+        report_missing_component(*this, template_field, *original, "TargetIndicator", kSkipped);
         if (copy) destroy(copy);
         return;
     }

@@ -189,8 +189,8 @@ TEST_F(BarrelExplosionTest, AMissingEffectOrSoundIsReportedAndTheBlastGoesOn) {
     physics_steps(1);
     advance(0.05);
     EXPECT_FLOAT_EQ(near->EnemyHealth, 17);
-    EXPECT_TRUE(log().contains(LogLevel::Warning, "Explosion1"));
-    EXPECT_TRUE(log().contains(LogLevel::Warning, "an AudioSource"));
+    EXPECT_TRUE(log().contains(LogLevel::Warning, "Explosion1 is not set"));
+    EXPECT_TRUE(log().contains(LogLevel::Warning, "no AudioSource on its object"));
 }
 
 }  // namespace

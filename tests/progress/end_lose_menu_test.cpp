@@ -294,6 +294,26 @@ TEST_F(EndLoseMenuTest, RewardedReviveTakesNoHeartAndSendsNothing) {
     EXPECT_EQ(Time::time_scale(), 1.0f);
 }
 
+TEST_F(EndLoseMenuTest, AnUnwiredLosePageIsReportedAsTimeStops) {
+    struct Case {
+        const char* missing;
+        Ref<GameObject> EndLoseMenu::*field;
+    };
+    const Case cases[] = {{"EndCanvas", &EndLoseMenu::EndCanvas}, {"LoseCanvas", &EndLoseMenu::LoseCanvas}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing);
+        Time::set_time_scale(1);
+        LevelScene& s = build(LevelFlag::ThirdLevel);
+        s.vitals->*c.field = nullptr;
+        hit_player(*s.vitals, *s.blood, 1.0f);
+        fixed_step();
+        EXPECT_EQ(Time::time_scale(), 0.0f);
+        require_error(std::string(c.missing) + " is not set; time stops with no lose page");
+        destroy(s.world);
+        step();
+    }
+}
+
 // ---- level four: health, not the overlay ---------------------------------------------------------------
 
 TEST_F(EndLoseMenuTest, FourthLevelEndsAtZeroHealthNotAtAFullOverlay) {

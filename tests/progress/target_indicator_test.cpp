@@ -195,14 +195,15 @@ TEST_F(TargetIndicatorTest, AFailedRegistrationKeepsSlotZeroAndLeavesNoCopyBehin
     plain->set_active(false);
     s.registry->TargetIndicatorPrefab = plain;
     auto* marker = scene().create_object("Soldier 2", s.world)->add_component<TargetIndicatorObject>();
-    require_error("has no TargetIndicator");
+    EXPECT_TRUE(log().contains(LogLevel::Warning,
+                               "TargetIndicatorPrefab 'World/Plain template' has no TargetIndicator"));
     EXPECT_EQ(marker->CurrentSpawnIndicatorNumber, 0) << "slot 1 belongs to the notebook";
     step();
     EXPECT_EQ(find_object("Plain template(Clone)"), nullptr);
 
     s.registry->TargetIndicatorPrefab = nullptr;
     auto* late = scene().create_object("Soldier 3", s.world)->add_component<TargetIndicatorObject>();
-    require_error("TargetIndicatorPrefab is not set");
+    EXPECT_TRUE(log().contains(LogLevel::Warning, "TargetIndicatorPrefab is not set"));
     EXPECT_EQ(late->CurrentSpawnIndicatorNumber, 0);
     EXPECT_EQ(s.registry->targetIndicators.size(), 1u);
 }

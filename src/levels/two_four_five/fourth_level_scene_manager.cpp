@@ -1,5 +1,6 @@
 #include "levels/two_four_five/fourth_level_scene_manager.h"
 
+#include "platform/core/missing_ref.h"
 #include "platform/ui/ui.h"
 #include "progress/end_lose_menu.h"
 
@@ -15,13 +16,15 @@ void FourthLevelSceneManager::update() {
 }
 
 void FourthLevelSceneManager::drain_tick() {
-    EndLoseMenu* vitals = EndLoseManager ? EndLoseManager->get_component<EndLoseMenu>() : nullptr;
+    static constexpr const char* kSkipped = "the jet drain hurts nobody";
+    GameObject* holder = get_or_report(*this, EndLoseManager, "EndLoseManager", kSkipped);
+    EndLoseMenu* vitals = holder ? holder->get_component<EndLoseMenu>() : nullptr;
     if (vitals) {
         vitals->Player_Health -= 1;
         // The bar keeps following the health for the rest of the scene once the drain began.
         if (!vitals->is_invoking("Calu_Health")) vitals->invoke_repeating("Calu_Health", 0.1f, 0.1f);
-    } else {
-        log_error("{}: EndLoseManager has no EndLoseMenu; the jet drain hurts nobody", describe());
+    } else if (holder) {
+        report_missing_component(*this, "EndLoseManager", *holder, "EndLoseMenu", kSkipped);
     }
     BloodScreen = find_with_tag("BloodScreen");
     if (BloodScreen) {

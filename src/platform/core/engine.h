@@ -30,11 +30,16 @@ namespace fps {
 class EngineService {
 public:
     virtual ~EngineService() = default;
+    // Order among services in each hook; lower runs first.
     virtual int order() const { return 0; }
-    virtual void deliver_answers() {}    // frame step 1
-    virtual void latch_input() {}        // frame step 2
-    virtual void end_of_frame() {}       // frame step 10, after destructions
-    virtual void before_scene_swap() {}  // just before the active scene is torn down
+    // Frame step 1, before anything else of the frame; the frame's clocks are already advanced.
+    virtual void deliver_answers() {}
+    // Frame step 2, after the answers and before the first start phase.
+    virtual void latch_input() {}
+    // Frame step 10, after the frame's due destructions took effect.
+    virtual void end_of_frame() {}
+    // In set_scene, before the active scene is torn down: its objects still exist.
+    virtual void before_scene_swap() {}
 };
 
 class Engine {
@@ -42,26 +47,39 @@ public:
     static constexpr double kMaxFrameTime = 1.0 / 3.0;
     static constexpr int kMaxFixedStepsPerFrame = 8;
 
-    // The newest engine alive becomes the current one; tests make one per test.
+    // The newest engine alive becomes the current one, with an empty active scene and no
+    // services yet; tests make one per test.
     Engine();
+    // Tears the active scene down while time and services still answer, then the services.
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
+    // The newest engine alive (one made on the spot when there is none, so that a stray call
+    // outside an engine does not crash).
     static Engine& current();
     static bool has_current();
 
+    // The active scene; there always is one.
     Scene& scene() { return *scene_; }
-    // Replaces the active scene now: the old one is torn down first (services' before_scene_swap
-    // runs before that). Returns the new scene.
+    // Replaces the active scene now, between frames or at the end of one: services'
+    // before_scene_swap runs, then the old scene is torn down, then `scene` (null: an empty one)
+    // becomes active. Its start phase runs in the next frame. Returns the new scene.
     Scene& set_scene(std::unique_ptr<Scene> scene);
 
+    // Runs one frame of `real_dt` seconds (see the order above). Called by the runner and the
+    // tests only, never from inside a frame.
     void frame(double real_dt);
 
     // ---- time ----------------------------------------------------------------------------------
+    // Readable any time. The time scale scales a frame's time as the frame begins; set to 0 during
+    // a frame it also stops the fixed steps and delayed calls still due in that frame. A new fixed
+    // step length counts from the next fixed step. Values that are not finite, or out of range,
+    // are logged and the old value kept.
     float time_scale() const { return time_scale_; }
     void set_time_scale(float s);
     float fixed_delta_time() const { return fixed_dt_; }
     void set_fixed_delta_time(float dt);
+    // The scaled, clamped frame time; inside a fixed step, the fixed step length.
     float delta_time() const { return in_fixed_step_ ? fixed_dt_ : static_cast<float>(delta_); }
     float unscaled_delta_time() const { return static_cast<float>(unscaled_delta_); }
     double time() const { return in_fixed_step_ ? fixed_time_ : time_; }
@@ -73,15 +91,18 @@ public:
     double frame_time() const { return time_; }
 
     // ---- services ----------------------------------------------------------------------------------
+    // The service of type T, made on first use; it lives as long as the engine.
     template <typename T>
     T& service();
+    // The service of type T if it has been made, else null.
     template <typename T>
     T* find_service() const;
+    // Puts `s` in place of the service of type T (tests install fakes before the first use).
     template <typename T>
     void set_service(std::unique_ptr<T> s);
 
-    // Queues an answer of an outside service for frame step 1. It is dropped when `asker` is set
-    // and has been destroyed by then.
+    // Queues an answer of an outside service for frame step 1 of the next frame. It is dropped
+    // when `asker` is set and has been destroyed by then.
     void post_answer(std::function<void()> answer);
     void post_answer(Component* asker, std::function<void()> answer);
 
@@ -164,10 +185,11 @@ template <typename T>
 std::vector<T*> find_objects_of_type(bool include_inactive = false) {
     return active_scene().find_objects_of_type<T>(include_inactive);
 }
-// Logs an error and returns null for a null template.
+// Scene::instantiate on the active scene. Logs an error and returns null for a null template.
 GameObject* instantiate(const GameObject* original, GameObject* parent = nullptr);
 GameObject* instantiate(const GameObject* original, Vec3 position, Quat rotation,
                         GameObject* parent = nullptr);
+// Scene::destroy on the target's own scene; null does nothing.
 void destroy(GameObject* obj, float delay = 0);
 void destroy(Component* c, float delay = 0);
 // Calls the named method on every component of the object that registers it, enabled or not.
@@ -176,7 +198,8 @@ int send_message(GameObject* obj, std::string_view method, const MethodArg& arg 
 // send_message without its reports, for callers that word their own: the number of receivers.
 int deliver_message(GameObject& obj, std::string_view method, const MethodArg& arg = {});
 // Runs `m`, a method of c's type: calls it, or starts it as a routine (which logs and does
-// nothing when c's object is inactive).
+// nothing when c's object is inactive). For the engine's own dispatchers (messages, buttons,
+// animation events), which have looked the method up already.
 void run_method(Component& c, const MethodInfo& m, const MethodArg& arg = {});
 // Calls a registered method by name on one component; logs an error and returns false when the
 // component is missing or has no such method.

@@ -25,6 +25,7 @@ public:
     const std::string& name() const { return name_; }
     void set_name(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
+    // Tag lookups see the new tag at once.
     void set_tag(std::string tag);
     bool compare_tag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
@@ -34,6 +35,9 @@ public:
 
     bool active_self() const { return active_self_; }
     bool active_in_hierarchy() const { return active_in_hierarchy_; }
+    // The calls it causes run inside it, for this object and its descendants: on first activation
+    // awake, then on_enable (start follows in the next start phase); on deactivation the objects'
+    // routines end, then on_disable. Inside an open batch they wait for the batch to close.
     void set_active(bool active);
     bool is_destroying() const { return destroying_; }
 
@@ -44,7 +48,8 @@ public:
     int child_count() const { return static_cast<int>(children_.size()); }
     GameObject* child(int index) const;
     int sibling_index() const;
-    // keep_world: the world position, rotation and scale stay as they are.
+    // keep_world: the world position, rotation and scale stay as they are. A new parent's activity
+    // counts at once, with the calls set_active would make.
     void set_parent(GameObject* parent, bool keep_world = true);
     // A descendant by relative path ("Canvas/Panel/Text"), active or not.
     GameObject* find_child(std::string_view path) const;
@@ -101,9 +106,12 @@ public:
 
     // ---- components -----------------------------------------------------------------------------
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // A new component with its fields at their defaults. On an active object its awake and
+    // on_enable run inside the call (at the close of an open batch, after the batch's fields are
+    // set); its start in the next start phase.
     template <typename T>
     T* add_component();
-    // Adds a component made from type information (scene loading); null when it cannot be made.
+    // The same from type information (scene loading); null when the type cannot be made.
     Component* add_component(const TypeInfo& type);
     template <typename T>
     T* get_component() const;

@@ -33,15 +33,20 @@ public:
 
 class Scene {
 public:
+    // An empty scene; the engine makes one at start-up and the scene loader one per load.
     explicit Scene(std::string name = "Scene", int build_index = -1);
+    // Tears down whatever is left (on_disable, then on_destroy), then the scene systems.
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     const std::string& name() const { return name_; }
+    // The build index it was loaded from; -1 for a scene made in code.
     int build_index() const { return build_index_; }
 
     // ---- objects ------------------------------------------------------------------------------
+    // A new, active, empty object under `parent` (a root when null). Outside a batch it is live at
+    // once; its components get their calls as they are added.
     GameObject* create_object(std::string name, GameObject* parent = nullptr);
     // All live objects in creation order (inactive ones included).
     const std::vector<GameObject*>& objects() const { return objects_; }
@@ -49,11 +54,13 @@ public:
 
     // While a batch is open, new objects and components get no lifecycle calls; closing the
     // outermost batch runs awake, then on_enable, for everything of the batch that is active in
-    // hierarchy. Scene building and instantiate use it.
+    // hierarchy, once every object of the batch exists and its fields are set. Scene building and
+    // instantiate use it; so may code that builds a group of objects that refer to each other.
     void begin_batch();
     void end_batch();
 
     // ---- lookups (active objects only, creation order) -----------------------------------------
+    // Any time; objects being destroyed are not found.
     GameObject* find_with_tag(std::string_view tag) const;
     std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
     // A name ("Player") or a path from a root ("World/Canvas/Text"); a leading '/' anchors at a root.
@@ -67,26 +74,38 @@ public:
 
     // ---- copies and destruction --------------------------------------------------------------------
     // Copies the template's whole hierarchy with the current values of every registered field.
-    // References inside the hierarchy point to the copies; references outside stay.
+    // References inside the hierarchy point to the copies; references outside stay. The copy's
+    // awake and on_enable run inside the call; its start in the next start phase.
     GameObject* instantiate(const GameObject* original, GameObject* parent = nullptr,
                             bool keep_world = false);
     GameObject* instantiate(const GameObject* original, Vec3 position, Quat rotation,
                             GameObject* parent = nullptr);
     // Takes effect at the end of the frame once `delay` seconds of scaled time have passed; the
-    // earliest scheduled destruction wins.
+    // earliest scheduled destruction wins. Until then the target stays usable.
     void destroy(GameObject* obj, float delay = 0);
     void destroy(Component* c, float delay = 0);
-    // Destroys everything now (scene teardown).
-    void teardown();
 
     // ---- systems ----------------------------------------------------------------------------------
+    // The scene's system of type T, made on first use (T is constructed from the scene).
     template <typename T>
     T& system();
+    // The system of type T if it has been made, else null.
     template <typename T>
     T* find_system() const;
     const std::vector<SceneSystem*>& systems() const { return system_order_; }
 
-    // ---- frame phases (called by the engine) ---------------------------------------------------
+    // Live timed routines of every component of the scene.
+    size_t routine_count() const;
+
+private:
+    // The frame loop, the object and component setters, and the routine and call-by-name entry
+    // points of Component drive the scene through the plumbing below.
+    friend class Engine;
+    friend class GameObject;
+    friend class Component;
+    friend void run_method(Component& c, const MethodInfo& m, const MethodArg& arg);
+
+    // ---- frame phases, in the engine's frame order -------------------------------------------------
     void run_start_phase();
     void run_fixed_updates();
     void run_fixed_step_routines();
@@ -97,25 +116,25 @@ public:
     void run_advance(float scaled_dt, float real_dt);
     void run_late_updates();
     void run_due_destructions();
+    // Destroys everything now (scene swap, engine shutdown).
+    void teardown();
 
-    // ---- routines and calls by name (used through Component) -------------------------------
+    // ---- routines and calls by name (through Component) ---------------------------------------
     RoutineHandle start_routine(Component& owner, Routine routine, std::string name);
     void stop_routine(Component& owner, RoutineHandle h);
     void stop_routines_named(Component& owner, std::string_view name);
     void stop_all_routines(Component& owner);
-    size_t routine_count() const;
     void invoke(Component& c, std::string_view method, float delay, float rate);
     bool is_invoking(const Component& c, std::string_view method) const;
     void cancel_invoke(Component& c, std::string_view method);
 
-    // Called by objects and components when their state changes.
+    // ---- activation hooks (from GameObject and Component setters) -------------------------------
     void on_tag_changed(GameObject& obj, const std::string& old_tag);
     void on_active_changed(GameObject& obj);
     void on_enabled_changed(Component& c);
     void on_component_added(Component& c);
     void reparent(GameObject& obj, GameObject* parent);
 
-private:
     struct RoutineEntry {
         uint64_t id;
         Component* owner;

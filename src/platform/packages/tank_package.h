@@ -1,7 +1,7 @@
 #pragma once
-// The tracked-tank vehicle package, as far as the game touches it for now: the orbit camera
-// (its orbit speeds and the tank it orbits) and the gun controller (the selected ammunition).
-// Driving, turret turning, firing and shells are not simulated yet.
+// The tracked-tank vehicle package: the orbit camera (its orbit speeds and the tank it orbits) and
+// the gun controller (the selected ammunition). Both hold state that the game sets and reads back;
+// they do not move the camera, drive the tank, turn the turret or fire shells.
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"

@@ -51,8 +51,6 @@
 #include <string>
 #include <vector>
 
-class btDiscreteDynamicsWorld;
-
 namespace fps {
 
 class Collider;
@@ -174,10 +172,11 @@ public:
     // colliders the nearest point on their bounds.
     Vec3 closest_point(Vec3 p) const;
 
+protected:
+    // Joins and leaves the scene's world (the lifecycle calls them, nobody else).
     void on_enable() override;
     void on_disable() override;
 
-protected:
     // Tells the world that the shape's parameters changed; it is rebuilt before the next query
     // or step.
     void mark_shape_changed();
@@ -187,8 +186,8 @@ private:
     friend struct physics_detail::WorldImpl;
     // Describes the shape in the collider's own space, before the object's scale. False (with a
     // reason) when the parameters are unusable. Runs before every step to notice fields changed
-    // behind the setters, so it only fills the spec: the mesh and height-field assets it refers
-    // to are checked when the shape is built.
+    // behind the setters, so it only fills the description: the mesh and height-field assets it
+    // refers to are checked when the shape is built.
     virtual bool shape_spec(physics_detail::ShapeSpec& spec, std::string& why) const = 0;
 
 protected:
@@ -318,6 +317,8 @@ public:
     void wake_up();
     bool is_sleeping() const;
 
+protected:
+    // Joins and leaves the scene's world (the lifecycle calls them, nobody else).
     void on_enable() override;
     void on_disable() override;
 
@@ -342,6 +343,7 @@ private:
 
 class PhysicsWorld : public SceneSystem {
 public:
+    // Made by the scene on first use (the first collider or body enabled, or the first query).
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -351,17 +353,13 @@ public:
     static PhysicsWorld& active();
 
     int order() const override { return -100; }
-    // Exactly one simulation step of dt, then contact callbacks.
-    void fixed_step(float dt) override;
 
     Vec3 gravity() const;
     void set_gravity(Vec3 g);
     Scene& scene() const { return scene_; }
 
-    // Brings the simulation up to date with transforms, shapes and body settings. Queries and
-    // steps call it; it is cheap when nothing changed.
-    void sync();
-
+    // Queries: any time, also inside contact callbacks; they see every transform change made
+    // before the call.
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float max_distance = kPhysicsInfinity,
                                       uint32_t mask = Layers::kDefaultRaycastMask,
                                       QueryTriggers triggers = QueryTriggers::Ignore);
@@ -394,10 +392,19 @@ public:
     std::vector<Collider*> colliders() const;
     int body_count() const;
     int step_count() const;
-    // The underlying simulation, for benchmarks that compare against it. Call sync() first.
-    btDiscreteDynamicsWorld& bullet_world();
 
-    // ---- used by the physics components ---------------------------------------------------------
+private:
+    // The frame loop steps the world; the physics components register with it.
+    friend class Collider;
+    friend class Rigidbody;
+    friend struct physics_detail::WorldImpl;
+
+    // Exactly one simulation step of dt, then contact callbacks (inside a fixed step).
+    void fixed_step(float dt) override;
+    // Brings the simulation up to date with transforms, shapes and body settings. Queries and
+    // steps call it; it is cheap when nothing changed.
+    void sync();
+
     void add_collider(Collider& c);
     void remove_collider(Collider& c);
     void add_body(Rigidbody& rb);
@@ -406,7 +413,6 @@ public:
     void body_changed(Rigidbody& rb);
     physics_detail::WorldImpl& impl() { return *impl_; }
 
-private:
     Scene& scene_;
     std::unique_ptr<physics_detail::WorldImpl> impl_;
 };

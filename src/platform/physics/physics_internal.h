@@ -227,6 +227,9 @@ struct WorldImpl {
 
     void warn_once(const std::string& key, const std::string& text);
 
+    // The inner workings of a world, for the physics sources and for benchmarks that compare
+    // against the bare simulation (sync first).
+    static WorldImpl& of(PhysicsWorld& w) { return w.impl(); }
     static ColliderProxy* proxy_of(const Collider& c) { return c.proxy_; }
     static BodyProxy* proxy_of(const Rigidbody& rb) { return rb.proxy_; }
     static WorldImpl* world_of(const Component& c);
@@ -254,9 +257,11 @@ inline bool is_finite(Quat q) {
 Pose world_pose(const GameObject& obj);
 bool same_pose(const Pose& a, const Pose& b);
 
-// Checks the mesh or height field a spec refers to; false and `why` when it is unusable.
+// Checks the mesh or height field a shape description refers to; false and `why` when it is
+// unusable.
 bool validate_assets(const ShapeSpec& spec, std::string& why);
-// Scales a spec by the object's scale; false and `why` when it cannot make a usable shape.
+// Scales a shape description by the object's scale; false and `why` when it cannot make a usable
+// shape.
 bool scale_shape(const ShapeSpec& spec, Vec3 scale, ScaledShape& out, std::string& why);
 // Makes the Bullet shape (and the mesh interface it refers to).
 std::unique_ptr<btCollisionShape> make_bullet_shape(ScaledShape& s,

@@ -931,10 +931,6 @@ int PhysicsWorld::body_count() const {
 int PhysicsWorld::step_count() const {
     return impl_->steps;
 }
-btDiscreteDynamicsWorld& PhysicsWorld::bullet_world() {
-    return impl_->world;
-}
-
 void PhysicsWorld::add_collider(Collider& c) {
     impl_->add_collider(c);
 }

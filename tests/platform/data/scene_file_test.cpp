@@ -428,9 +428,10 @@ void change_value(const FieldInfo& f, Json& v) {
 
 TEST_F(SceneFileTest, EveryRegisteredComponentTypeSurvivesDumpAndLoad) {
     int checked = 0;
+    std::vector<std::string> unmade;
     for (const auto& [name, info] : TypeRegistry::instance().by_name()) {
         if (!info->create) {
-            std::cout << "[ skipped  ] " << name << ": no default constructor, so no file can make it\n";
+            unmade.push_back(name);
             continue;
         }
         SCOPED_TRACE(name);
@@ -459,6 +460,8 @@ TEST_F(SceneFileTest, EveryRegisteredComponentTypeSurvivesDumpAndLoad) {
         ++checked;
     }
     EXPECT_GT(checked, 0);
+    // Checked all the others first: a skip reports that the round trip did not cover every type.
+    if (!unmade.empty()) GTEST_SKIP() << "no default constructor, so no file can make: " << joined(unmade);
 }
 
 // ---- problems ---------------------------------------------------------------------------------------------
