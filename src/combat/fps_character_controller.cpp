@@ -5,6 +5,7 @@
 #include "combat/weapon_hands.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
+#include "platform/data/content_check.h"
 #include "platform/packages/first_person_controller.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics.h"
@@ -295,5 +296,16 @@ void FPSCharacterController::reflect(TypeBuilder<FPSCharacterController>& t) {
     t.routine("ReloadDelay", &F::ReloadDelay);
 }
 FPS_REGISTER_COMPONENT(FPSCharacterController)
+
+namespace {
+// At play time an empty list only silences the gun (with one warning); content checks name it.
+[[maybe_unused]] const bool content_checks_registered = register_content_check<FPSCharacterController>(
+    [](const FPSCharacterController& gun, std::vector<std::string>& broken) {
+        if (gun.GunSounds.empty()) broken.emplace_back("GunSounds: must hold at least one clip");
+        if (gun.SilenceGunSounds.empty())
+            broken.emplace_back("SilenceGunSounds: must hold at least one clip");
+        if (gun.ReloadSounds.empty()) broken.emplace_back("ReloadSounds: must hold at least one clip");
+    });
+}  // namespace
 
 }  // namespace fps

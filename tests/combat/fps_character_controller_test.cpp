@@ -3,6 +3,7 @@
 
 #include "combat/gun_rig.h"
 
+#include "platform/data/scene_file.h"
 #include "platform/physics/physics.h"
 #include "zombie/zombie_first_level_scene_manager.h"
 
@@ -348,6 +349,21 @@ TEST_F(FirearmTest, InLevelFourEachShotAlsoLaunchesThePhysicalBullet) {
     advance(0.5);
     EXPECT_GT(glm::dot(copy->position() - start, gun->game_object().forward()), 0.1f)
         << "pushed along the gun's forward direction";
+}
+
+TEST(FirearmContentTest, TheContentCheckNamesEveryEmptySoundList) {
+    LogCapture quiet;
+    std::vector<std::string> problems;
+    EXPECT_FALSE(validate_all_content(problems, std::string(FPS_TEST_FIXTURES) + "/combat/content"));
+    Layers::reset();
+    const std::vector<std::string> expected = {
+        "scenes/silent_guns.json: Hands/Rifle: FPSCharacterController.GunSounds: must hold at least one clip",
+        "scenes/silent_guns.json: Hands/Pistol: FPSCharacterController.SilenceGunSounds: must hold at least "
+        "one clip",
+        "scenes/silent_guns.json: Hands/Pistol: FPSCharacterController.ReloadSounds: must hold at least one "
+        "clip",
+    };
+    EXPECT_EQ(problems, expected);
 }
 
 }  // namespace
