@@ -96,16 +96,16 @@ GameObject* find_target(const Json& spec, const Vec3& from, std::string& what) {
     GameObject* target = nullptr;
     std::string child;
     if (spec.is_string()) {
-        what = fmt::format("\"{}\"", spec.get<std::string>());
+        what = fmt::format("active object \"{}\"", spec.get<std::string>());
         target = find_path(spec.get<std::string>());
     } else if (spec.is_object()) {
         if (spec.contains("child") && spec["child"].is_string()) child = spec["child"].get<std::string>();
         if (spec.contains("object") && spec["object"].is_string()) {
-            what = fmt::format("\"{}\"", spec["object"].get<std::string>());
+            what = fmt::format("active object \"{}\"", spec["object"].get<std::string>());
             target = find_path(spec["object"].get<std::string>());
         } else if (spec.contains("tag") && spec["tag"].is_string()) {
             const std::string tag = spec["tag"].get<std::string>();
-            what = "the nearest active object tagged \"" + tag + "\"";
+            what = "active object tagged \"" + tag + "\"";
             float best = 0;
             for (GameObject* o : find_all_with_tag(tag)) {
                 const float d = glm::length(o->position() - from);
@@ -115,11 +115,11 @@ GameObject* find_target(const Json& spec, const Vec3& from, std::string& what) {
                 }
             }
         } else {
-            what = "an object (\"object\": path or \"tag\": tag)";
+            what = "object: name one with \"object\": path or \"tag\": tag";
         }
     }
     if (target && !child.empty()) {
-        what += " child \"" + child + "\"";
+        what += " with a child \"" + child + "\"";
         target = find_descendant(*target, child);
     }
     return target;
@@ -182,9 +182,9 @@ StepResult aim_at(StepContext& c) {
     const Vec2 turn = turn_between(ray.direction, to);
     if (timed_out(c, 5))
         return StepResult::failed(fmt::format(
-            "aim_at: the screen centre did not meet {} ({}) within {}; it meets {}{}, {:.1f} deg of yaw "
+            "aim_at: the screen centre did not meet {} within {}; it meets {}{}, {:.1f} deg of yaw "
             "and {:.1f} of pitch away",
-            what, name_of(target), seconds_text(timeout(c, 5)), name_of(hit ? hit->game_object : nullptr),
+            name_of(target), seconds_text(timeout(c, 5)), name_of(hit ? hit->game_object : nullptr),
             hit ? " at " + where_is(hit->point) : std::string(), turn.x, turn.y));
     std::string error;
     if (!swipe(c, *p, turn, error)) return StepResult::failed("aim_at: " + error);
@@ -361,7 +361,8 @@ StepResult walk_to(StepContext& c) {
     if (!goal) {
         if (GameObject* t = find_target(v, body.position(), what)) goal = t->position();
     }
-    if (!goal) return StepResult::failed("walk_to: found no " + (what.empty() ? "point [x, y, z]" : what));
+    if (!goal)
+        return StepResult::failed("walk_to: found no " + (what.empty() ? "point [x, y, z] or object" : what));
     const float within = o.contains("within") && o["within"].is_number() ? o["within"].get<float>() : 0.5f;
 
     Vec3 flat = *goal - body.position();

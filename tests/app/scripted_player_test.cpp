@@ -138,12 +138,17 @@ TEST_F(ScriptedPlayerTest, StepsThatCannotFinishSayWhatTheyLookedForAndWhereThey
         const char* message;
     };
     const Case cases[] = {
-        {R"({"aim_at": {"tag": "Nobody"}})", "found no the nearest active object tagged \"Nobody\""},
-        {R"({"aim_at": "World/Targets/Target3"})", "found no \"World/Targets/Target3\""},
+        {R"({"aim_at": {"tag": "Nobody"}})", "aim_at: found no active object tagged \"Nobody\""},
+        {R"({"aim_at": "World/Targets/Target3"})",
+         "aim_at: found no active object \"World/Targets/Target3\""},
         {R"({"walk_to": [0, 0, 40], "timeout": 3})", "m short of (0.00, 0.00, 40.00) after 3 s"},
         {R"({"reload": true})", "R started no reload (Rifle1 holds 30/120"},
         {R"({"fire": {}})", "say how long"},
-        {R"({"walk_to": "World/Nowhere"})", "found no \"World/Nowhere\""},
+        {R"({"aim_at": {"tag": "Target", "child": "Tail"}})",
+         "found no active object tagged \"Target\" with a child \"Tail\""},
+        {R"({"aim_at": "World/Targets/Target2", "timeout": 0.05})",
+         "the screen centre did not meet \"World/Targets/Target2\" within 0.05 s; it meets \"World/Floor\""},
+        {R"({"walk_to": "World/Nowhere"})", "walk_to: found no active object \"World/Nowhere\""},
     };
     load_rig_range({"Rifle1Equip"});
     for (const Case& c : cases) {

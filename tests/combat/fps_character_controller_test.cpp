@@ -5,6 +5,7 @@
 
 #include "platform/data/scene_file.h"
 #include "platform/physics/physics.h"
+#include "platform/render/particles.h"
 #include "zombie/zombie_first_level_scene_manager.h"
 
 namespace fps::test {
@@ -349,6 +350,35 @@ TEST_F(FirearmTest, InLevelFourEachShotAlsoLaunchesThePhysicalBullet) {
     advance(0.5);
     EXPECT_GT(glm::dot(copy->position() - start, gun->game_object().forward()), 0.1f)
         << "pushed along the gun's forward direction";
+}
+
+TEST_F(FirearmTest, EachShotFlashesEveryMuzzleAndLettingGoStartsTheSmoke) {
+    build();
+    auto particles = [&](const char* name, bool loop) {
+        GameObject* o = scene().create_object(name, &gun->game_object());
+        auto* group = o->add_component<ParticleGroup>();
+        auto* system = o->add_component<ParticleSystem>();
+        system->loop = loop;
+        system->play_on_awake = false;
+        system->start_lifetime = 10;
+        system->emission_rate = loop ? 20 : 0;
+        return std::make_pair(group, system);
+    };
+    auto [flash1, flash1_system] = particles("Flash1", false);
+    auto [flash2, flash2_system] = particles("Flash2", false);
+    auto [smoke, smoke_system] = particles("Smoke", true);
+    gun->shotEmitters = {flash1, flash2};
+    gun->afterFireSmoke = smoke;
+    smoke->play();
+    const int shots = fire_for(0.5);
+    ASSERT_GT(shots, 1);
+    EXPECT_EQ(flash1_system->particle_count(), shots);
+    EXPECT_EQ(flash2_system->particle_count(), shots);
+    EXPECT_TRUE(smoke_system->is_playing()) << "released: the smoke starts";
+    const int loaded = gun->CurrentBulletsInMagazine;
+    input.press_mouse_button(0);
+    ASSERT_TRUE(run_until([&] { return gun->CurrentBulletsInMagazine < loaded; }, 1));
+    EXPECT_FALSE(smoke_system->is_playing()) << "a shot stops the smoke";
 }
 
 TEST(FirearmContentTest, TheContentCheckNamesEveryEmptySoundList) {
