@@ -1088,6 +1088,25 @@ bool BuildTable::load(const std::string& root, BuildTable& out, std::vector<std:
 
 // ---- validation ------------------------------------------------------------------------------------------
 
+namespace {
+std::vector<ContentCheck>& content_checks() {
+    static std::vector<ContentCheck> checks;
+    return checks;
+}
+void run_content_checks(const GameObject& root, const std::string& file, bool is_scene,
+                        std::vector<std::string>& problems) {
+    for (ContentCheck check : content_checks()) check(root, file, is_scene, problems);
+}
+}  // namespace
+
+void add_content_check(ContentCheck check) {
+    content_checks().push_back(check);
+}
+
+std::string did_you_mean(std::string_view wrong, const std::vector<std::string>& candidates) {
+    return suggestion(wrong, candidates);
+}
+
 bool validate_all_content(std::vector<std::string>& problems, const std::string& root_in) {
     size_t before = problems.size();
     std::string root = root_in.empty() ? assets_root() : root_in;
@@ -1106,6 +1125,7 @@ bool validate_all_content(std::vector<std::string>& problems, const std::string&
         base->set_active(false);
         options.under = base;
         load_scene_file(scene, e.file, problems, options);
+        run_content_checks(*base, e.file, true, problems);
     }
 
     namespace fs = std::filesystem;
@@ -1126,6 +1146,7 @@ bool validate_all_content(std::vector<std::string>& problems, const std::string&
         base->set_active(false);
         options.under = base;
         instantiate_prefab(scene, p, base, problems, options);
+        run_content_checks(*base, p, false, problems);
     }
     return problems.size() == before;
 }

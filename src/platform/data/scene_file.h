@@ -99,6 +99,18 @@ struct BuildTable {
 // true when there was no problem.
 bool validate_all_content(std::vector<std::string>& problems, const std::string& root = "");
 
+// A check another engine module adds to validate_all_content. It is given each file as built:
+// `root` is the inactive object the file's objects were made under (paths in problems start
+// below it), `file` the file's path, `is_scene` true for a scene of the build table and false for
+// a prefab checked on its own (whose instances may still set what it leaves open). It appends
+// problems in the usual "file: object/path: Component.Field: what is wrong" form.
+using ContentCheck = void (*)(const GameObject& root, const std::string& file, bool is_scene,
+                              std::vector<std::string>& problems);
+// Registers a check (at static initialisation); checks run in registration order.
+void add_content_check(ContentCheck check);
+// " (did you mean "X"?)" for the candidate closest to `wrong` within a few typing errors, or "".
+std::string did_you_mean(std::string_view wrong, const std::vector<std::string>& candidates);
+
 // Reads a JSON file with comments allowed. On failure returns false and sets `error` to
 // "line L, column C: ..." (or "cannot be read").
 bool read_json_file(const std::string& file_path, Json& out, std::string& error);
