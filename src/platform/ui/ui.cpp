@@ -190,10 +190,11 @@ std::vector<std::string> method_names(const TypeInfo& type) {
 }
 
 // What is wrong with one binding, or "" when it can run.
-std::string binding_problem(const UiBinding& b, bool needs_argument_text) {
+std::string binding_problem(const UiBinding& b, bool needs_argument_text, const GameObject& root) {
     GameObject* target = b.target.get();
     if (!target) return "the target object is not set (method \"" + b.method + "\")";
-    if (b.method.empty()) return "no method named for '" + target->path() + "'";
+    const std::string at = "'" + path_below(*target, root) + "'";
+    if (b.method.empty()) return "no method named for " + at;
     if (b.component == "GameObject") {
         if (b.method != "SetActive")
             return "GameObject has no method \"" + b.method + "\" (GameObject offers SetActive)";
@@ -215,11 +216,12 @@ std::string binding_problem(const UiBinding& b, bool needs_argument_text) {
     }
     if (!method) {
         if (!b.component.empty() && !has_type)
-            return "'" + target->path() + "' has no " + b.component + " component (method \"" + b.method +
-                   "\")";
-        return (b.component.empty() ? "no component of '" + target->path() + "'"
-                                    : b.component + " on '" + target->path() + "'") +
-               " has a method \"" + b.method + "\"" + did_you_mean(b.method, candidates);
+            return at + " has no " + b.component + " component (method \"" + b.method + "\")";
+        if (b.component.empty())
+            return "no component of " + at + " has a method \"" + b.method + "\"" +
+                   did_you_mean(b.method, candidates);
+        return b.component + " on " + at + " has no method \"" + b.method + "\"" +
+               did_you_mean(b.method, candidates);
     }
     if (method->param_type.empty()) return "";
     MethodArg arg;
@@ -244,7 +246,7 @@ void check_widgets(const GameObject& root, const std::string& file, const char* 
         if (is_button && is_scene && entries.empty())
             problems.push_back(where + ": nothing is bound; tapping the button does nothing");
         for (size_t i = 0; i < entries.size(); ++i) {
-            std::string problem = binding_problem(entries[i], is_button);
+            std::string problem = binding_problem(entries[i], is_button, root);
             if (!problem.empty()) problems.push_back(where + "[" + std::to_string(i) + "]: " + problem);
         }
     }
