@@ -326,5 +326,317 @@ TEST_F(MenuTest, TheFollowButtonShowsOnlyWhileItsKeyReadsTrue) {
     }
 }
 
+// ---- page switches ----------------------------------------------------------------------------------------
+
+// Each row starts from the opposite state, so every switch the handler should make shows.
+TEST_F(MenuTest, PageHandlersSwitchExactlyTheirRowsPages) {
+    struct Case {
+        const char* handler;
+        std::vector<std::string> on, off;
+    };
+    const std::string C = "Canvas/", SM = "Canvas/SelectMission/";
+    const Case cases[] = {
+        {"TapForStart", {C + "MainMenuButtons"}, {C + "FirstStartButton"}},
+        {"StartGameButton", {C + "MainMenuButtons", C + "StoryAndZombieChoosePage"}, {}},
+        {"StoryModeSelectButton", {C + "SelectMission"}, {C + "StoryAndZombieChoosePage"}},
+        {"ZombieModeSelectButton", {C + "ZombieModePage"}, {C + "StoryAndZombieChoosePage"}},
+        {"StartGameBackButton",
+         {C + "StoryAndZombieChoosePage"},
+         {C + "SelectMission", C + "ZombieModePage"}},
+        {"StartGameCancelButton",
+         {C + "MainMenuButtons"},
+         {C + "SelectMission", C + "StoryAndZombieChoosePage", C + "ZombieModePage"}},
+        {"Mission1SelectPageNextButton",
+         {SM + "Mission2SelectPage"},
+         {SM + "Mission1SelectPage", SM + "Mission3SelectPage"}},
+        {"Mission2SelectPageBackButton",
+         {SM + "Mission1SelectPage"},
+         {SM + "Mission2SelectPage", SM + "Mission3SelectPage"}},
+        {"Mission2SelectPageNextButton",
+         {SM + "Mission3SelectPage"},
+         {SM + "Mission1SelectPage", SM + "Mission2SelectPage"}},
+        {"Mission3SelectPageBackButton",
+         {SM + "Mission2SelectPage"},
+         {SM + "Mission1SelectPage", SM + "Mission3SelectPage"}},
+        {"Mission3SelectPageNextButton", {SM + "Mission4SelectPage"}, {SM + "Mission3SelectPage"}},
+        {"Mission4SelectPageBackButton", {SM + "Mission3SelectPage"}, {SM + "Mission4SelectPage"}},
+        {"Mission4SelectPageNextButton", {SM + "Mission5SelectPage"}, {SM + "Mission4SelectPage"}},
+        {"Mission5SelectPageBackButton", {SM + "Mission4SelectPage"}, {SM + "Mission5SelectPage"}},
+        {"Mission5SelectPageNextButton", {SM + "Mission6SelectPage"}, {SM + "Mission5SelectPage"}},
+        {"Mission6SelectPageBackButton", {SM + "Mission5SelectPage"}, {SM + "Mission6SelectPage"}},
+        {"Mission1PageSelectButton", {SM + "Mission1Page"}, {}},
+        {"Mission2PageSelectButton", {SM + "Mission2Page"}, {}},
+        {"Mission3PageSelectButton", {SM + "Mission3Page"}, {}},
+        {"Mission1PageBackButton", {}, {SM + "Mission1Page"}},
+        {"Mission2PageBackButton", {}, {SM + "Mission2Page"}},
+        {"Mission3PageBackButton", {}, {SM + "Mission3Page"}},
+        {"ShouldFinishPreviousMissionButton", {C + "ShouldFinishPreviousMissionPage"}, {}},
+        {"ShouldFinishPreviousMissionBackButton", {}, {C + "ShouldFinishPreviousMissionPage"}},
+        {"BuyThirdLevel", {C + "MissionsBuyPage", C + "MissionsBuyPage/ThirdLevelBuyButton"}, {}},
+        {"BuyFourthLevel", {C + "MissionsBuyPage", C + "MissionsBuyPage/FourthLevelBuyButton"}, {}},
+        {"BuyMissionsBackButton",
+         {},
+         {C + "MissionsBuyPage", C + "MissionsBuyPage/ThirdLevelBuyButton",
+          C + "MissionsBuyPage/FourthLevelBuyButton"}},
+        {"BuyMissionsNoEnoughCoinsBackButton",
+         {},
+         {C + "MissionsBuyPage", C + "MissionsBuyPage/ThirdLevelBuyButton",
+          C + "MissionsBuyPage/FourthLevelBuyButton", C + "MissionsBuyNoEnoughCoinsPage"}},
+        {"InstagramFollowPageClose", {}, {C + "InstagramFollowPage"}},
+        {"ZombieSecondLevelNotPassedPageCloseButton", {}, {C + "ZombieSecondLevelNotPassedPage"}},
+    };
+    load_menu_scene();
+    // Pages are checked by their own flag: the carousel pages sit under the selection screen.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handler);
+        for (const auto& p : c.on) set_shown(p, false);
+        for (const auto& p : c.off) set_shown(p, true);
+        ASSERT_TRUE(call_method(menu, c.handler));
+        for (const auto& p : c.on) EXPECT_TRUE(at(p)->active_self()) << p;
+        for (const auto& p : c.off) EXPECT_FALSE(at(p)->active_self()) << p;
+    }
+    EXPECT_TRUE(events().names().empty()) << "page switches send nothing";
+}
+
+// The side pages: cameras, page, the main screen set, the blur and the sun's flare, and one event.
+TEST_F(MenuTest, SidePageHandlersDoTheirWholeRowAndSendTheirEventLast) {
+    enum S { Keep, On, Off };
+    struct Case {
+        const char* handler;
+        S canvas_cam;
+        const char* page;
+        bool page_on;
+        S buttons, set, blur, flare;
+        const char* event;
+    };
+    const Case cases[] = {
+        {"CoinButton", On, "Canvas/CoinBuyPage", true, Keep, Off, On, Keep, "CoinShopButton"},
+        {"CoinPageCancelButton", Off, "Canvas/CoinBuyPage", false, Keep, On, Off, Keep, nullptr},
+        {"AboutUsOpen", Keep, "Canvas/AboutUsPage", true, Keep, Off, On, Keep, "AboutUsButton"},
+        {"AboutUsClsoe", Keep, "Canvas/AboutUsPage", false, Keep, On, Off, Keep, nullptr},
+        {"OptionsPageOpen", Keep, "OptionsMenu/OptionsPage", true, Off, Off, On, Off, "OptionsButton"},
+        {"OptionsPageClose", Keep, "OptionsMenu/OptionsPage", false, On, On, Off, On, nullptr},
+        {"PlayerProfileOpen", Keep, "PlayerProfile/PlayerProfilePage", true, Keep, Off, On, Keep, nullptr},
+        {"PlayerProfileClose", Keep, "PlayerProfile/PlayerProfilePage", false, Keep, On, Off, Keep, nullptr},
+        {"HeartsBuyPageOpen", Keep, "Canvas/HeartsBuyPage", true, Keep, Off, On, Keep, "HeartsBuyButton"},
+        {"HeartsBuyPageClose", Keep, "Canvas/HeartsBuyPage", false, Keep, On, Off, Keep, nullptr},
+        {"AchiviementButton", On, "PlayerProfile/AchievementPage", true, Keep, Off, On, Off, nullptr},
+        {"AchievementCancelButton", Off, "PlayerProfile/AchievementPage", false, Keep, On, Off, On, nullptr},
+        {"HeartsNoEnoughCoinCloseButton", Keep, "Canvas/HeartsBuyPage/HeartsNotEnoughCoinsPage", false, Keep,
+         Keep, Keep, Keep, nullptr},
+    };
+    load_menu_scene();
+    auto* blur = at("World/FirstLevelCinematicCamera")->get_component<GaussianBlurFilter>();
+    auto* light = at("World/sun")->get_component<Light>();
+    const std::vector<std::string> set{"AchivementsButton", "PlayerProfileButton", "CoinsBuyButton",
+                                       "ADwatchButton",     "AboutusButton",       "HeartsBuyButton",
+                                       "RateUsButton",      "MainMenuMainButtons", "CurrentCoins"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handler);
+        // The opposite of every switch the row makes; what it keeps starts at a marker value.
+        set_shown("World/MainCam", c.canvas_cam != Off);
+        set_shown("World/CanvasCam", c.canvas_cam == Off);
+        set_shown(c.page, !c.page_on);
+        set_shown("Canvas/MainMenuButtons", c.buttons != On);
+        for (const auto& n : set) set_shown("Canvas/MainScreen/" + n, c.set != On);
+        blur->set_enabled(c.blur != On);
+        light->flare = c.flare == On ? AssetRef<Flare>() : menu->SunFlare;
+        events().clear();
+
+        ASSERT_TRUE(call_method(menu, c.handler));
+        if (c.canvas_cam != Keep) {
+            EXPECT_EQ(at("World/CanvasCam")->active_self(), c.canvas_cam == On);
+            EXPECT_EQ(at("World/MainCam")->active_self(), c.canvas_cam == Off);
+        } else {
+            EXPECT_TRUE(at("World/MainCam")->active_self());
+        }
+        EXPECT_EQ(at(c.page)->active_self(), c.page_on);
+        EXPECT_EQ(at("Canvas/MainMenuButtons")->active_self(), c.buttons != Off);
+        for (const auto& n : set) EXPECT_EQ(at("Canvas/MainScreen/" + n)->active_self(), c.set != Off) << n;
+        EXPECT_EQ(blur->enabled(), c.blur != Off);
+        EXPECT_EQ(static_cast<bool>(light->flare), c.flare != Off);
+        if (c.flare == On) EXPECT_EQ(light->flare, menu->SunFlare);
+        EXPECT_EQ(events().names(), c.event ? std::vector<std::string>{c.event} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(MenuTest, TheHeartsShopsNoCoinsPageLeadsToTheCoinShopAndItsCloseRestoresTheMainScreen) {
+    load_menu_scene();
+    ASSERT_TRUE(tap("Canvas/MainScreen/HeartsBuyButton"));
+    Prefs::set_int("Coins", 0);
+    ASSERT_TRUE(tap("Canvas/HeartsBuyPage/Buy1HeartButton"));
+    ASSERT_TRUE(shown("Canvas/HeartsBuyPage/HeartsNotEnoughCoinsPage"));
+    ASSERT_TRUE(tap("Canvas/HeartsBuyPage/HeartsNotEnoughCoinsPage/CoinShopButton"));
+    EXPECT_FALSE(shown("Canvas/HeartsBuyPage"));
+    EXPECT_TRUE(shown("Canvas/CoinBuyPage"));
+    EXPECT_FALSE(shown("Canvas/MainScreen/CurrentCoins"));
+    EXPECT_TRUE(at("World/FirstLevelCinematicCamera")->get_component<GaussianBlurFilter>()->enabled());
+    EXPECT_TRUE(shown("World/CanvasCam"));
+    EXPECT_EQ(events().names(), (std::vector<std::string>{"HeartsBuyButton", "CoinShopButton"}));
+
+    ASSERT_TRUE(tap("Canvas/CoinBuyPage/CloseButton"));
+    EXPECT_TRUE(shown("Canvas/MainScreen/CurrentCoins"));
+    EXPECT_FALSE(at("World/FirstLevelCinematicCamera")->get_component<GaussianBlurFilter>()->enabled());
+    EXPECT_TRUE(shown("World/MainCam"));
+    EXPECT_FALSE(shown("World/CanvasCam"));
+}
+
+TEST_F(MenuTest, ClosingTheSettingsPageAppliesTheStoredResolutionByTheSettingsPagesRule) {
+    struct Case {
+        const char* name;
+        bool has_width;
+        float width, slider, factor;
+    };
+    // A width that is absent or 0 is measured against the screen (1050 wide here), like the
+    // settings page does.
+    const Case cases[] = {{"stored 1050, slider 1", true, 1050, 1, 1},
+                          {"stored 2100, slider 1.2", true, 2100, 1.2f, 0.6f},
+                          {"width 0", true, 0, 1, 1},
+                          {"width absent", false, 0, 0.8f, 0.8f}};
+    Screen::current().set_size(1050, 600);
+    load_menu_scene();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.has_width)
+            Prefs::set_float("DefaultScreenWidth", c.width);
+        else
+            Prefs::delete_key("DefaultScreenWidth");
+        Prefs::set_float("ResolutionSliderValue", c.slider);
+        QualitySettings::current().set_resolution_scaling_fixed_dpi_factor(0.3f);
+        menu->OptionsPageClose();
+        EXPECT_FLOAT_EQ(QualitySettings::current().resolution_scaling_fixed_dpi_factor(), c.factor);
+        EXPECT_TRUE(std::isfinite(menu->Screen_dpiScaleFactor));
+    }
+}
+
+TEST_F(MenuTest, ZombieRecordsShowWavesAndMinutesAndSeconds) {
+    struct Case {
+        int waves;
+        float seconds;
+        const char* wave_text;
+        const char* time_text;
+    };
+    const Case cases[] = {{7, 187.9f, "7", "03:07"},
+                          {3, 59.99f, "3", "00:59"},
+                          {20, 125 * 60 + 5.5f, "20", "125:05"},
+                          {0, 300, "0", "00:00"}};  // no run finished: the scene's texts stay
+    load_menu_scene();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.waves);
+        Prefs::set_int("ZombieFirstLevelWaveNumberRecord", c.waves);
+        Prefs::set_float("ZombieFirstLevelTimeFinishedRecord", c.seconds);
+        menu->ZombieModeSelectButton();
+        EXPECT_EQ(menu->ZombieWaveNumberRecordText->text, c.wave_text);
+        EXPECT_EQ(menu->ZombieTimeRecordText->text, c.time_text);
+        menu->ZombieWaveNumberRecordText->text = "0";
+        menu->ZombieTimeRecordText->text = "00:00";
+    }
+}
+
+TEST_F(MenuTest, LevelOnesVariantChoiceOnlyRecordsTheChoice) {
+    load_menu_scene();
+    EXPECT_FALSE(Prefs::has_key("FirstLevelCinematicPageSelect"));
+    EXPECT_FALSE(Prefs::has_key("FirstLevelNewPageSelect"));
+    ASSERT_TRUE(call_method(menu, "FirstLevelNewPageSelectButton"));
+    EXPECT_EQ(Prefs::get_string("FirstLevelCinematicPageSelect"), "Off");
+    EXPECT_EQ(Prefs::get_string("FirstLevelNewPageSelect"), "On");
+    ASSERT_TRUE(call_method(menu, "FirstLevelCinematicPageSelectButton"));
+    EXPECT_EQ(Prefs::get_string("FirstLevelCinematicPageSelect"), "On");
+    EXPECT_EQ(Prefs::get_string("FirstLevelNewPageSelect"), "Off");
+    EXPECT_EQ(last_loaded_index(), -1);
+}
+
+// ---- level purchase ---------------------------------------------------------------------------------------
+
+TEST_F(MenuTest, ALevelIsBoughtWithEnoughCoinsOnceAndOpensWithoutLeavingTheMenu) {
+    struct Case {
+        const char* buy;
+        const char* accept;
+        int price;
+        const char* key;
+        const char* lock;
+        const char* select_button;
+    };
+    const std::string SM = "Canvas/SelectMission/";
+    const Case cases[] = {
+        {"BuyThirdLevel", "AcceptBuyThirdLevel", 5000, "ThirdLevelBought",
+         "Mission4SelectPage/ThirdLevelLock", "Mission4SelectPage/Mission4SelectButton"},
+        {"BuyFourthLevel", "AcceptBuyFourthLevel", 7000, "FourthLevelBought",
+         "Mission5SelectPage/FourthLevelLock", "Mission5SelectPage/Mission5SelectButton"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.accept);
+        for (GameObject* root : std::vector<GameObject*>(scene().roots())) destroy(root);
+        step();
+        Prefs::delete_all();
+        load_menu_scene();
+        events().clear();
+
+        // One coin short: the no-coins page over the purchase page, nothing written or paid.
+        Prefs::set_int("Coins", c.price - 1);
+        ASSERT_TRUE(call_method(menu, c.buy));
+        ASSERT_TRUE(call_method(menu, c.accept));
+        EXPECT_TRUE(shown("Canvas/MissionsBuyNoEnoughCoinsPage"));
+        EXPECT_TRUE(shown("Canvas/MissionsBuyPage"));
+        EXPECT_FALSE(Prefs::has_key(c.key));
+        EXPECT_EQ(Prefs::get_int("Coins"), c.price - 1);
+        ASSERT_TRUE(call_method(menu, "BuyMissionsNoEnoughCoinsBackButton"));
+
+        // Exactly the price buys and leaves nothing.
+        Prefs::set_int("Coins", c.price);
+        ASSERT_TRUE(call_method(menu, c.buy));
+        ASSERT_TRUE(call_method(menu, c.accept));
+        EXPECT_EQ(Prefs::get_string(c.key), "True");
+        EXPECT_EQ(Prefs::get_int("Coins"), 0);
+        EXPECT_EQ(PlayerProfile::coins, 0);
+        EXPECT_EQ(store_on_disk().get_string(c.key), "True") << "paid and bought reach the disk together";
+        EXPECT_EQ(store_on_disk().get_int("Coins"), 0);
+        EXPECT_FALSE(shown("Canvas/MissionsBuyPage"));
+        EXPECT_FALSE(shown("Canvas/MissionsBuyNoEnoughCoinsPage"));
+        EXPECT_FALSE(at(SM + c.lock)->active_self());
+        EXPECT_TRUE(enabled_button(at(SM + c.select_button)));
+        ASSERT_EQ(events().events().size(), 1u);
+        EXPECT_EQ(events().events()[0].name, "ItemsBought");
+        EXPECT_EQ(events().events()[0].params.at("MissionsBought"), c.key);
+
+        // A bought level is not sold again.
+        Prefs::set_int("Coins", 20000);
+        ASSERT_TRUE(call_method(menu, c.buy));
+        ASSERT_TRUE(call_method(menu, c.accept));
+        EXPECT_EQ(Prefs::get_int("Coins"), 20000);
+        EXPECT_FALSE(shown("Canvas/MissionsBuyPage"));
+        EXPECT_EQ(events().events().size(), 1u);
+    }
+}
+
+TEST_F(MenuTest, TheLevelPurchasesNoCoinsShopButtonLeavesForTheCoinShop) {
+    load_menu_scene();
+    ASSERT_TRUE(tap("Canvas/MainMenuButtons/StartButton"));
+    ASSERT_TRUE(tap("Canvas/StoryAndZombieChoosePage/StoryModeButton"));
+    ASSERT_TRUE(call_method(menu, "BuyFourthLevel"));
+    ASSERT_TRUE(call_method(menu, "AcceptBuyFourthLevel"));  // 1000 coins of the first run
+    ASSERT_TRUE(tap("Canvas/MissionsBuyNoEnoughCoinsPage/ShopButton"));
+    EXPECT_FALSE(shown("Canvas/MissionsBuyPage"));
+    EXPECT_FALSE(shown("Canvas/MissionsBuyNoEnoughCoinsPage"));
+    EXPECT_FALSE(shown("Canvas/SelectMission"));
+    EXPECT_TRUE(shown("Canvas/MainMenuButtons"));
+    EXPECT_TRUE(shown("Canvas/CoinBuyPage"));
+    EXPECT_EQ(events().names(), std::vector<std::string>{"CoinShopButton"});
+}
+
+TEST_F(MenuTest, TheTestGrantOpensLevelTwoAndNeverOverflowsTheCoins) {
+    load_menu_scene();
+    Prefs::set_int("Coins", 100);
+    menu->FirstLevelNewPassedTest();
+    EXPECT_EQ(Prefs::get_string("FirstLevelNewHasPassed"), "True");
+    EXPECT_EQ(Prefs::get_int("Coins"), 50100);
+    Prefs::set_int("Coins", INT_MAX - 20000);
+    menu->FirstLevelNewPassedTest();
+    EXPECT_EQ(Prefs::get_int("Coins"), INT_MAX);
+    menu->FirstLevelNewPassedTest();
+    EXPECT_EQ(Prefs::get_int("Coins"), INT_MAX);
+    EXPECT_EQ(PlayerProfile::coins, INT_MAX);
+}
+
 }  // namespace
 }  // namespace fps::test
