@@ -638,5 +638,355 @@ TEST_F(MenuTest, TheTestGrantOpensLevelTwoAndNeverOverflowsTheCoins) {
     EXPECT_EQ(PlayerProfile::coins, INT_MAX);
 }
 
+// ---- level launch
+// ------------------------------------------------------------------------------------------
+
+std::string story_zone() {
+    return Settings::current().text(setting_keys::kAdZoneStoryInterstitial).reveal();
+}
+std::string zombie_zone() {
+    return Settings::current().text(setting_keys::kAdZoneZombieInterstitial).reveal();
+}
+
+struct LaunchRow {
+    const char* handler;
+    const char* unlock_key;  // null: always open
+    int index;
+    const char* start_button;  // null: no ad, loads at once
+    bool zombie;
+};
+const LaunchRow kLaunches[] = {
+    {"FirstLevelCinematicButton", "FifthLevelHasPassed", 1,
+     "Canvas/WeaponSelectPage/FirstLevelNewMissionStartButton", false},
+    {"FirstLevelNewButton", "FifthLevelHasPassed", 2, nullptr, false},
+    {"SecondLevelButton", "FirstLevelNewHasPassed", 3,
+     "Canvas/SelectMission/Mission3Page/SecondLevelMissionStartButton", false},
+    {"ThirdLevelCinematicButton", "ThirdLevelBought", 4,
+     "Canvas/WeaponSelectPage/ThirdLevelMissionStartButton", false},
+    {"ThirdLevelButton", "ThirdLevelBought", 5, nullptr, false},
+    {"FourthLevelCinematicButton", "FourthLevelBought", 6,
+     "Canvas/SelectMission/Mission5SelectPage/FourthLevelStartPanel/FourthLevelMissionStartButton", false},
+    {"FourthLevelButton", "FourthLevelBought", 8, nullptr, false},
+    {"FifthLevelButton", nullptr, 9, "Canvas/WeaponSelectPage/FifthLevelMissionStartButton", false},
+    {"ZombieLevelButton", "FirstLevelNewHasPassed", 11,
+     "Canvas/WeaponSelectPage/ZombieLevelMissionStartButton", true},
+    {"TutorialButton", nullptr, 10, nullptr, false},
+};
+
+class MenuLaunchTest : public MenuTest {
+protected:
+    // A fresh menu in whatever scene is active now (a launch swaps it for a stand-in).
+    void reload_menu() {
+        for (GameObject* root : std::vector<GameObject*>(scene().roots())) destroy(root);
+        step();
+        load_menu_scene();
+    }
+    size_t loads() { return engine().service<SceneLoader>().visited().size(); }
+};
+
+TEST_F(MenuLaunchTest, EachStartHandlerLoadsItsSceneOnlyOnceItsLevelIsOpen) {
+    for (const LaunchRow& row : kLaunches) {
+        SCOPED_TRACE(row.handler);
+        Prefs::delete_all();
+        Prefs::set_string("CanShowAD", "False");
+        if (row.unlock_key) {
+            reload_menu();
+            const size_t before = loads();
+            ASSERT_TRUE(call_method(menu, row.handler));
+            EXPECT_TRUE(log().contains(LogLevel::Warning, "is locked until"));
+            advance(0.5);
+            EXPECT_EQ(loads(), before) << "a locked level must not load";
+            Prefs::set_string(row.unlock_key, "True");
+        }
+        // Without ads: at once, and the start button stays usable.
+        reload_menu();
+        const size_t requests_before = ads().requests().size();
+        ASSERT_TRUE(call_method(menu, row.handler));
+        if (row.start_button) EXPECT_TRUE(button_at(row.start_button)->interactable);
+        EXPECT_TRUE(shown("Canvas/LoadingScreen"));
+        ASSERT_TRUE(run_until_scene_swapped());
+        EXPECT_EQ(last_loaded_index(), row.index);
+        EXPECT_EQ(ads().requests().size(), requests_before) << "no ad without ads";
+
+        // With ads: the start button goes non-interactable, the ad is asked for in the row's
+        // zone, and the scene loads when it closes.
+        Prefs::delete_key("CanShowAD");
+        reload_menu();
+        const size_t requests = ads().requests().size();
+        ASSERT_TRUE(call_method(menu, row.handler));
+        if (row.start_button) {
+            EXPECT_FALSE(button_at(row.start_button)->interactable);
+            EXPECT_TRUE(shown("Canvas/LoadingScreen"));
+            ASSERT_EQ(ads().requests().size(), requests + 1);
+            EXPECT_EQ(ads().requests().back().zone_id, row.zombie ? zombie_zone() : story_zone());
+        } else {
+            EXPECT_EQ(ads().requests().size(), requests) << "this start has no ad";
+        }
+        ASSERT_TRUE(run_until_scene_swapped());
+        EXPECT_EQ(last_loaded_index(), row.index);
+        if (row.start_button) {
+            EXPECT_TRUE(log().contains("onCloseAd"));
+            EXPECT_EQ(ads().shows().size(), ads().requests().size());
+        }
+    }
+    EXPECT_TRUE(events().names().empty()) << "no launch path sends an event";
+}
+
+TEST_F(MenuLaunchTest, EveryAdOutcomeStartsExactlyOneLoad) {
+    struct Case {
+        const char* name;
+        std::vector<AdReply> request, show;
+        const char* logged;
+        double not_before;  // seconds during which nothing may load yet
+    };
+    const Case cases[] = {
+        {"request error", {AdReply::request_error("network down")}, {}, "Error network down", 0},
+        {"show error", {AdReply::fill("r1")}, {AdReply::show_error("player gone")}, "onError player gone", 0},
+        {"close then error",
+         {AdReply::fill("r2")},
+         {AdReply::opened(), AdReply::closed(), AdReply::show_error("late")},
+         "onError late",
+         0},
+        {"a long ad", {AdReply::fill("r3")}, {AdReply::opened(), AdReply::closed(120)}, "onCloseAd", 1.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reload_menu();
+        ads().script_request(c.request);
+        if (!c.show.empty()) ads().script_show(c.show);
+        const size_t before = loads();
+        ASSERT_TRUE(call_method(menu, "FifthLevelButton"));
+        ASSERT_TRUE(call_method(menu, "FifthLevelButton")) << "a second tap";
+        ASSERT_TRUE(call_method(menu, "TutorialButton")) << "another start while the ad runs";
+        if (c.not_before > 0) {
+            advance(c.not_before);
+            EXPECT_EQ(loads(), before);
+            EXPECT_TRUE(shown("Canvas/LoadingScreen"));
+        }
+        ASSERT_TRUE(run_until_scene_swapped(4));
+        EXPECT_EQ(loads(), before + 1);
+        EXPECT_EQ(last_loaded_index(), 9);
+        EXPECT_TRUE(log().contains(c.logged)) << c.logged << "\n" << [&] {
+            std::string all;
+            for (const auto& l : log().lines()) all += l.text + "\n";
+            return all;
+        }();
+        EXPECT_FALSE(log().contains("SceneLoader: load of build index")) << "no second load was asked for";
+    }
+}
+
+TEST_F(MenuLaunchTest, ASilentAdServiceKeepsTheLoadingScreenAndLoadsNothing) {
+    load_menu_scene();
+    ads().script_request({});
+    ASSERT_TRUE(call_method(menu, "FifthLevelButton"));
+    advance(5);
+    EXPECT_EQ(last_loaded_index(), -1);
+    EXPECT_TRUE(shown("Canvas/LoadingScreen"));
+}
+
+TEST_F(MenuLaunchTest, TheZombieStartShowsItsBackgroundBeforeAnyAdAlsoWhenAdsAreOff) {
+    for (const bool ads_on : {true, false}) {
+        SCOPED_TRACE(ads_on);
+        Prefs::set_string("FirstLevelNewHasPassed", "True");
+        Prefs::set_string("CanShowAD", ads_on ? "True" : "False");
+        reload_menu();
+        set_shown("Canvas/WeaponSelectPage/AllGunsPage", true);
+        ads().script_request({});
+        ASSERT_TRUE(call_method(menu, "ZombieLevelButton"));
+        EXPECT_TRUE(at("Canvas/ZombieLevelBackGroundImageBeforeStart")->active_self());
+        EXPECT_FALSE(at("Canvas/WeaponSelectPage/AllGunsPage")->active_self());
+        if (!ads_on) ASSERT_TRUE(run_until_scene_swapped());
+    }
+}
+
+TEST_F(MenuLaunchTest, TheLoadingBarFillsToFullAtNinetyPercent) {
+    struct Case {
+        float progress, fill;
+    };
+    for (const Case& c :
+         {Case{0, 0}, Case{0.45f, 0.5f}, Case{0.9f, 1}, Case{1, 1}, Case{-0.1f, 0}, Case{NAN, 0}})
+        EXPECT_FLOAT_EQ(MainMenu::loading_bar_fill(c.progress), c.fill) << c.progress;
+
+    Prefs::set_string("CanShowAD", "False");
+    load_menu_scene();
+    Image* bar = menu->LoadingScreenProgressBar.get();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(call_method(menu, "TutorialButton"));
+    EXPECT_FLOAT_EQ(bar->fill_amount(), 0);
+    // The loader reports 0.3, 0.6 and 0.9 at the ends of the next frames; the bar follows a frame later.
+    step(2);
+    EXPECT_NEAR(bar->fill_amount(), 0.3f / 0.9f, 1e-5);
+    step();
+    EXPECT_NEAR(bar->fill_amount(), 0.6f / 0.9f, 1e-5);
+}
+
+TEST_F(MenuLaunchTest, LoadLevelRefusesIndicesThatAreNoSceneOfTheGame) {
+    load_menu_scene();
+    for (int index : {-1, 12, 1000}) {
+        SCOPED_TRACE(index);
+        menu->LoadLevel(index);
+        EXPECT_TRUE(log().contains(LogLevel::Warning, "is not one of the game's scenes"));
+    }
+    advance(0.5);
+    EXPECT_EQ(last_loaded_index(), -1);
+    menu->LoadLevel(10);
+    ASSERT_TRUE(run_until_scene_swapped());
+    EXPECT_EQ(last_loaded_index(), 10);
+}
+
+// ---- social link -----------------------------------------------------------------------------------------
+
+class MenuFollowTest : public MenuTest {
+protected:
+    void SetUp() override {
+        Prefs::set_string("InstaFollowButtonCanShow", "True");
+        load_menu_scene();
+        ASSERT_TRUE(shown("Canvas/FollowInstagramButton"));
+    }
+    const std::vector<std::string>& opened() { return App::service().opened_urls(); }
+};
+
+TEST_F(MenuFollowTest, TheFollowRewardIsPaidOnceSixRealSecondsAfterOneTap) {
+    Time::set_time_scale(0);  // real seconds: a stopped clock does not hold the reward back
+    ASSERT_TRUE(tap("Canvas/FollowInstagramButton"));
+    EXPECT_FALSE(tap("Canvas/FollowInstagramButton")) << "non-interactable after the tap";
+    menu->FollowInstagram();
+    ASSERT_EQ(opened().size(), 1u);
+    EXPECT_EQ(opened()[0], Settings::current().text(setting_keys::kSocialProfileUrl).reveal());
+
+    advance(5.9);
+    EXPECT_EQ(Prefs::get_int("Coins"), 1000);
+    advance(0.2);
+    EXPECT_EQ(Prefs::get_int("Coins"), 1250);
+    EXPECT_TRUE(shown("Canvas/InstagramFollowPage"));
+    EXPECT_FALSE(shown("Canvas/FollowInstagramButton"));
+    // Paid and remembered reach the disk in one save.
+    const PrefsStore disk = store_on_disk();
+    EXPECT_EQ(disk.get_int("Coins"), 1250);
+    EXPECT_EQ(disk.get_string("InstagramFollowRewardTaken"), "True");
+    EXPECT_EQ(disk.get_string("InstaFollowButtonCanShow"), "False");
+}
+
+TEST_F(MenuFollowTest, ALaterFollowAfterTheRewardPaysNothing) {
+    Prefs::set_string("InstagramFollowRewardTaken", "True");
+    ASSERT_TRUE(tap("Canvas/FollowInstagramButton"));
+    advance(6.5);
+    EXPECT_EQ(Prefs::get_int("Coins"), 1000);
+    EXPECT_FALSE(shown("Canvas/InstagramFollowPage"));
+    EXPECT_FALSE(shown("Canvas/FollowInstagramButton"));
+    EXPECT_EQ(store_on_disk().get_string("InstaFollowButtonCanShow"), "False");
+}
+
+TEST_F(MenuFollowTest, LeavingTheMenuDuringTheWaitPaysAndWritesNothing) {
+    ASSERT_TRUE(tap("Canvas/FollowInstagramButton"));
+    menu->LoadLevel(10);
+    ASSERT_TRUE(run_until_scene_swapped());
+    advance(7);
+    EXPECT_EQ(Prefs::get_int("Coins"), 1000);
+    EXPECT_FALSE(Prefs::has_key("InstagramFollowRewardTaken"));
+    EXPECT_EQ(Prefs::get_string("InstaFollowButtonCanShow"), "True");
+}
+
+TEST_F(MenuFollowTest, TheAboutPagesLinkOpensTheProfileAndSaysSo) {
+    ASSERT_TRUE(tap("Canvas/MainScreen/AboutusButton"));
+    ASSERT_TRUE(tap("Canvas/AboutUsPage/InstagramButton"));
+    EXPECT_EQ(opened().size(), 1u);
+    EXPECT_EQ(events().names(), (std::vector<std::string>{"AboutUsButton", "InstagramButtonAboutUsPage"}));
+    ASSERT_TRUE(tap("Canvas/AboutUsPage/CloseButton"));
+    EXPECT_FALSE(shown("Canvas/AboutUsPage"));
+}
+
+// ---- loadout openers ------------------------------------------------------------------------------------
+
+class MenuLoadoutTest : public MenuTest {
+protected:
+    Camera* page_camera() { return at("World/FirstLevelCinematicCamera")->get_component<Camera>(); }
+    PlayableDirector* director() {
+        return at("World/FirstLevelCinematicShotLists")->get_component<PlayableDirector>();
+    }
+    void expect_page_open() {
+        EXPECT_TRUE(shown("Canvas/WeaponSelectPage"));
+        EXPECT_TRUE(shown("Canvas/WeaponSelectPage/AllGunsPage"));
+        EXPECT_FALSE(shown("World/Cigrette"));
+        Canvas* canvas = at("Canvas")->get_component<Canvas>();
+        EXPECT_EQ(canvas->render_mode, CanvasRenderMode::ScreenSpaceCamera);
+        EXPECT_EQ(canvas->world_camera.get(), at("World/FirstLevelCinematicCamera"));
+        EXPECT_EQ(canvas->plane_distance, 5);
+        for (const char* layer : {"Default", "Enemy", "Bullet"})
+            EXPECT_FALSE(page_camera()->draws_layer(Layers::name_to_layer(layer))) << layer;
+        EXPECT_TRUE(page_camera()->draws_layer(Layers::name_to_layer("UI")));
+        EXPECT_FALSE(at("World/sun")->get_component<Light>()->flare);
+        EXPECT_FALSE(at("World/LampObj/LampFlare")->get_component<LensFlare>()->flare);
+        EXPECT_FALSE(at("World/FirstLevelCinematicCamera")->get_component<GaussianBlurFilter>()->enabled());
+    }
+};
+
+TEST_F(MenuLoadoutTest, TheWeaponsButtonOpensThePageToBrowseAfterThreeSeconds) {
+    load_menu_scene();
+    at("World/FirstLevelCinematicCamera")->get_component<GaussianBlurFilter>()->set_enabled(true);
+    ASSERT_TRUE(tap("Canvas/MainScreen/MainMenuMainButtons/WeaponsButton"));
+    EXPECT_TRUE(shown("World/CanvasCam"));
+    EXPECT_FALSE(shown("World/MainCam"));
+    advance(2.9);
+    EXPECT_FALSE(shown("Canvas/WeaponSelectPage"));
+    advance(0.2);
+    expect_page_open();
+    EXPECT_TRUE(shown("World/Rifle1"));
+    EXPECT_FALSE(shown("Canvas/MainScreen/MainMenuMainButtons"));
+    EXPECT_TRUE(director()->enabled()) << "the background keeps playing";
+    for (const char* b : {"FirstLevelNewMissionStartButton", "ThirdLevelMissionStartButton",
+                          "FifthLevelMissionStartButton", "ZombieLevelMissionStartButton"})
+        EXPECT_FALSE(shown(std::string("Canvas/WeaponSelectPage/") + b)) << b;
+}
+
+TEST_F(MenuLoadoutTest, LevelOpenersOpenThePageWithTheirStartButtonAndTheEquippedPrimarysPreview) {
+    struct Case {
+        const char* opener;
+        const char* start_button;
+        const char* primary_key;
+        const char* preview;
+    };
+    const Case cases[] = {
+        {"FirstLevelNewPageNextButton", "FirstLevelNewMissionStartButton", "Rifle1Equip", "Rifle1Button"},
+        {"ThirdLevelPageNextButton", "ThirdLevelMissionStartButton", "Rifle2Equip", "Rifle2Button"},
+        {"FifthLevelPageNextButton", "FifthLevelMissionStartButton", "Rifle3Equip", "Rifle3Button"},
+        {"ZombieLevelPageNextButton", "ZombieLevelMissionStartButton", "SniperRifleEquip",
+         "SniperRifle1Button"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opener);
+        for (GameObject* root : std::vector<GameObject*>(scene().roots())) destroy(root);
+        step();
+        Prefs::delete_all();
+        Prefs::set_string("FirstLevelNewHasPassed", "True");
+        Prefs::set_string("FirstTimeGunSelect", "True");
+        Prefs::set_string(c.primary_key, "On");
+        load_menu_scene();
+        log().clear();
+        ASSERT_TRUE(call_method(menu, c.opener));
+        EXPECT_TRUE(shown("World/CanvasCam"));
+        advance(0.15);
+        expect_page_open();
+        EXPECT_TRUE(shown(std::string("Canvas/WeaponSelectPage/") + c.start_button));
+        EXPECT_TRUE(shown("Canvas/MainScreen/MainMenuMainButtons"));
+        EXPECT_FALSE(shown("World/Rifle1"));
+        EXPECT_FALSE(director()->enabled());
+        // The preview handlers belong to the preview page; the opener asks for the right one.
+        EXPECT_EQ(log().count(std::string("\"") + c.preview + "\""), 1) << c.preview;
+    }
+}
+
+TEST_F(MenuLoadoutTest, TheZombieOpenerShowsOnlyTheNotPassedPageUntilLevelOneIsWon) {
+    load_menu_scene();
+    ASSERT_TRUE(call_method(menu, "ZombieLevelPageNextButton"));
+    EXPECT_TRUE(shown("Canvas/ZombieSecondLevelNotPassedPage"));
+    EXPECT_TRUE(shown("World/MainCam"));
+    EXPECT_FALSE(shown("World/CanvasCam"));
+    advance(1);
+    EXPECT_FALSE(shown("Canvas/WeaponSelectPage"));
+    ASSERT_TRUE(tap("Canvas/ZombieSecondLevelNotPassedPage/CloseButton"));
+    EXPECT_FALSE(shown("Canvas/ZombieSecondLevelNotPassedPage"));
+}
+
 }  // namespace
 }  // namespace fps::test
