@@ -766,11 +766,12 @@ TEST_F(MenuLaunchTest, EveryAdOutcomeStartsExactlyOneLoad) {
         ASSERT_TRUE(run_until_scene_swapped(4));
         EXPECT_EQ(loads(), before + 1);
         EXPECT_EQ(last_loaded_index(), 9);
-        EXPECT_TRUE(log().contains(c.logged)) << c.logged << "\n" << [&] {
-            std::string all;
-            for (const auto& l : log().lines()) all += l.text + "\n";
-            return all;
-        }();
+        EXPECT_TRUE(log().contains(c.logged)) << c.logged << "\n"
+                                              << [&] {
+                                                     std::string all;
+                                                     for (const auto& l : log().lines()) all += l.text + "\n";
+                                                     return all;
+                                                 }();
         EXPECT_FALSE(log().contains("SceneLoader: load of build index")) << "no second load was asked for";
     }
 }
