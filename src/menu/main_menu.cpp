@@ -605,6 +605,8 @@ void MainMenu::launch(const LevelStartRow& row) {
 
 void MainMenu::request_interstitial(const LevelStartRow& row) {
     ad_build_index_ = row.build_index;
+    ad_answered_ = false;
+    ad_finished_ = false;
     const SecretText& zone =
         row.zombie_zone ? InterstitialVideoADZombieMode_ZoneID : InterstitialVideoAD_ZoneID;
     // Answers to a destroyed menu are dropped, so `this` is alive whenever a callback runs; the
