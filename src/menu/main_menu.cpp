@@ -307,19 +307,19 @@ consteval std::size_t row_of(const Table& table, std::string_view handler) {
 }
 
 // Enables the button component of a scene object; the object stays as it is.
-void enable_button(const M& menu, const Ref<GameObject>& object, const char* field) {
+void enable_button(const M& menu, const Ref<GameObject>& object, const char* key) {
     GameObject* o = object.get();
     if (!o) return;
     if (Button* b = o->get_component<Button>())
         b->set_enabled(true);
     else
-        log_warning("{}: {} '{}' has no Button to enable", menu.describe(), field, o->path());
+        log_warning("{}: '{}' has no Button to enable for \"{}\"", menu.describe(), o->path(), key);
 }
 
-void unlock_if(const M& menu, const M& self, const BoughtRow& row) {
+void unlock_if(const M& menu, const BoughtRow& row) {
     if (!reads_true(row.key)) return;
-    set_active_if_set(self.*row.buy_button, false);
-    enable_button(menu, self.*row.equip_button, row.key);
+    set_active_if_set(menu.*row.buy_button, false);
+    enable_button(menu, menu.*row.equip_button, row.key);
 }
 
 }  // namespace
@@ -369,13 +369,13 @@ void MainMenu::show_equipped_tank() {
 }
 
 void MainMenu::unlock_bought_items() {
-    for (const BoughtRow& row : kBoughtTankRows) unlock_if(*this, *this, row);
-    for (const BoughtRow& row : kBoughtGunRows) unlock_if(*this, *this, row);
-    for (const BoughtRow& row : kBoughtAttachmentRows) unlock_if(*this, *this, row);
+    for (const BoughtRow& row : kBoughtTankRows) unlock_if(*this, row);
+    for (const BoughtRow& row : kBoughtGunRows) unlock_if(*this, row);
+    for (const BoughtRow& row : kBoughtAttachmentRows) unlock_if(*this, row);
 }
 
 void MainMenu::open_earned_levels() {
-    for (const BoughtRow& row : kOpenLevelRows) unlock_if(*this, *this, row);
+    for (const BoughtRow& row : kOpenLevelRows) unlock_if(*this, row);
 }
 
 // ---- page switches
