@@ -1,64 +1,417 @@
 #include "menu/main_menu.h"
 
 #include "platform/core/missing_ref.h"
+#include "platform/data/scene_loader.h"
+#include "platform/render/camera.h"
+#include "platform/render/camera_rigs.h"
 #include "platform/render/render_state.h"
+#include "platform/services/ads.h"
 #include "platform/services/analytics.h"
+#include "platform/services/app_services.h"
+#include "platform/services/prefs.h"
 #include "platform/ui/ui.h"
 #include "progress/game_settings.h"
+#include "progress/interstitial_ad_flow.h"
+#include "progress/player_profile.h"
 #include "progress/progress_display.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
+#include <string_view>
+#include <utility>
 
 namespace fps {
 
 namespace {
 using M = MainMenu;
+using ObjectField = Ref<GameObject> M::*;
 enum class Switch { Keep, On, Off };
+
+// The build indices of the game's scenes; anything else is no scene a button may ask for.
+constexpr int kFirstBuildIndex = 0;
+constexpr int kLastBuildIndex = 11;
+
+bool reads_true(const char* key) {
+    return Prefs::get_string(key) == "True";
+}
+bool reads_on(const char* key) {
+    return Prefs::get_string(key) == "On";
+}
 }  // namespace
+
+// ---- table rows ---------------------------------------------------------------------------------------
+
+// Pages switched in order; unused steps have no object.
+struct MainMenu::PageRow {
+    struct Step {
+        ObjectField object = nullptr;
+        bool on = false;
+    };
+    const char* handler;
+    std::array<Step, 4> steps;
+};
 
 // What one side-page handler switches; every handler does its whole row at once and sends its
 // analytics event last.
 struct MainMenu::SidePageRow {
-    Ref<GameObject> M::*page;
+    const char* handler;
+    Switch canvas_camera;  // On: MainCam off and CanvasCam on; Off: the reverse
+    ObjectField page;
     bool page_on;
     Switch main_menu_buttons;  // MainMenuButtons
-    bool main_screen_set_on;   // the main screen set
-    bool blur_on;
+    Switch main_screen_set;
+    Switch blur;
     Switch sun_flare;  // On: SunFlare, Off: no flare
     bool reapply_resolution;
     const char* event;  // null: none
 };
 
+struct MainMenu::LevelStartRow {
+    const char* handler;
+    int build_index;
+    bool interstitial;  // through the menu's interstitial step
+    bool zombie_zone;   // the zombie zone and response field, else the story ones
+    ObjectField start_button;
+    bool zombie_background;  // first shows the zombie background and hides the gun list
+};
+
+struct MainMenu::LevelPurchaseRow {
+    const char* handler;
+    int price;
+    const char* bought_key;
+    ObjectField lock;
+    ObjectField select_button;
+    const char* analytics_value;
+};
+
+struct MainMenu::LevelVariantRow {
+    const char* handler;
+    const char* cinematic_value;  // "FirstLevelCinematicPageSelect"
+    const char* level_value;      // "FirstLevelNewPageSelect"
+};
+
+struct MainMenu::LoadoutOpenerRow {
+    const char* handler;
+    const char* routine;       // the page-opening step
+    float wait;                // scaled seconds before the page opens
+    ObjectField start_button;  // null: the weapons button, which opens the page to browse
+    bool zombie_gate;          // refuses until level one is won
+};
+
 namespace {
 
 using S = Switch;
-using Row = M::SidePageRow;
+using Page = M::PageRow;
+constexpr Page::Step on(ObjectField f) {
+    return {f, true};
+}
+constexpr Page::Step off(ObjectField f) {
+    return {f, false};
+}
+
 // clang-format off
-//                      page               on     buttons  set    blur   flare    resolution event
-const Row kOptionsOpen{ &M::OptionsPage,   true,  S::Off,  false, true,  S::Off,  false, "OptionsButton"};
-const Row kOptionsClose{&M::OptionsPage,   false, S::On,   true,  false, S::On,   true,  nullptr};
-const Row kHeartsOpen{  &M::HeartsBuyPage, true,  S::Keep, false, true,  S::Keep, false, "HeartsBuyButton"};
-const Row kHeartsClose{ &M::HeartsBuyPage, false, S::Keep, true,  false, S::Keep, false, nullptr};
+constexpr std::array kPageRows{
+    // navigation
+    Page{"TapForStart",            {on(&M::MainMenuButtons), off(&M::FirstStartButton)}},
+    Page{"StartGameButton",        {on(&M::MainMenuButtons), on(&M::StoryAndZombieChoosePage)}},
+    Page{"StoryModeSelectButton",  {on(&M::SelectMission), off(&M::StoryAndZombieChoosePage)}},
+    Page{"StartGameBackButton",    {on(&M::StoryAndZombieChoosePage), off(&M::SelectMission), off(&M::ZombieModePage)}},
+    Page{"StartGameCancelButton",  {on(&M::MainMenuButtons), off(&M::SelectMission), off(&M::StoryAndZombieChoosePage),
+                                    off(&M::ZombieModePage)}},
+    // the level selection carousel
+    Page{"Mission1SelectPageNextButton", {on(&M::Mission2SelectPage), off(&M::Mission1SelectPage), off(&M::Mission3SelectPage)}},
+    Page{"Mission2SelectPageBackButton", {on(&M::Mission1SelectPage), off(&M::Mission2SelectPage), off(&M::Mission3SelectPage)}},
+    Page{"Mission2SelectPageNextButton", {on(&M::Mission3SelectPage), off(&M::Mission1SelectPage), off(&M::Mission2SelectPage)}},
+    Page{"Mission3SelectPageBackButton", {on(&M::Mission2SelectPage), off(&M::Mission1SelectPage), off(&M::Mission3SelectPage)}},
+    Page{"Mission3SelectPageNextButton", {on(&M::Mission4SelectPage), off(&M::Mission3SelectPage)}},
+    Page{"Mission4SelectPageBackButton", {on(&M::Mission3SelectPage), off(&M::Mission4SelectPage)}},
+    Page{"Mission4SelectPageNextButton", {on(&M::Mission5SelectPage), off(&M::Mission4SelectPage)}},
+    Page{"Mission5SelectPageBackButton", {on(&M::Mission4SelectPage), off(&M::Mission5SelectPage)}},
+    Page{"Mission5SelectPageNextButton", {on(&M::Mission6SelectPage), off(&M::Mission5SelectPage)}},
+    Page{"Mission6SelectPageBackButton", {on(&M::Mission5SelectPage), off(&M::Mission6SelectPage)}},
+    // level detail pages
+    Page{"Mission1PageSelectButton", {on(&M::Mission1Page)}},
+    Page{"Mission2PageSelectButton", {on(&M::Mission2Page)}},
+    Page{"Mission3PageSelectButton", {on(&M::Mission3Page)}},
+    Page{"Mission1PageBackButton",   {off(&M::Mission1Page)}},
+    Page{"Mission2PageBackButton",   {off(&M::Mission2Page)}},
+    Page{"Mission3PageBackButton",   {off(&M::Mission3Page)}},
+    // a locked level
+    Page{"ShouldFinishPreviousMissionButton",     {on(&M::ShouldFinishPreviousMissionPage)}},
+    Page{"ShouldFinishPreviousMissionBackButton", {off(&M::ShouldFinishPreviousMissionPage)}},
+    // the level purchase page
+    Page{"BuyThirdLevel",         {on(&M::MissionsBuyPage), on(&M::ThirdLevelBuyButton)}},
+    Page{"BuyFourthLevel",        {on(&M::MissionsBuyPage), on(&M::FourthLevelBuyButton)}},
+    Page{"BuyMissionsBackButton", {off(&M::MissionsBuyPage), off(&M::ThirdLevelBuyButton), off(&M::FourthLevelBuyButton)}},
+    Page{"BuyMissionsNoEnoughCoinsBackButton", {off(&M::MissionsBuyPage), off(&M::ThirdLevelBuyButton),
+                                                off(&M::FourthLevelBuyButton), off(&M::MissionsBuyNoEnoughCoinsPage)}},
+    // small pages that only close
+    Page{"InstagramFollowPageClose",                  {off(&M::InstagramFollowPage)}},
+    Page{"ZombieSecondLevelNotPassedPageCloseButton", {off(&M::ZombieSecondLevelNotPassedPage)}},
+};
+
+using Side = M::SidePageRow;
+constexpr std::array kSidePageRows{
+//       handler                          cameras page                          on     buttons set    blur   flare  resolution event
+    Side{"CoinButton",                    S::On,  &M::CoinBuyPage,              true,  S::Keep, S::Off, S::On,  S::Keep, false, "CoinShopButton"},
+    Side{"CoinPageCancelButton",          S::Off, &M::CoinBuyPage,              false, S::Keep, S::On,  S::Off, S::Keep, false, nullptr},
+    Side{"AboutUsOpen",                   S::Keep, &M::AboutUsPage,             true,  S::Keep, S::Off, S::On,  S::Keep, false, "AboutUsButton"},
+    Side{"AboutUsClsoe",                  S::Keep, &M::AboutUsPage,             false, S::Keep, S::On,  S::Off, S::Keep, false, nullptr},
+    Side{"OptionsPageOpen",               S::Keep, &M::OptionsPage,             true,  S::Off,  S::Off, S::On,  S::Off,  false, "OptionsButton"},
+    Side{"OptionsPageClose",              S::Keep, &M::OptionsPage,             false, S::On,   S::On,  S::Off, S::On,   true,  nullptr},
+    Side{"PlayerProfileOpen",             S::Keep, &M::PlayerProfilePage,       true,  S::Keep, S::Off, S::On,  S::Keep, false, nullptr},
+    Side{"PlayerProfileClose",            S::Keep, &M::PlayerProfilePage,       false, S::Keep, S::On,  S::Off, S::Keep, false, nullptr},
+    Side{"HeartsBuyPageOpen",             S::Keep, &M::HeartsBuyPage,           true,  S::Keep, S::Off, S::On,  S::Keep, false, "HeartsBuyButton"},
+    Side{"HeartsBuyPageClose",            S::Keep, &M::HeartsBuyPage,           false, S::Keep, S::On,  S::Off, S::Keep, false, nullptr},
+    Side{"AchiviementButton",             S::On,  &M::AchievementPage,          true,  S::Keep, S::Off, S::On,  S::Off,  false, nullptr},
+    Side{"AchievementCancelButton",       S::Off, &M::AchievementPage,          false, S::Keep, S::On,  S::Off, S::On,   false, nullptr},
+    Side{"HeartsNoEnoughCoinCloseButton", S::Keep, &M::HeartsNotEnoughCoinsPage, false, S::Keep, S::Keep, S::Keep, S::Keep, false, nullptr},
+};
+
+using Start = M::LevelStartRow;
+constexpr std::array kLevelStartRows{
+//        handler                       index  ad     zombie start button                              zombie background
+    Start{"FirstLevelCinematicButton",  1,     true,  false, &M::FirstLevelNewMissionStartButton, false},
+    Start{"FirstLevelNewButton",        2,     false, false, nullptr,                             false},
+    Start{"SecondLevelButton",          3,     true,  false, &M::SecondLevelMissionStartButton,   false},
+    Start{"ThirdLevelCinematicButton",  4,     true,  false, &M::ThirdLevelMissionStartButton,    false},
+    Start{"ThirdLevelButton",           5,     false, false, nullptr,                             false},
+    Start{"FourthLevelCinematicButton", 6,     true,  false, &M::FourthLevelMissionStartButton,   false},
+    Start{"FourthLevelButton",          8,     false, false, nullptr,                             false},
+    Start{"FifthLevelButton",           9,     true,  false, &M::FifthLevelMissionStartButton,    false},
+    Start{"ZombieLevelButton",          11,    true,  true,  &M::ZombieLevelMissionStartButton,   true},
+    Start{"TutorialButton",             10,    false, false, nullptr,                             false},
+};
+
+using Purchase = M::LevelPurchaseRow;
+constexpr std::array kLevelPurchaseRows{
+    Purchase{"AcceptBuyThirdLevel",  5000, "ThirdLevelBought",  &M::ThirdLevelLock,  &M::Mission4SelectButton, "ThirdLevelBought"},
+    Purchase{"AcceptBuyFourthLevel", 7000, "FourthLevelBought", &M::FourthLevelLock, &M::Mission5SelectButton, "FourthLevelBought"},
+};
+
+using Variant = M::LevelVariantRow;
+constexpr std::array kLevelVariantRows{
+    Variant{"FirstLevelCinematicPageSelectButton", "On",  "Off"},
+    Variant{"FirstLevelNewPageSelectButton",       "Off", "On"},
+};
+
+using Opener = M::LoadoutOpenerRow;
+constexpr std::array kLoadoutOpenerRows{
+    Opener{"WeaponSelectButton",          "WeaponsPageOpenDelay",              3.0f, nullptr,                             false},
+    Opener{"FirstLevelNewPageNextButton", "FirstLevelNewWeaponsPageOpenDelay", 0.1f, &M::FirstLevelNewMissionStartButton, false},
+    Opener{"ThirdLevelPageNextButton",    "ThirdLevelWeaponsPageOpenDelay",    0.1f, &M::ThirdLevelMissionStartButton,    false},
+    Opener{"FifthLevelPageNextButton",    "FifthLevelWeaponsPageOpenDelay",    0.1f, &M::FifthLevelMissionStartButton,    false},
+    Opener{"ZombieLevelPageNextButton",   "ZombieLevelWeaponsPageOpenDelay",   0.1f, &M::ZombieLevelMissionStartButton,   true},
+};
+
+// ---- start-up tables ---------------------------------------------------------------------------------------
+
+// Written "On" on the first run, in this order. The second rifle and the second pistol get
+// nothing, and no silencer show key is written.
+constexpr std::array<const char*, 15> kFirstRunLoadoutKeys{
+    "Rifle1Equip", "Rifle1DefaultSightEquip", "Rifle1SightsCanShow", "Rifle1DefaultSilencerEquip",
+    "Rifle3DefaultSightEquip", "Rifle3SightsCanShow", "Rifle3DefaultSilencerEquip",
+    "SniperRifleSight1Equip", "SniperRifleSightsCanShow", "SniperRifleDefaultSilencerEquip",
+    "Pistol1Equip", "Pistol1DefaultSightEquip", "Pistol1DefaultSilencerEquip",
+    "SMGDefaultSightEquip", "SMGDefaultSilencerEquip",
+};
+
+struct TankRow {
+    const char* key;
+    ObjectField select_button;
+    ObjectField model;
+    ObjectField buttons_group;
+};
+constexpr std::array kTankRows{
+    TankRow{"AbramsBF3", &M::TankM1A2SelectButton,    &M::M1A2TankObj,    &M::TankM1A2ButtonsGroup},
+    TankRow{"T54",       &M::TankT54SelectButton,     &M::T54TankObj,     &M::TankT54ButtonsGroup},
+    TankRow{"T90",       &M::TankT90SelectButton,     &M::T90TankObj,     &M::TankT90ButtonsGroup},
+    TankRow{"Merkava",   &M::TankMerkavaSelectButton, &M::MerkavaTankObj, &M::TankMerkavaButtonsGroup},
+};
+
+// A bought item: its buy button goes off and its equip (or select) button is enabled.
+struct BoughtRow {
+    const char* key;
+    ObjectField buy_button;
+    ObjectField equip_button;
+};
+constexpr std::array kBoughtTankRows{
+    BoughtRow{"T54TankBought",     &M::BuyT54FirstButton,     &M::TankT54SelectButton},
+    BoughtRow{"T90TankBought",     &M::BuyT90FirstButton,     &M::TankT90SelectButton},
+    BoughtRow{"MerkavaTankBought", &M::BuyMerkavaFirstButton, &M::TankMerkavaSelectButton},
+};
+constexpr std::array kBoughtGunRows{
+    BoughtRow{"Rifle3Bought",      &M::Rifle3BuyButton,      &M::Rifle3EquipButton},
+    BoughtRow{"SniperRifleBought", &M::SniperRifleBuyButton, &M::SniperRifleEquipButton},
+    BoughtRow{"Pistol2Bought",     &M::Pistol2BuyButton,     &M::Pistol2EquipButton},
+    BoughtRow{"SMGBought",         &M::SMGBuyButton,         &M::SMGEquipButton},
+};
+// Every weapon's sights before its silencers; the second rifle's attachments are free and the
+// sniper rifle's first sight is its default, so neither is sold.
+constexpr std::array kBoughtAttachmentRows{
+    BoughtRow{"Rifle1Sight1Bought", &M::Rifle1Sight1BuyButton, &M::Rifle1Sight1Equip},
+    BoughtRow{"Rifle1Sight2Bought", &M::Rifle1Sight2BuyButton, &M::Rifle1Sight2Equip},
+    BoughtRow{"Rifle1Sight3Bought", &M::Rifle1Sight3BuyButton, &M::Rifle1Sight3Equip},
+    BoughtRow{"Rifle1Sight4Bought", &M::Rifle1Sight4BuyButton, &M::Rifle1Sight4Equip},
+    BoughtRow{"Rifle1Sight5Bought", &M::Rifle1Sight5BuyButton, &M::Rifle1Sight5Equip},
+    BoughtRow{"Rifle1Sight6Bought", &M::Rifle1Sight6BuyButton, &M::Rifle1Sight6Equip},
+    BoughtRow{"Rifle1Silencer1Bought", &M::Rifle1Silencer1BuyButton, &M::Rifle1Silencer1Equip},
+    BoughtRow{"Rifle1Silencer2Bought", &M::Rifle1Silencer2BuyButton, &M::Rifle1Silencer2Equip},
+    BoughtRow{"Rifle1Silencer3Bought", &M::Rifle1Silencer3BuyButton, &M::Rifle1Silencer3Equip},
+    BoughtRow{"Rifle3Sight1Bought", &M::Rifle3Sight1BuyButton, &M::Rifle3Sight1Equip},
+    BoughtRow{"Rifle3Sight2Bought", &M::Rifle3Sight2BuyButton, &M::Rifle3Sight2Equip},
+    BoughtRow{"Rifle3Sight3Bought", &M::Rifle3Sight3BuyButton, &M::Rifle3Sight3Equip},
+    BoughtRow{"Rifle3Sight4Bought", &M::Rifle3Sight4BuyButton, &M::Rifle3Sight4Equip},
+    BoughtRow{"Rifle3Sight5Bought", &M::Rifle3Sight5BuyButton, &M::Rifle3Sight5Equip},
+    BoughtRow{"Rifle3Sight6Bought", &M::Rifle3Sight6BuyButton, &M::Rifle3Sight6Equip},
+    BoughtRow{"Rifle3Silencer1Bought", &M::Rifle3Silencer1BuyButton, &M::Rifle3Silencer1Equip},
+    BoughtRow{"Rifle3Silencer2Bought", &M::Rifle3Silencer2BuyButton, &M::Rifle3Silencer2Equip},
+    BoughtRow{"Rifle3Silencer3Bought", &M::Rifle3Silencer3BuyButton, &M::Rifle3Silencer3Equip},
+    BoughtRow{"SniperRifleSight2Bought", &M::SniperRifleSight2BuyButton, &M::SniperRifleSight2Equip},
+    BoughtRow{"SniperRifleSight3Bought", &M::SniperRifleSight3BuyButton, &M::SniperRifleSight3Equip},
+    BoughtRow{"SniperRifleSilencer1Bought", &M::SniperRifleSilencer1BuyButton, &M::SniperRifleSilencer1Equip},
+    BoughtRow{"SniperRifleSilencer2Bought", &M::SniperRifleSilencer2BuyButton, &M::SniperRifleSilencer2Equip},
+    BoughtRow{"SniperRifleSilencer3Bought", &M::SniperRifleSilencer3BuyButton, &M::SniperRifleSilencer3Equip},
+    BoughtRow{"Pistol1Sight1Bought", &M::Pistol1Sight1BuyButton, &M::Pistol1Sight1Equip},
+    BoughtRow{"Pistol1Sight2Bought", &M::Pistol1Sight2BuyButton, &M::Pistol1Sight2Equip},
+    BoughtRow{"Pistol1Silencer1Bought", &M::Pistol1Silencer1BuyButton, &M::Pistol1Silencer1Equip},
+    BoughtRow{"Pistol1Silencer2Bought", &M::Pistol1Silencer2BuyButton, &M::Pistol1Silencer2Equip},
+    BoughtRow{"Pistol1Silencer3Bought", &M::Pistol1Silencer3BuyButton, &M::Pistol1Silencer3Equip},
+    BoughtRow{"SMGSight1Bought", &M::SMGSight1BuyButton, &M::SMGSight1Equip},
+    BoughtRow{"SMGSight2Bought", &M::SMGSight2BuyButton, &M::SMGSight2Equip},
+    BoughtRow{"SMGSight3Bought", &M::SMGSight3BuyButton, &M::SMGSight3Equip},
+    BoughtRow{"SMGSilencer1Bought", &M::SMGSilencer1BuyButton, &M::SMGSilencer1Equip},
+    BoughtRow{"SMGSilencer2Bought", &M::SMGSilencer2BuyButton, &M::SMGSilencer2Equip},
+};
+
+// An open level: its lock goes off and its select button is enabled. Level five is never locked.
+constexpr std::array kOpenLevelRows{
+    BoughtRow{"FifthLevelHasPassed",    &M::FirstLevelNewLock, &M::Mission2SelectButton},
+    BoughtRow{"FirstLevelNewHasPassed", &M::SecondLevelLock,   &M::Mission3SelectButton},
+    BoughtRow{"ThirdLevelBought",       &M::ThirdLevelLock,    &M::Mission4SelectButton},
+    BoughtRow{"FourthLevelBought",      &M::FourthLevelLock,   &M::Mission5SelectButton},
+};
 // clang-format on
 
-const std::array<Ref<GameObject> M::*, 9> kMainScreenSet{
+const std::array<ObjectField, 9> kMainScreenSet{
     &M::AchivementsButton, &M::PlayerProfileButton, &M::CoinsBuyButton,
     &M::ADwatchButton,     &M::AboutusButton,       &M::HeartsBuyButton,
     &M::RateUsButton,      &M::MainMenuMainButtons, &M::CurrentCoins,
 };
 
+template <typename Table>
+consteval std::size_t row_of(const Table& table, std::string_view handler) {
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (std::string_view(table[i].handler) == handler) return i;
+    throw "no such row";
+}
+
+// Enables the button component of a scene object; the object stays as it is.
+void enable_button(const M& menu, const Ref<GameObject>& object, const char* key) {
+    GameObject* o = object.get();
+    if (!o) return;
+    if (Button* b = o->get_component<Button>())
+        b->set_enabled(true);
+    else
+        log_warning("{}: '{}' has no Button to enable for \"{}\"", menu.describe(), o->path(), key);
+}
+
+void unlock_if(const M& menu, const BoughtRow& row) {
+    if (!reads_true(row.key)) return;
+    set_active_if_set(menu.*row.buy_button, false);
+    enable_button(menu, menu.*row.equip_button, row.key);
+}
+
 }  // namespace
 
+// ---- creation and start-up -------------------------------------------------------------------------------
+
+void MainMenu::awake() {
+    InterstitialVideoAD_ZoneID = story_interstitial_zone();
+    InterstitialVideoADZombieMode_ZoneID = Settings::current().text(setting_keys::kAdZoneZombieInterstitial);
+}
+
+void MainMenu::start() {
+    // Levels leave for the menu with the time stopped by their pause, win or lose page.
+    Time::set_time_scale(1);
+    write_first_run_loadout();
+    show_equipped_tank();
+    unlock_bought_items();
+    open_earned_levels();
+    if (reads_true("InstaFollowButtonCanShow")) set_active_if_set(FollowInstagramButton, true);
+}
+
+void MainMenu::write_first_run_loadout() {
+    // Each guard is written after its defaults: an interruption in between repeats the defaults,
+    // which changes nothing.
+    if (!reads_true("FirstTimeGunSelect")) {
+        for (const char* key : kFirstRunLoadoutKeys) Prefs::set_string(key, "On");
+        Prefs::set_string("FirstTimeGunSelect", "True");
+    }
+    if (!reads_true("FirstTimeTankSelect")) {
+        Prefs::set_string("AbramsBF3", "On");
+        Prefs::set_string("FirstTimeTankSelect", "True");
+    }
+}
+
+void MainMenu::show_equipped_tank() {
+    for (const TankRow& row : kTankRows) {
+        if (!reads_on(row.key)) continue;
+        if (GameObject* select = (this->*row.select_button).get()) {
+            if (Text* label = select->get_component_in_children<Text>(true))
+                label->text = "Equiped";
+            else
+                log_warning("{}: tank select button '{}' has no Text to label", describe(), select->path());
+        }
+        set_active_if_set(this->*row.model, true);
+        set_active_if_set(this->*row.buttons_group, true);
+    }
+}
+
+void MainMenu::unlock_bought_items() {
+    for (const BoughtRow& row : kBoughtTankRows) unlock_if(*this, row);
+    for (const BoughtRow& row : kBoughtGunRows) unlock_if(*this, row);
+    for (const BoughtRow& row : kBoughtAttachmentRows) unlock_if(*this, row);
+}
+
+void MainMenu::open_earned_levels() {
+    for (const BoughtRow& row : kOpenLevelRows) unlock_if(*this, row);
+}
+
+// ---- page switches
+// -------------------------------------------------------------------------------------------
+
+void MainMenu::switch_pages(const PageRow& row) {
+    for (const PageRow::Step& step : row.steps)
+        if (step.object) set_active_if_set(this->*step.object, step.on);
+}
+
+template <std::size_t R>
+void MainMenu::PageRowHandler() {
+    switch_pages(kPageRows[R]);
+}
+
 void MainMenu::switch_side_page(const SidePageRow& row) {
+    if (row.canvas_camera != Switch::Keep) {
+        const bool canvas = row.canvas_camera == Switch::On;
+        set_active_if_set(MainCam, !canvas);
+        set_active_if_set(CanvasCam, canvas);
+    }
     set_active_if_set(this->*row.page, row.page_on);
     if (row.main_menu_buttons != Switch::Keep)
         set_active_if_set(MainMenuButtons, row.main_menu_buttons == Switch::On);
     if (row.reapply_resolution)
         game_settings::apply_resolution_scale(ResolutionSlider.get(), Screen_dpiScaleFactor, *this);
-    set_main_screen_set_active(row.main_screen_set_on);
-    set_blur(row.blur_on);
+    if (row.main_screen_set != Switch::Keep) set_main_screen_set_active(row.main_screen_set == Switch::On);
+    if (row.blur != Switch::Keep) set_blur(row.blur == Switch::On);
     if (row.sun_flare != Switch::Keep) set_sun_flare(row.sun_flare == Switch::On);
     if (row.event) Analytics::custom_event(row.event);
+}
+
+template <std::size_t R>
+void MainMenu::SidePageRowHandler() {
+    switch_side_page(kSidePageRows[R]);
 }
 
 void MainMenu::set_main_screen_set_active(bool active) {
@@ -85,23 +438,510 @@ void MainMenu::set_sun_flare(bool on) {
         report_missing_component(*this, "sun", *light_object, "Light", kSkipped);
 }
 
+void MainMenu::CoinButton() {
+    SidePageRowHandler<row_of(kSidePageRows, "CoinButton")>();
+}
 void MainMenu::OptionsPageOpen() {
-    switch_side_page(kOptionsOpen);
+    SidePageRowHandler<row_of(kSidePageRows, "OptionsPageOpen")>();
 }
 void MainMenu::OptionsPageClose() {
-    switch_side_page(kOptionsClose);
+    SidePageRowHandler<row_of(kSidePageRows, "OptionsPageClose")>();
 }
 void MainMenu::HeartsBuyPageOpen() {
-    switch_side_page(kHeartsOpen);
+    SidePageRowHandler<row_of(kSidePageRows, "HeartsBuyPageOpen")>();
 }
 void MainMenu::HeartsBuyPageClose() {
-    switch_side_page(kHeartsClose);
+    SidePageRowHandler<row_of(kSidePageRows, "HeartsBuyPageClose")>();
 }
 
+void MainMenu::HeartsNoEnoughCoinShopButton() {
+    set_active_if_set(HeartsNotEnoughCoinsPage, false);
+    set_active_if_set(HeartsBuyPage, false);
+    CoinButton();
+}
+
+void MainMenu::BuyMissionsNoEnoughCoinsShopButton() {
+    PageRowHandler<row_of(kPageRows, "BuyMissionsNoEnoughCoinsBackButton")>();
+    PageRowHandler<row_of(kPageRows, "StartGameCancelButton")>();
+    CoinButton();
+}
+
+// ---- zombie records
+// ----------------------------------------------------------------------------------------
+
+void MainMenu::ZombieModeSelectButton() {
+    set_active_if_set(ZombieModePage, true);
+    set_active_if_set(StoryAndZombieChoosePage, false);
+    show_zombie_records();
+}
+
+void MainMenu::show_zombie_records() {
+    const int waves = Prefs::get_int("ZombieFirstLevelWaveNumberRecord");
+    if (waves == 0) return;  // no run finished yet: the texts keep what the scene gives them
+    set_text_if_set(ZombieWaveNumberRecordText, std::to_string(waves));
+    set_text_if_set(ZombieTimeRecordText,
+                    clock_text(clock_reading_of(Prefs::get_float("ZombieFirstLevelTimeFinishedRecord"))));
+}
+
+// ---- level one's variant
+// -----------------------------------------------------------------------------------
+
+template <std::size_t R>
+void MainMenu::LevelVariantRowHandler() {
+    // Only level one's page reads these (to mark the chosen variant); the start buttons of the
+    // scene decide which variant loads.
+    Prefs::set_string("FirstLevelCinematicPageSelect", kLevelVariantRows[R].cinematic_value);
+    Prefs::set_string("FirstLevelNewPageSelect", kLevelVariantRows[R].level_value);
+}
+
+// ---- coins
+// ----------------------------------------------------------------------------------------------------
+
+void add_coins(int amount) {
+    PlayerProfile::coins = Prefs::get_int("Coins");
+    const long long sum = static_cast<long long>(PlayerProfile::coins) + amount;
+    PlayerProfile::coins = static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+    PlayerProfile::UpdateCoins();
+}
+
+// ---- level purchase
+// ------------------------------------------------------------------------------------------
+
+template <std::size_t R>
+void MainMenu::LevelPurchaseRowHandler() {
+    buy_level(kLevelPurchaseRows[R]);
+}
+
+void MainMenu::buy_level(const LevelPurchaseRow& row) {
+    // A level is sold once: a second purchase would only take the coins again.
+    if (reads_true(row.bought_key)) {
+        log_info("{}: {} ignored, \"{}\" is already \"True\"", describe(), row.handler, row.bought_key);
+        PageRowHandler<row_of(kPageRows, "BuyMissionsBackButton")>();
+        return;
+    }
+    if (Prefs::get_int("Coins") < row.price) {
+        set_active_if_set(MissionsBuyNoEnoughCoinsPage, true);
+        return;
+    }
+    Prefs::set_string(row.bought_key, "True");
+    set_active_if_set(this->*row.lock, false);
+    enable_button(*this, this->*row.select_button, row.bought_key);
+    PageRowHandler<row_of(kPageRows, "BuyMissionsBackButton")>();
+    add_coins(-row.price);  // saves the store, the bought key with it
+    Analytics::custom_event("ItemsBought", {{"MissionsBought", row.analytics_value}});
+}
+
+void MainMenu::FirstLevelNewPassedTest() {
+    Prefs::set_string("FirstLevelNewHasPassed", "True");
+    add_coins(50000);
+}
+
+// ---- level launch
+// --------------------------------------------------------------------------------------------
+
+const char* MainMenu::unlock_key_of(int index) {
+    switch (index) {
+        case 1:
+        case 2:
+            return "FifthLevelHasPassed";
+        case 3:
+        case 11:
+            return "FirstLevelNewHasPassed";
+        case 4:
+        case 5:
+            return "ThirdLevelBought";
+        case 6:
+        case 7:
+        case 8:
+            return "FourthLevelBought";
+        default:
+            return nullptr;
+    }
+}
+
+float MainMenu::loading_bar_fill(float progress) {
+    const float fill = progress / 0.9f;
+    if (!(fill > 0)) return 0;
+    return std::min(fill, 1.0f);
+}
+
+bool MainMenu::begin_launch(int index, const char* who) {
+    if (index < kFirstBuildIndex || index > kLastBuildIndex) {
+        log_warning("{}: {} refused: build index {} is not one of the game's scenes ({}-{})", describe(), who,
+                    index, kFirstBuildIndex, kLastBuildIndex);
+        return false;
+    }
+    if (const char* key = unlock_key_of(index); key && !reads_true(key)) {
+        log_warning("{}: {} refused: scene {} is locked until \"{}\" reads \"True\"", describe(), who, index,
+                    key);
+        return false;
+    }
+    if (launch_started_) {
+        log_info("{}: {} ignored, a level is already being started", describe(), who);
+        return false;
+    }
+    launch_started_ = true;
+    return true;
+}
+
+template <std::size_t R>
+void MainMenu::LevelStartRowHandler() {
+    launch(kLevelStartRows[R]);
+}
+
+void MainMenu::launch(const LevelStartRow& row) {
+    if (!begin_launch(row.build_index, row.handler)) return;
+    if (row.zombie_background) {
+        set_active_if_set(ZombieLevelBackGroundImageBeforeStart, true);
+        set_active_if_set(AllGunsPage, false);
+    }
+    if (!row.interstitial || !InterstitialAdFlow::ads_allowed()) {
+        start_load(row.build_index);
+        return;
+    }
+    // The button goes first, so nothing can tap it again once the ad is asked for.
+    if (GameObject* b = (this->*row.start_button).get())
+        if (Button* button = b->get_component<Button>()) button->interactable = false;
+    set_active_if_set(LoadingScreen, true);
+    request_interstitial(row);
+}
+
+void MainMenu::request_interstitial(const LevelStartRow& row) {
+    ad_build_index_ = row.build_index;
+    ad_answered_ = false;
+    ad_finished_ = false;
+    const SecretText& zone =
+        row.zombie_zone ? InterstitialVideoADZombieMode_ZoneID : InterstitialVideoAD_ZoneID;
+    // Answers to a destroyed menu are dropped, so `this` is alive whenever a callback runs; the
+    // row lives in a static table.
+    Ads::service().request_interstitial(
+        this, zone.reveal(),
+        {.on_response =
+             [this, &row](const AdAnswer& answer) {
+                 log_info("on response {}", answer.response_id);
+                 if (ad_answered_ || ad_finished_) return;
+                 ad_answered_ = true;
+                 (row.zombie_zone ? _responseIdZombieMode : _responseId) = answer.response_id;
+                 show_interstitial(row);
+             },
+         .on_error =
+             [this](const AdError& error) {
+                 log_warning("Error {}", Settings::current().redact(error.message));
+                 // Once an answer came the ad is being shown; a late request error says nothing about it.
+                 if (ad_answered_) return;
+                 finish_interstitial();
+             }});
+}
+
+void MainMenu::show_interstitial(const LevelStartRow& row) {
+    Ads::service().show_interstitial(
+        this, row.zombie_zone ? _responseIdZombieMode : _responseId,
+        {.on_opened =
+             [](const AdAnswer& answer) {
+                 log_info("onOpenAd {}", Settings::current().redact(answer.zone_id));
+             },
+         .on_rewarded = {},
+         .on_closed =
+             [this](const AdAnswer& answer) {
+                 log_info("onCloseAd {}", Settings::current().redact(answer.zone_id));
+                 finish_interstitial();
+             },
+         .on_error =
+             [this](const AdError& error) {
+                 log_warning("onError {}", Settings::current().redact(error.message));
+                 finish_interstitial();
+             }});
+}
+
+void MainMenu::finish_interstitial() {
+    if (ad_finished_) return;  // a close and an error of the same ad start one load
+    ad_finished_ = true;
+    start_load(ad_build_index_);
+}
+
+void MainMenu::LoadLevel(int SceneIndex) {
+    if (!begin_launch(SceneIndex, "LoadLevel")) return;
+    start_load(SceneIndex);
+}
+
+void MainMenu::start_load(int index) {
+    start_routine(LoadAsynchronously(index));
+}
+
+Routine MainMenu::LoadAsynchronously(int SceneIndex) {
+    std::shared_ptr<AsyncOperation> operation = start_scene_load(LoadingScreen, SceneIndex);
+    while (!operation->is_done() && !operation->failed()) {
+        if (Image* bar = LoadingScreenProgressBar.get())
+            bar->set_fill_amount(loading_bar_fill(operation->progress()));
+        co_await next_frame();
+    }
+    if (operation->failed()) {
+        log_warning("{}: scene {} could not be loaded; the level buttons work again", describe(), SceneIndex);
+        launch_started_ = false;
+    }
+}
+
+// ---- social link
+// ---------------------------------------------------------------------------------------------
+
+void MainMenu::open_profile_address() {
+    App::open_url(Settings::current().text(setting_keys::kSocialProfileUrl).reveal());
+}
+
+void MainMenu::InstagramButton() {
+    open_profile_address();
+    Analytics::custom_event("InstagramButtonAboutUsPage");
+}
+
+void MainMenu::FollowInstagram() {
+    if (!DoForOnce) return;
+    open_profile_address();
+    start_routine(FollowInstagramDelay());
+    if (GameObject* o = FollowInstagramButton.get())
+        if (Button* b = o->get_component<Button>()) b->interactable = false;
+    DoForOnce = false;
+}
+
+Routine MainMenu::FollowInstagramDelay() {
+    co_await wait_real_seconds(6.0f);
+    // Both flags are written before the coins and reach the disk in the same save, so a process
+    // killed at any point either paid and remembered it, or did neither.
+    const bool pay = !reads_true("InstagramFollowRewardTaken");
+    if (pay) Prefs::set_string("InstagramFollowRewardTaken", "True");
+    Prefs::set_string("InstaFollowButtonCanShow", "False");
+    if (pay) {
+        add_coins(250);
+        set_active_if_set(InstagramFollowPage, true);
+    } else {
+        Prefs::save();
+    }
+    set_active_if_set(FollowInstagramButton, false);
+}
+
+// ---- loadout page
+// --------------------------------------------------------------------------------------------
+
+template <std::size_t R>
+void MainMenu::LoadoutOpenerRowHandler() {
+    const LoadoutOpenerRow& row = kLoadoutOpenerRows[R];
+    if (row.zombie_gate && !reads_true("FirstLevelNewHasPassed")) {
+        set_active_if_set(ZombieSecondLevelNotPassedPage, true);
+        return;
+    }
+    set_active_if_set(CanvasCam, true);
+    set_active_if_set(MainCam, false);
+    start_routine(LoadoutPageOpenDelay<R>());
+}
+
+template <std::size_t R>
+Routine MainMenu::LoadoutPageOpenDelay() {
+    co_await wait_seconds(kLoadoutOpenerRows[R].wait);
+    open_loadout_page(kLoadoutOpenerRows[R]);
+}
+
+void MainMenu::open_loadout_page(const LoadoutOpenerRow& row) {
+    const bool browsing = row.start_button == nullptr;
+    set_active_if_set(WeaponSelectPage, true);
+    set_active_if_set(AllGunsPage, true);
+    if (!browsing) set_active_if_set(this->*row.start_button, true);
+    if (browsing) set_active_if_set(MainMenuMainButtons, false);
+    set_active_if_set(Cigrette, false);
+
+    GameObject* camera_object = FirstLevelCinematicCamera.get();
+    if (GameObject* canvas_object = MainCanvas.get()) {
+        if (Canvas* canvas = canvas_object->get_component<Canvas>()) {
+            canvas->render_mode = CanvasRenderMode::ScreenSpaceCamera;
+            canvas->world_camera = FirstLevelCinematicCamera;
+            canvas->plane_distance = 5;
+        } else {
+            report_missing_component(*this, "MainCanvas", *canvas_object, "Canvas",
+                                     "its canvas is not moved");
+        }
+    }
+    if (browsing) set_active_if_set(Rifle1, true);
+    if (camera_object) {
+        if (Camera* camera = camera_object->get_component<Camera>()) {
+            for (const char* layer : {"Default", "Enemy", "Bullet"}) {
+                const int number = Layers::name_to_layer(layer);
+                if (number >= 0) camera->culling_mask &= ~(1 << number);
+            }
+        } else {
+            report_missing_component(*this, "FirstLevelCinematicCamera", *camera_object, "Camera",
+                                     "no layers are hidden from it");
+        }
+    }
+    set_sun_flare(false);
+    if (GameObject* lamp = LampObj.get())
+        if (LensFlare* flare = lamp->get_component_in_children<LensFlare>(true))
+            flare->flare = AssetRef<Flare>();
+    if (!browsing)
+        if (GameObject* shots = FirstLevelCinematicShotLists.get())
+            if (PlayableDirector* director = shots->get_component<PlayableDirector>())
+                director->set_enabled(false);
+    set_blur(false);
+    if (!browsing) select_primary_preview();
+}
+
+void MainMenu::select_primary_preview() {
+    // The primary keys are one-hot, so one preview handler runs.
+    const char* handler = nullptr;
+    if (reads_on("Rifle1Equip"))
+        handler = "Rifle1Button";
+    else if (reads_on("Rifle2Equip"))
+        handler = "Rifle2Button";
+    if (reads_on("Rifle3Equip")) handler = "Rifle3Button";
+    if (reads_on("SniperRifleEquip")) handler = "SniperRifle1Button";
+    if (!handler) return;
+    // The preview's handlers belong to the weapon preview page; without them the preview stays
+    // as it is.
+    if (const MethodInfo* m = type_info().find_method(handler))
+        run_method(*this, *m);
+    else
+        log_warning("{}: the weapon preview has no handler \"{}\"; the preview stays as it is", describe(),
+                    handler);
+}
+
+// ---- reflection
+// ---------------------------------------------------------------------------------------------
+
 void MainMenu::reflect(TypeBuilder<MainMenu>& t) {
+    t.field("DoForOnce", &M::DoForOnce);
+    t.field("_responseId", &M::_responseId);
+    t.field("_responseIdZombieMode", &M::_responseIdZombieMode);
+    t.field("M1A2TankObj", &M::M1A2TankObj);
+    t.field("T54TankObj", &M::T54TankObj);
+    t.field("T90TankObj", &M::T90TankObj);
+    t.field("MerkavaTankObj", &M::MerkavaTankObj);
+    t.field("TankM1A2ButtonsGroup", &M::TankM1A2ButtonsGroup);
+    t.field("TankT54ButtonsGroup", &M::TankT54ButtonsGroup);
+    t.field("TankT90ButtonsGroup", &M::TankT90ButtonsGroup);
+    t.field("TankMerkavaButtonsGroup", &M::TankMerkavaButtonsGroup);
+    t.field("TankM1A2SelectButton", &M::TankM1A2SelectButton);
+    t.field("TankT54SelectButton", &M::TankT54SelectButton);
+    t.field("TankT90SelectButton", &M::TankT90SelectButton);
+    t.field("TankMerkavaSelectButton", &M::TankMerkavaSelectButton);
+    t.field("BuyT54FirstButton", &M::BuyT54FirstButton);
+    t.field("BuyT90FirstButton", &M::BuyT90FirstButton);
+    t.field("BuyMerkavaFirstButton", &M::BuyMerkavaFirstButton);
+    t.field("Rifle3BuyButton", &M::Rifle3BuyButton);
+    t.field("Rifle3EquipButton", &M::Rifle3EquipButton);
+    t.field("SniperRifleBuyButton", &M::SniperRifleBuyButton);
+    t.field("SniperRifleEquipButton", &M::SniperRifleEquipButton);
+    t.field("Pistol2BuyButton", &M::Pistol2BuyButton);
+    t.field("Pistol2EquipButton", &M::Pistol2EquipButton);
+    t.field("SMGBuyButton", &M::SMGBuyButton);
+    t.field("SMGEquipButton", &M::SMGEquipButton);
+    t.field("Rifle1Sight1BuyButton", &M::Rifle1Sight1BuyButton);
+    t.field("Rifle1Sight1Equip", &M::Rifle1Sight1Equip);
+    t.field("Rifle1Sight2BuyButton", &M::Rifle1Sight2BuyButton);
+    t.field("Rifle1Sight2Equip", &M::Rifle1Sight2Equip);
+    t.field("Rifle1Sight3BuyButton", &M::Rifle1Sight3BuyButton);
+    t.field("Rifle1Sight3Equip", &M::Rifle1Sight3Equip);
+    t.field("Rifle1Sight4BuyButton", &M::Rifle1Sight4BuyButton);
+    t.field("Rifle1Sight4Equip", &M::Rifle1Sight4Equip);
+    t.field("Rifle1Sight5BuyButton", &M::Rifle1Sight5BuyButton);
+    t.field("Rifle1Sight5Equip", &M::Rifle1Sight5Equip);
+    t.field("Rifle1Sight6BuyButton", &M::Rifle1Sight6BuyButton);
+    t.field("Rifle1Sight6Equip", &M::Rifle1Sight6Equip);
+    t.field("Rifle1Silencer1BuyButton", &M::Rifle1Silencer1BuyButton);
+    t.field("Rifle1Silencer1Equip", &M::Rifle1Silencer1Equip);
+    t.field("Rifle1Silencer2BuyButton", &M::Rifle1Silencer2BuyButton);
+    t.field("Rifle1Silencer2Equip", &M::Rifle1Silencer2Equip);
+    t.field("Rifle1Silencer3BuyButton", &M::Rifle1Silencer3BuyButton);
+    t.field("Rifle1Silencer3Equip", &M::Rifle1Silencer3Equip);
+    t.field("Rifle3Sight1BuyButton", &M::Rifle3Sight1BuyButton);
+    t.field("Rifle3Sight1Equip", &M::Rifle3Sight1Equip);
+    t.field("Rifle3Sight2BuyButton", &M::Rifle3Sight2BuyButton);
+    t.field("Rifle3Sight2Equip", &M::Rifle3Sight2Equip);
+    t.field("Rifle3Sight3BuyButton", &M::Rifle3Sight3BuyButton);
+    t.field("Rifle3Sight3Equip", &M::Rifle3Sight3Equip);
+    t.field("Rifle3Sight4BuyButton", &M::Rifle3Sight4BuyButton);
+    t.field("Rifle3Sight4Equip", &M::Rifle3Sight4Equip);
+    t.field("Rifle3Sight5BuyButton", &M::Rifle3Sight5BuyButton);
+    t.field("Rifle3Sight5Equip", &M::Rifle3Sight5Equip);
+    t.field("Rifle3Sight6BuyButton", &M::Rifle3Sight6BuyButton);
+    t.field("Rifle3Sight6Equip", &M::Rifle3Sight6Equip);
+    t.field("Rifle3Silencer1BuyButton", &M::Rifle3Silencer1BuyButton);
+    t.field("Rifle3Silencer1Equip", &M::Rifle3Silencer1Equip);
+    t.field("Rifle3Silencer2BuyButton", &M::Rifle3Silencer2BuyButton);
+    t.field("Rifle3Silencer2Equip", &M::Rifle3Silencer2Equip);
+    t.field("Rifle3Silencer3BuyButton", &M::Rifle3Silencer3BuyButton);
+    t.field("Rifle3Silencer3Equip", &M::Rifle3Silencer3Equip);
+    t.field("SniperRifleSight2BuyButton", &M::SniperRifleSight2BuyButton);
+    t.field("SniperRifleSight2Equip", &M::SniperRifleSight2Equip);
+    t.field("SniperRifleSight3BuyButton", &M::SniperRifleSight3BuyButton);
+    t.field("SniperRifleSight3Equip", &M::SniperRifleSight3Equip);
+    t.field("SniperRifleSilencer1BuyButton", &M::SniperRifleSilencer1BuyButton);
+    t.field("SniperRifleSilencer1Equip", &M::SniperRifleSilencer1Equip);
+    t.field("SniperRifleSilencer2BuyButton", &M::SniperRifleSilencer2BuyButton);
+    t.field("SniperRifleSilencer2Equip", &M::SniperRifleSilencer2Equip);
+    t.field("SniperRifleSilencer3BuyButton", &M::SniperRifleSilencer3BuyButton);
+    t.field("SniperRifleSilencer3Equip", &M::SniperRifleSilencer3Equip);
+    t.field("Pistol1Sight1BuyButton", &M::Pistol1Sight1BuyButton);
+    t.field("Pistol1Sight1Equip", &M::Pistol1Sight1Equip);
+    t.field("Pistol1Sight2BuyButton", &M::Pistol1Sight2BuyButton);
+    t.field("Pistol1Sight2Equip", &M::Pistol1Sight2Equip);
+    t.field("Pistol1Silencer1BuyButton", &M::Pistol1Silencer1BuyButton);
+    t.field("Pistol1Silencer1Equip", &M::Pistol1Silencer1Equip);
+    t.field("Pistol1Silencer2BuyButton", &M::Pistol1Silencer2BuyButton);
+    t.field("Pistol1Silencer2Equip", &M::Pistol1Silencer2Equip);
+    t.field("Pistol1Silencer3BuyButton", &M::Pistol1Silencer3BuyButton);
+    t.field("Pistol1Silencer3Equip", &M::Pistol1Silencer3Equip);
+    t.field("SMGSight1BuyButton", &M::SMGSight1BuyButton);
+    t.field("SMGSight1Equip", &M::SMGSight1Equip);
+    t.field("SMGSight2BuyButton", &M::SMGSight2BuyButton);
+    t.field("SMGSight2Equip", &M::SMGSight2Equip);
+    t.field("SMGSight3BuyButton", &M::SMGSight3BuyButton);
+    t.field("SMGSight3Equip", &M::SMGSight3Equip);
+    t.field("SMGSilencer1BuyButton", &M::SMGSilencer1BuyButton);
+    t.field("SMGSilencer1Equip", &M::SMGSilencer1Equip);
+    t.field("SMGSilencer2BuyButton", &M::SMGSilencer2BuyButton);
+    t.field("SMGSilencer2Equip", &M::SMGSilencer2Equip);
+    t.field("FirstLevelNewLock", &M::FirstLevelNewLock);
+    t.field("SecondLevelLock", &M::SecondLevelLock);
+    t.field("ThirdLevelLock", &M::ThirdLevelLock);
+    t.field("FourthLevelLock", &M::FourthLevelLock);
+    t.field("Mission2SelectButton", &M::Mission2SelectButton);
+    t.field("Mission3SelectButton", &M::Mission3SelectButton);
+    t.field("Mission4SelectButton", &M::Mission4SelectButton);
+    t.field("Mission5SelectButton", &M::Mission5SelectButton);
+    t.field("Mission1SelectPage", &M::Mission1SelectPage);
+    t.field("Mission2SelectPage", &M::Mission2SelectPage);
+    t.field("Mission3SelectPage", &M::Mission3SelectPage);
+    t.field("Mission4SelectPage", &M::Mission4SelectPage);
+    t.field("Mission5SelectPage", &M::Mission5SelectPage);
+    t.field("Mission6SelectPage", &M::Mission6SelectPage);
+    t.field("Mission1Page", &M::Mission1Page);
+    t.field("Mission2Page", &M::Mission2Page);
+    t.field("Mission3Page", &M::Mission3Page);
+    t.field("ShouldFinishPreviousMissionPage", &M::ShouldFinishPreviousMissionPage);
+    t.field("MissionsBuyPage", &M::MissionsBuyPage);
+    t.field("MissionsBuyNoEnoughCoinsPage", &M::MissionsBuyNoEnoughCoinsPage);
+    t.field("ThirdLevelBuyButton", &M::ThirdLevelBuyButton);
+    t.field("FourthLevelBuyButton", &M::FourthLevelBuyButton);
+    t.field("FirstLevelNewMissionStartButton", &M::FirstLevelNewMissionStartButton);
+    t.field("SecondLevelMissionStartButton", &M::SecondLevelMissionStartButton);
+    t.field("ThirdLevelMissionStartButton", &M::ThirdLevelMissionStartButton);
+    t.field("FourthLevelMissionStartButton", &M::FourthLevelMissionStartButton);
+    t.field("FifthLevelMissionStartButton", &M::FifthLevelMissionStartButton);
+    t.field("ZombieLevelMissionStartButton", &M::ZombieLevelMissionStartButton);
+    t.field("ZombieLevelBackGroundImageBeforeStart", &M::ZombieLevelBackGroundImageBeforeStart);
+    t.field("LoadingScreen", &M::LoadingScreen);
+    t.field("LoadingScreenProgressBar", &M::LoadingScreenProgressBar);
+    t.field("FirstStartButton", &M::FirstStartButton);
     t.field("MainMenuButtons", &M::MainMenuButtons);
+    t.field("StoryAndZombieChoosePage", &M::StoryAndZombieChoosePage);
+    t.field("SelectMission", &M::SelectMission);
+    t.field("ZombieModePage", &M::ZombieModePage);
+    t.field("ZombieWaveNumberRecordText", &M::ZombieWaveNumberRecordText);
+    t.field("ZombieTimeRecordText", &M::ZombieTimeRecordText);
+    t.field("CoinBuyPage", &M::CoinBuyPage);
+    t.field("AboutUsPage", &M::AboutUsPage);
     t.field("OptionsPage", &M::OptionsPage);
+    t.field("PlayerProfilePage", &M::PlayerProfilePage);
     t.field("HeartsBuyPage", &M::HeartsBuyPage);
+    t.field("HeartsNotEnoughCoinsPage", &M::HeartsNotEnoughCoinsPage);
+    t.field("AchievementPage", &M::AchievementPage);
     t.field("AchivementsButton", &M::AchivementsButton);
     t.field("PlayerProfileButton", &M::PlayerProfileButton);
     t.field("CoinsBuyButton", &M::CoinsBuyButton);
@@ -111,16 +951,61 @@ void MainMenu::reflect(TypeBuilder<MainMenu>& t) {
     t.field("RateUsButton", &M::RateUsButton);
     t.field("MainMenuMainButtons", &M::MainMenuMainButtons);
     t.field("CurrentCoins", &M::CurrentCoins);
+    t.field("MainCam", &M::MainCam);
+    t.field("CanvasCam", &M::CanvasCam);
     t.field("FirstLevelCinematicCamera", &M::FirstLevelCinematicCamera);
     t.field("sun", &M::sun);
     t.field("SunFlare", &M::SunFlare);
+    t.field("LampObj", &M::LampObj);
+    t.field("WeaponSelectPage", &M::WeaponSelectPage);
+    t.field("AllGunsPage", &M::AllGunsPage);
+    t.field("Cigrette", &M::Cigrette);
+    t.field("MainCanvas", &M::MainCanvas);
+    t.field("Rifle1", &M::Rifle1);
+    t.field("FirstLevelCinematicShotLists", &M::FirstLevelCinematicShotLists);
+    t.field("ZombieSecondLevelNotPassedPage", &M::ZombieSecondLevelNotPassedPage);
     t.field("ResolutionSlider", &M::ResolutionSlider);
     t.field("Screen_dpiScaleFactor", &M::Screen_dpiScaleFactor);
     t.field("FollowInstagramButton", &M::FollowInstagramButton);
-    t.method("OptionsPageOpen", &M::OptionsPageOpen);
-    t.method("OptionsPageClose", &M::OptionsPageClose);
-    t.method("HeartsBuyPageOpen", &M::HeartsBuyPageOpen);
-    t.method("HeartsBuyPageClose", &M::HeartsBuyPageClose);
+    t.field("InstagramFollowPage", &M::InstagramFollowPage);
+
+    // The table rows, each under its handler's name.
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (t.method(kPageRows[I].handler, &M::PageRowHandler<I>), ...);
+    }
+    (std::make_index_sequence<kPageRows.size()>{});
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (t.method(kSidePageRows[I].handler, &M::SidePageRowHandler<I>), ...);
+    }
+    (std::make_index_sequence<kSidePageRows.size()>{});
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (t.method(kLevelStartRows[I].handler, &M::LevelStartRowHandler<I>), ...);
+    }
+    (std::make_index_sequence<kLevelStartRows.size()>{});
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (t.method(kLevelPurchaseRows[I].handler, &M::LevelPurchaseRowHandler<I>), ...);
+    }
+    (std::make_index_sequence<kLevelPurchaseRows.size()>{});
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (t.method(kLevelVariantRows[I].handler, &M::LevelVariantRowHandler<I>), ...);
+    }
+    (std::make_index_sequence<kLevelVariantRows.size()>{});
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (t.method(kLoadoutOpenerRows[I].handler, &M::LoadoutOpenerRowHandler<I>), ...);
+        (t.routine(kLoadoutOpenerRows[I].routine, &M::LoadoutPageOpenDelay<I>), ...);
+    }
+    (std::make_index_sequence<kLoadoutOpenerRows.size()>{});
+
+    // Handlers of their own.
+    t.method("ZombieModeSelectButton", &M::ZombieModeSelectButton);
+    t.method("HeartsNoEnoughCoinShopButton", &M::HeartsNoEnoughCoinShopButton);
+    t.method("BuyMissionsNoEnoughCoinsShopButton", &M::BuyMissionsNoEnoughCoinsShopButton);
+    t.method("InstagramButton", &M::InstagramButton);
+    t.method("FollowInstagram", &M::FollowInstagram);
+    t.method("FirstLevelNewPassedTest", &M::FirstLevelNewPassedTest);
+    t.method("LoadLevel", &M::LoadLevel);
+    t.routine("LoadAsynchronously", &M::LoadAsynchronously);
+    t.routine("FollowInstagramDelay", &M::FollowInstagramDelay);
 }
 FPS_REGISTER_COMPONENT(MainMenu)
 

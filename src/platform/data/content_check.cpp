@@ -8,8 +8,13 @@ namespace fps {
 
 namespace {
 
-std::map<std::type_index, std::vector<ContentCheck>>& checks() {
-    static std::map<std::type_index, std::vector<ContentCheck>> c;
+std::map<std::type_index, std::vector<ComponentCheck>>& checks() {
+    static std::map<std::type_index, std::vector<ComponentCheck>> c;
+    return c;
+}
+
+std::vector<ContentCheck>& file_checks() {
+    static std::vector<ContentCheck> c;
     return c;
 }
 
@@ -20,7 +25,7 @@ void check_object(const GameObject& obj, const std::string& prefix, const std::s
         auto it = checks().find(c->type_info().type);
         if (it == checks().end()) continue;
         std::vector<std::string> broken;
-        for (const ContentCheck& check : it->second) check(*c, broken);
+        for (const ComponentCheck& check : it->second) check(*c, broken);
         for (const std::string& b : broken)
             problems.push_back(file + ": " + path + ": " + c->type_name() + "." + b);
     }
@@ -29,11 +34,17 @@ void check_object(const GameObject& obj, const std::string& prefix, const std::s
 
 }  // namespace
 
-void register_content_check(std::type_index type, ContentCheck check) {
+void register_content_check(std::type_index type, ComponentCheck check) {
     checks()[type].push_back(std::move(check));
 }
 
-void run_content_checks(const GameObject& root, const std::string& file, std::vector<std::string>& problems) {
+void add_content_check(ContentCheck check) {
+    file_checks().push_back(check);
+}
+
+void run_content_checks(const GameObject& root, const std::string& file, bool is_scene,
+                        std::vector<std::string>& problems) {
+    for (ContentCheck check : file_checks()) check(root, file, is_scene, problems);
     for (const GameObject* child : root.children()) check_object(*child, "", file, problems);
 }
 

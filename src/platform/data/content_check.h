@@ -1,7 +1,9 @@
 #pragma once
-// Content rules a component type states beyond the types of its fields ("a list that must not
-// be empty"). `fpsgame scenes` runs them over every scene and prefab it builds; nothing runs them
-// at play time, where components must cope with what they find.
+// Content rules beyond the types of fields, which `fpsgame scenes` (validate_all_content) runs
+// over every scene and prefab it builds; nothing runs them at play time, where components must
+// cope with what they find. Two kinds, run by one pass:
+// - a rule of one component type ("a list that must not be empty"), registered for that type;
+// - a check of a whole built file (button bindings across objects), added by an engine module.
 
 #include "platform/core/component.h"
 
@@ -15,9 +17,10 @@ namespace fps {
 class GameObject;
 
 // Appends one line per broken rule, as "Field: what is wrong".
-using ContentCheck = std::function<void(const Component&, std::vector<std::string>& broken)>;
+using ComponentCheck = std::function<void(const Component&, std::vector<std::string>& broken)>;
 
-void register_content_check(std::type_index type, ContentCheck check);
+// Registers a rule of one component type (at static initialisation).
+void register_content_check(std::type_index type, ComponentCheck check);
 
 template <typename C>
 bool register_content_check(std::function<void(const C&, std::vector<std::string>&)> check) {
@@ -27,9 +30,18 @@ bool register_content_check(std::function<void(const C&, std::vector<std::string
     return true;
 }
 
-// Runs the checks on every component under `root` (inactive ones included) and appends
-// "file: object/path: Type.Field: what is wrong" for each broken rule; the path starts below
-// `root`.
-void run_content_checks(const GameObject& root, const std::string& file, std::vector<std::string>& problems);
+// A check of one built file: `root` is the inactive object the file's objects were made under
+// (paths in problems start below it), `file` the file's path, `is_scene` true for a scene of the
+// build table and false for a prefab checked on its own (whose instances may still set what it
+// leaves open). It appends problems as "file: object/path: Component.Field: what is wrong".
+using ContentCheck = void (*)(const GameObject& root, const std::string& file, bool is_scene,
+                              std::vector<std::string>& problems);
+// Registers a file check (at static initialisation); file checks run in registration order.
+void add_content_check(ContentCheck check);
+
+// Runs the file checks, then the rules of every component under `root` (inactive ones
+// included), appending "file: object/path: Type.Field: what is wrong" for each broken rule.
+void run_content_checks(const GameObject& root, const std::string& file, bool is_scene,
+                        std::vector<std::string>& problems);
 
 }  // namespace fps

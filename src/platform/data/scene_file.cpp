@@ -1089,6 +1089,10 @@ bool BuildTable::load(const std::string& root, BuildTable& out, std::vector<std:
 
 // ---- validation ------------------------------------------------------------------------------------------
 
+std::string did_you_mean(std::string_view wrong, const std::vector<std::string>& candidates) {
+    return suggestion(wrong, candidates);
+}
+
 bool validate_all_content(std::vector<std::string>& problems, const std::string& root_in) {
     size_t before = problems.size();
     std::string root = root_in.empty() ? assets_root() : root_in;
@@ -1107,7 +1111,7 @@ bool validate_all_content(std::vector<std::string>& problems, const std::string&
         base->set_active(false);
         options.under = base;
         load_scene_file(scene, e.file, problems, options);
-        run_content_checks(*base, e.file, problems);
+        run_content_checks(*base, e.file, true, problems);
     }
 
     namespace fs = std::filesystem;
@@ -1128,7 +1132,7 @@ bool validate_all_content(std::vector<std::string>& problems, const std::string&
         base->set_active(false);
         options.under = base;
         instantiate_prefab(scene, p, base, problems, options);
-        run_content_checks(*base, p, problems);
+        run_content_checks(*base, p, false, problems);
     }
     return problems.size() == before;
 }

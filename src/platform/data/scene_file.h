@@ -99,6 +99,10 @@ struct BuildTable {
 // true when there was no problem.
 bool validate_all_content(std::vector<std::string>& problems, const std::string& root = "");
 
+// Further checks of built files: platform/data/content_check.h.
+// " (did you mean "X"?)" for the candidate closest to `wrong` within a few typing errors, or "".
+std::string did_you_mean(std::string_view wrong, const std::vector<std::string>& candidates);
+
 // Reads a JSON file with comments allowed. On failure returns false and sets `error` to
 // "line L, column C: ..." (or "cannot be read").
 bool read_json_file(const std::string& file_path, Json& out, std::string& error);

@@ -2,6 +2,8 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/data/content_check.h"
+#include "platform/data/scene_file.h"
 
 #include <algorithm>
 #include <charconv>
@@ -164,6 +166,103 @@ void run_binding(const UiBinding& b, const MethodArg& value, const std::string& 
     if (!binding_argument(b, method->param_type, value, where, callee, arg)) return;
     run_method(*receiver, *method, arg);
 }
+
+}  // namespace
+
+// ---- content check ---------------------------------------------------------------------------------------
+//
+// `fpsgame scenes` reports widget bindings that cannot run: a target that is not set, a component
+// or method the target does not have, an argument the method cannot take. In a scene it also
+// reports a button with nothing bound, which a player could tap to no effect; a prefab's buttons
+// may be left for its instances to bind.
+
+namespace {
+
+std::string path_below(const GameObject& obj, const GameObject& root) {
+    const std::string full = obj.path();
+    const std::string prefix = root.path() + "/";
+    return full.rfind(prefix, 0) == 0 ? full.substr(prefix.size()) : full;
+}
+
+std::vector<std::string> method_names(const TypeInfo& type) {
+    std::vector<std::string> names;
+    for (const auto& m : type.methods) names.push_back(m.name);
+    return names;
+}
+
+// What is wrong with one binding, or "" when it can run.
+std::string binding_problem(const UiBinding& b, bool needs_argument_text, const GameObject& root) {
+    GameObject* target = b.target.get();
+    if (!target) return "the target object is not set (method \"" + b.method + "\")";
+    const std::string at = "'" + path_below(*target, root) + "'";
+    if (b.method.empty()) return "no method named for " + at;
+    if (b.component == "GameObject") {
+        if (b.method != "SetActive")
+            return "GameObject has no method \"" + b.method + "\" (GameObject offers SetActive)";
+        MethodArg arg;
+        if (needs_argument_text && !parse_argument(b.argument, "bool", arg))
+            return "SetActive needs the argument \"true\" or \"false\"";
+        return "";
+    }
+    const MethodInfo* method = nullptr;
+    std::vector<std::string> candidates;
+    bool has_type = false;
+    for (const auto& c : target->components()) {
+        if (!b.component.empty() && c->type_name() != b.component) continue;
+        has_type = true;
+        method = c->type_info().find_method(b.method);
+        if (method) break;
+        for (auto& n : method_names(c->type_info())) candidates.push_back(std::move(n));
+        if (!b.component.empty()) break;
+    }
+    if (!method) {
+        if (!b.component.empty() && !has_type)
+            return at + " has no " + b.component + " component (method \"" + b.method + "\")";
+        if (b.component.empty())
+            return "no component of " + at + " has a method \"" + b.method + "\"" +
+                   did_you_mean(b.method, candidates);
+        return b.component + " on " + at + " has no method \"" + b.method + "\"" +
+               did_you_mean(b.method, candidates);
+    }
+    if (method->param_type.empty()) return "";
+    MethodArg arg;
+    if (b.argument.empty()) {
+        if (needs_argument_text)
+            return b.method + "(" + method->param_type + ") needs an argument and the binding gives none";
+        return "";  // a slider or toggle passes its value
+    }
+    if (!parse_argument(b.argument, method->param_type, arg))
+        return b.method + "(" + method->param_type + "): the argument \"" + b.argument +
+               "\" does not read as " + method->param_type;
+    return "";
+}
+
+template <typename Widget>
+void check_widgets(const GameObject& root, const std::string& file, const char* type, const char* list,
+                   std::vector<UiBinding> Widget::*bindings, bool is_button, bool is_scene,
+                   std::vector<std::string>& problems) {
+    for (Widget* w : root.get_components_in_children<Widget>(true)) {
+        const std::string where = file + ": " + path_below(w->game_object(), root) + ": " + type + "." + list;
+        const auto& entries = w->*bindings;
+        if (is_button && is_scene && entries.empty())
+            problems.push_back(where + ": nothing is bound; tapping the button does nothing");
+        for (size_t i = 0; i < entries.size(); ++i) {
+            std::string problem = binding_problem(entries[i], is_button, root);
+            if (!problem.empty()) problems.push_back(where + "[" + std::to_string(i) + "]: " + problem);
+        }
+    }
+}
+
+void check_widget_bindings(const GameObject& root, const std::string& file, bool is_scene,
+                           std::vector<std::string>& problems) {
+    check_widgets<Button>(root, file, "Button", "on_click", &Button::on_click, true, is_scene, problems);
+    check_widgets<Slider>(root, file, "Slider", "on_value_changed", &Slider::on_value_changed, false,
+                          is_scene, problems);
+    check_widgets<Toggle>(root, file, "Toggle", "on_value_changed", &Toggle::on_value_changed, false,
+                          is_scene, problems);
+}
+
+const bool kWidgetCheckRegistered = (add_content_check(&check_widget_bindings), true);
 
 }  // namespace
 

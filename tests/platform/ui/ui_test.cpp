@@ -1,10 +1,13 @@
 #include "platform/ui/ui.h"
 #include "platform/data/assets.h"
+#include "platform/data/scene_file.h"
 #include "support/engine_fixture.h"
 #include "support/test_assets.h"
 
 #include <cmath>
 #include <filesystem>
+
+#include <gmock/gmock.h>
 
 using namespace fps;
 using namespace fps::test;
@@ -459,4 +462,30 @@ TEST_F(UiTest, LabelPassKeepsTheLabelsOfTheFrameThatRan) {
 
     gui_label({0, 0, 10, 10}, "stray");
     require_error("gui_label \"stray\": labels can only be drawn from an OnGUI method");
+}
+
+// Content validation reports what a tap would only find out at run time, with the widget's place.
+TEST_F(UiTest, ContentCheckReportsBindingsThatCannotRunAndSceneButtonsWithNothingBound) {
+    std::vector<std::string> problems;
+    EXPECT_FALSE(validate_all_content(problems, std::string(FPS_TEST_FIXTURES) + "/ui/bindings"));
+    const std::string s = "scenes/panel.json: Canvas/";
+    EXPECT_THAT(
+        problems,
+        ::testing::UnorderedElementsAre(
+            s + "Unbound: Button.on_click: nothing is bound; tapping the button does nothing",
+            s + "Misspelt: Button.on_click[0]: UiProbe on 'Probe' has no method \"Clik\" (did you "
+                "mean \"Click\"?)",
+            s + "AnyComponent: Button.on_click[0]: no component of 'Probe' has a method \"Vanish\"",
+            s + "WrongComponent: Button.on_click[0]: 'Probe' has no Camera component (method "
+                "\"Click\")",
+            s + "NoTarget: Button.on_click[0]: the target object is not set (method \"Click\")",
+            s + "NoArgument: Button.on_click[0]: LoadLevel(int) needs an argument and the binding gives none",
+            s + "BadArgument: Button.on_click[0]: LoadLevel(int): the argument \"three\" does not read as "
+                "int",
+            s + "ObjectMethod: Button.on_click[0]: GameObject has no method \"Destroy\" (GameObject offers "
+                "SetActive)",
+            s + "Volume: Slider.on_value_changed[1]: UiProbe on 'Probe' has no method \"SetVolum\" "
+                "(did you mean \"SetVolume\"?)",
+            "prefabs/open_button.json: Panel/Bad: Button.on_click[0]: UiProbe on 'Panel' has no "
+            "method \"Clack\" (did you mean \"Click\"?)"));
 }
