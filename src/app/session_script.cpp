@@ -125,8 +125,10 @@ std::optional<SessionScript> parse_session_script(const std::string& text, const
             error = file + ": " + reader.path() + ": lists and objects are nested more than " +
                     std::to_string(kMaxSessionScriptDepth) + " deep";
         } else if (!reader.too_large().empty()) {
-            error = file + ": " + parse_error_position(text, reader.error_byte()) + ": " + reader.path(true) +
-                    ": the number " + reader.too_large() + " is too large";
+            const std::string field = reader.path(true);
+            error = file + ": " + parse_error_position(text, reader.error_byte()) + ": " +
+                    (field.empty() ? "" : field + ": ") + "the number " + reader.too_large() +
+                    " is too large";
         } else {
             error = file + ": " + parse_error_position(text, reader.error_byte()) + ": not valid JSON";
         }

@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,6 +35,25 @@ ProcessResult run(const std::string& args, const std::string& env = "") {
     int status = pclose(p);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+// True when some line of `out` reads as these words, whitespace aside; "#" stands for a whole
+// number above 0 (the object count of a build-table row).
+bool has_row(const std::string& out, const std::vector<std::string>& words) {
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream in(line);
+        std::vector<std::string> got;
+        for (std::string w; in >> w;) got.push_back(w);
+        if (got.size() != words.size()) continue;
+        bool same = true;
+        for (size_t i = 0; i < words.size() && same; ++i)
+            same = words[i] == "#"
+                       ? got[i].find_first_not_of("0123456789") == std::string::npos && got[i] != "0"
+                       : got[i] == words[i];
+        if (same) return true;
+    }
+    return false;
 }
 
 class CliTest : public ::testing::Test {
@@ -63,12 +81,8 @@ TEST_F(CliTest, ScenesListsTheBuildTableWithAVerdictPerScene) {
     ProcessResult r = run("scenes");
     EXPECT_EQ(r.code, 0) << r.out;
     // index, name, file, object count, verdict
-    EXPECT_TRUE(std::regex_search(
-        r.out, std::regex(R"(\n\s+0\s+MainMenu\s+scenes/main_menu\.json\s+[1-9][0-9]*\s+ok\n)")))
-        << r.out;
-    EXPECT_TRUE(std::regex_search(
-        r.out, std::regex(R"(\n\s+3\s+SecondLevel\s+scenes/second_level\.json\s+\d+\s+ok\n)")))
-        << r.out;
+    EXPECT_TRUE(has_row(r.out, {"0", "MainMenu", "scenes/main_menu.json", "#", "ok"})) << r.out;
+    EXPECT_TRUE(has_row(r.out, {"3", "SecondLevel", "scenes/second_level.json", "#", "ok"})) << r.out;
     EXPECT_NE(r.out.find("all scenes and prefabs are valid"), std::string::npos) << r.out;
 }
 
@@ -347,11 +361,9 @@ TEST_F(CliTest, ASceneWithLoadProblemsFailsInspectAndScenes) {
         << inspected.out;
     ProcessResult listed = run("scenes --assets " + copy.string());
     EXPECT_EQ(listed.code, 1) << listed.out;
-    EXPECT_TRUE(
-        std::regex_search(listed.out, std::regex(R"(\n\s+3\s+SecondLevel\s+\S+\s+\d+\s+1 problem\(s\)\n)")))
+    EXPECT_TRUE(has_row(listed.out, {"3", "SecondLevel", "scenes/second_level.json", "#", "1", "problem(s)"}))
         << listed.out;
-    EXPECT_TRUE(std::regex_search(listed.out, std::regex(R"(\n\s+0\s+MainMenu\s+\S+\s+\d+\s+ok\n)")))
-        << listed.out;
+    EXPECT_TRUE(has_row(listed.out, {"0", "MainMenu", "scenes/main_menu.json", "#", "ok"})) << listed.out;
 }
 
 TEST_F(CliTest, EveryExampleInTheSessionScriptDocumentRuns) {
