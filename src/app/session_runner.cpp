@@ -11,6 +11,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <csignal>
+#include <limits>
 #include <map>
 #include <ostream>
 #include <thread>
@@ -18,6 +20,9 @@
 namespace fps {
 
 namespace {
+
+// The fastest the time scale step lets the game run.
+constexpr double kMaxTimeScale = 100;
 
 std::map<std::string, StepHandler>& step_handlers() {
     static std::map<std::string, StepHandler> h;
@@ -30,15 +35,7 @@ GameObject* resolve_path(const std::string& path) {
     return scene.find(path);
 }
 
-double num(const Json& j, const char* key, double fallback) {
-    return j.contains(key) && j[key].is_number() ? j[key].get<double>() : fallback;
-}
-
-// A whole-number argument; nothing when the script wrote something else there.
-std::optional<int64_t> whole_arg(const Json& j, const char* key) {
-    if (!j.contains(key) || !j[key].is_number_integer()) return std::nullopt;
-    return j[key].get<int64_t>();
-}
+volatile std::sig_atomic_t g_stop_signal = 0;
 
 bool json_matches(const Json& actual, const Json& expected) {
     if (actual.is_number() && expected.is_number())
@@ -53,78 +50,79 @@ bool json_matches(const Json& actual, const Json& expected) {
 }
 
 // "World/Player#EndLoseMenu.Player_Health" -> the field's current value.
-std::optional<Json> read_field(const std::string& spec, std::string& error) {
+Json read_field(const StepArgs& cond, const std::string& spec) {
     auto hash = spec.find('#');
     auto dot = spec.rfind('.');
-    if (hash == std::string::npos || dot == std::string::npos || dot < hash) {
-        error = "field \"" + spec + "\" is not written as object/path#Component.Field";
-        return std::nullopt;
-    }
+    if (hash == std::string::npos || dot == std::string::npos || dot < hash)
+        cond.wrong("field", "object/path#Component.Field");
     std::string path = spec.substr(0, hash);
     std::string type = spec.substr(hash + 1, dot - hash - 1);
     std::string field = spec.substr(dot + 1);
     GameObject* obj = resolve_path(path);
-    if (!obj) {
-        error = "no object \"" + path + "\"";
-        return std::nullopt;
-    }
+    if (!obj) throw StepArgumentError("no object \"" + path + "\"");
     Component* c = obj->get_component(type);
-    if (!c) {
-        error = "\"" + path + "\" has no " + type;
-        return std::nullopt;
-    }
+    if (!c) throw StepArgumentError("\"" + path + "\" has no " + type);
     const FieldInfo* f = c->type_info().find_field(field);
-    if (!f) {
-        error = type + " has no field \"" + field + "\"";
-        return std::nullopt;
-    }
+    if (!f) throw StepArgumentError(type + " has no field \"" + field + "\"");
     FieldWriter w;
     return f->access->to_json(c->type_info().instance(c), w);
 }
 
-// Conditions of wait_until and expect.
-std::optional<bool> condition_holds(const Json& cond, std::string& error) {
-    if (!cond.is_object() || cond.empty()) {
-        error = "a condition is an object such as {\"scene\": 3} or {\"active\": \"Canvas/Page\"}";
-        return std::nullopt;
-    }
+std::string describe_object(const std::string& path, GameObject* o) {
+    if (!o) return "there is no object \"" + path + "\"";
+    return "\"" + path + "\" is " + (o->active_in_hierarchy() ? "active" : "inactive");
+}
+
+// Conditions of wait_until and expect: true when every key holds. `found` says what was found
+// for the first key that does not hold.
+bool condition_holds(const Json& cond_json, const char* step, std::string& found) {
+    StepArgs cond(cond_json, step);
+    if (!cond_json.is_object() || cond_json.empty())
+        throw StepArgumentError(
+            std::string(step) +
+            ": a condition is an object such as {\"scene\": 3} or {\"active\": \"Canvas/Page\"}");
     auto& loader = Engine::current().service<SceneLoader>();
-    for (auto it = cond.begin(); it != cond.end(); ++it) {
+    for (auto it = cond_json.begin(); it != cond_json.end(); ++it) {
         const std::string& k = it.key();
-        const Json& v = it.value();
         bool ok;
         if (k == "scene") {
-            if (v.is_number_integer())
-                ok = loader.active_scene_index() == v.get<int>() && !loader.is_loading();
-            else if (v.is_string())
-                ok = loader.active_scene_name() == v.get<std::string>() && !loader.is_loading();
+            if (cond.is_text(k))
+                ok = loader.active_scene_name() == cond.text(k) && !loader.is_loading();
+            else if (cond.is_number(k))
+                ok = loader.active_scene_index() == cond.index(k) && !loader.is_loading();
             else
-                return error = "scene: expected a build index or a name", std::nullopt;
+                cond.wrong(k, "a build index or a scene name");
+            if (!ok)
+                found = "the active scene is " + std::to_string(loader.active_scene_index()) + " " +
+                        loader.active_scene_name() + (loader.is_loading() ? ", a load is pending" : "");
         } else if (k == "active" || k == "inactive") {
-            if (!v.is_string()) return error = k + ": expected an object path", std::nullopt;
-            GameObject* o = active_scene().find_by_path(v.get<std::string>());
+            std::string path = cond.text(k);
+            GameObject* o = active_scene().find_by_path(path);
             bool active = o && o->active_in_hierarchy();
             ok = k == "active" ? active : !active;
+            if (!ok) found = describe_object(path, o);
         } else if (k == "exists") {
-            if (!v.is_string()) return error = "exists: expected an object path", std::nullopt;
-            ok = resolve_path(v.get<std::string>()) != nullptr;
+            std::string path = cond.text(k);
+            ok = resolve_path(path) != nullptr;
+            if (!ok) found = "there is no object \"" + path + "\"";
         } else if (k == "event") {
-            if (!v.is_string()) return error = "event: expected an event name", std::nullopt;
-            std::optional<int64_t> at_least = cond.contains("at_least") ? whole_arg(cond, "at_least") : 1;
-            if (!at_least) return error = "event: \"at_least\" must be a whole number", std::nullopt;
-            ok = static_cast<int64_t>(Analytics::recorder().count(v.get<std::string>())) >= *at_least;
+            std::string name = cond.text(k);
+            int64_t at_least = cond.whole_or("at_least", 1, 0);
+            int64_t sent = static_cast<int64_t>(Analytics::recorder().count(name));
+            ok = sent >= at_least;
+            if (!ok) found = "\"" + name + "\" was sent " + std::to_string(sent) + " time(s)";
         } else if (k == "field") {
-            if (!v.is_string() || !cond.contains("equals"))
-                return error = "field: expected \"object/path#Component.Field\" with \"equals\"",
-                       std::nullopt;
-            auto actual = read_field(v.get<std::string>(), error);
-            if (!actual) return std::nullopt;
-            ok = json_matches(*actual, cond["equals"]);
+            std::string spec = cond.text(k);
+            if (!cond.has("equals")) cond.wrong("equals", "the value to compare with");
+            Json actual = read_field(cond, spec);
+            ok = json_matches(actual, cond.raw("equals"));
+            if (!ok) found = spec + " is " + actual.dump(-1, ' ', false, Json::error_handler_t::replace);
         } else if (k == "pref") {
-            if (!v.is_string() || !cond.contains("equals"))
-                return error = "pref: expected a key with \"equals\"", std::nullopt;
-            const PrefValue* pv = Prefs::store().find(v.get<std::string>());
-            const Json& e = cond["equals"];
+            std::string key = cond.text(k);
+            if (!cond.has("equals")) cond.wrong("equals", "the value to compare with");
+            const Json& e = cond.raw("equals");
+            if (!e.is_number() && !e.is_string()) cond.wrong("equals", "a number or a text");
+            const PrefValue* pv = Prefs::store().find(key);
             ok = false;
             if (pv) {
                 if (auto* i = std::get_if<int32_t>(pv))
@@ -134,19 +132,19 @@ std::optional<bool> condition_holds(const Json& cond, std::string& error) {
                 else if (auto* s = std::get_if<std::string>(pv))
                     ok = e.is_string() && e.get<std::string>() == *s;
             }
+            if (!ok) found = pv ? key + " = " + format_pref_value(*pv) : key + " is not saved";
         } else if (k == "equals" || k == "at_least") {
             continue;
         } else {
-            return error = "unknown condition \"" + k + "\"", std::nullopt;
+            throw StepArgumentError(std::string(step) + ": unknown condition \"" + printable(k) + "\"");
         }
         if (!ok) return false;
     }
     return true;
 }
 
-std::string text_arg(const Json& j, const char* key) {
-    return j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : std::string();
-}
+// Mouse buttons the input layer knows.
+constexpr int kLastMouseButton = 6;
 
 void register_builtin_steps() {
     static bool done = false;
@@ -154,7 +152,7 @@ void register_builtin_steps() {
     done = true;
     auto& h = step_handlers();
     h["tap"] = [](StepContext& c) -> StepResult {
-        std::string path = text_arg(c.step.args, "tap");
+        std::string path = c.args.text("tap");
         GameObject* o = resolve_path(path);
         if (!o) return StepResult::failed("no object \"" + path + "\" to tap");
         if (auto* b = o->get_component<Button>()) {
@@ -177,121 +175,123 @@ void register_builtin_steps() {
                                   "\" is no button, toggle or on-screen control that can be used now");
     };
     h["slide"] = [](StepContext& c) -> StepResult {
-        std::string path = text_arg(c.step.args, "slide");
+        std::string path = c.args.text("slide");
+        float value = c.args.single("value");
         GameObject* o = resolve_path(path);
         Slider* sl = o ? o->get_component<Slider>() : nullptr;
         if (!sl) return StepResult::failed("no slider at \"" + path + "\"");
-        if (!sl->drag(static_cast<float>(num(c.step.args, "value", 0))))
+        if (!sl->drag(value))
             return StepResult::failed("slider \"" + path +
                                       "\" cannot be moved now: " + std::string(sl->blocked_reason()));
         return StepResult::done();
     };
     h["press"] = [](StepContext& c) {
-        c.input.press_key(text_arg(c.step.args, "press"));
+        c.input.press_key(c.args.text("press"));
         return StepResult::done();
     };
     h["release"] = [](StepContext& c) {
-        c.input.release_key(text_arg(c.step.args, "release"));
+        c.input.release_key(c.args.text("release"));
         return StepResult::done();
     };
     h["hold"] = [](StepContext& c) {
-        std::string key = text_arg(c.step.args, "hold");
+        std::string key = c.args.text("hold");
+        double seconds = c.args.number("seconds", 0);
         if (c.first) c.input.press_key(key);
-        if (Engine::current().unscaled_time() - c.step_start_real + 1e-9 < num(c.step.args, "seconds", 0))
+        if (Engine::current().unscaled_time() - c.step_start_real + 1e-9 < seconds)
             return StepResult::running();
         c.input.release_key(key);
         return StepResult::done();
     };
     h["mouse_down"] = [](StepContext& c) {
-        std::optional<int64_t> button = whole_arg(c.step.args, "mouse_down");
-        if (!button) return StepResult::failed("mouse_down: expected a mouse button number");
-        c.input.press_mouse_button(static_cast<int>(*button));
+        c.input.press_mouse_button(c.args.index("mouse_down", 0, kLastMouseButton));
         return StepResult::done();
     };
     h["mouse_up"] = [](StepContext& c) {
-        std::optional<int64_t> button = whole_arg(c.step.args, "mouse_up");
-        if (!button) return StepResult::failed("mouse_up: expected a mouse button number");
-        c.input.release_mouse_button(static_cast<int>(*button));
+        c.input.release_mouse_button(c.args.index("mouse_up", 0, kLastMouseButton));
         return StepResult::done();
     };
     h["click"] = [](StepContext& c) {
-        std::optional<int64_t> button = whole_arg(c.step.args, "click");
-        if (!button) return StepResult::failed("click: expected a mouse button number");
-        c.input.click_mouse_button(static_cast<int>(*button));
+        c.input.click_mouse_button(c.args.index("click", 0, kLastMouseButton));
         return StepResult::done();
     };
     h["axis"] = [](StepContext& c) {
-        c.input.set_axis(text_arg(c.step.args, "axis"), static_cast<float>(num(c.step.args, "value", 0)));
+        std::string axis = c.args.text("axis");
+        c.input.set_axis(axis, c.args.single("value"));
         return StepResult::done();
     };
     h["pointer"] = [](StepContext& c) {
-        const Json& p = c.step.args["pointer"];
-        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
-            return StepResult::failed("pointer: expected [x, y] in pixels");
+        const Json& p = c.args.raw("pointer");
+        constexpr double kMax = std::numeric_limits<float>::max();
+        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number() ||
+            std::fabs(p[0].get<double>()) > kMax || std::fabs(p[1].get<double>()) > kMax)
+            c.args.wrong("pointer", "[x, y] in pixels");
         c.input.set_pointer(Vec2(p[0].get<float>(), p[1].get<float>()));
         return StepResult::done();
     };
     h["wait_seconds"] = [](StepContext& c) {
-        return Engine::current().time() - c.step_start_time + 1e-9 >= num(c.step.args, "wait_seconds", 0)
-                   ? StepResult::done()
-                   : StepResult::running();
+        double seconds = c.args.number("wait_seconds", 0);
+        Engine& engine = Engine::current();
+        if (engine.time() - c.step_start_time + 1e-9 >= seconds) return StepResult::done();
+        if (engine.time_scale() == 0)
+            return StepResult::failed(fmt::format(
+                "game time is stopped (the time scale is 0), so {} game second(s) would never pass; "
+                "set a time scale first or wait with wait_real_seconds",
+                seconds));
+        return StepResult::running();
     };
     h["wait_real_seconds"] = [](StepContext& c) {
         return Engine::current().unscaled_time() - c.step_start_real + 1e-9 >=
-                       num(c.step.args, "wait_real_seconds", 0)
+                       c.args.number("wait_real_seconds", 0)
                    ? StepResult::done()
                    : StepResult::running();
     };
     h["wait_frames"] = [](StepContext& c) {
-        std::optional<int64_t> frames = whole_arg(c.step.args, "wait_frames");
-        if (!frames) return StepResult::failed("wait_frames: expected a whole number of frames");
-        return Engine::current().frame_count() - c.step_start_frame >= *frames ? StepResult::done()
-                                                                               : StepResult::running();
+        int64_t frames = c.args.whole("wait_frames", 0);
+        return Engine::current().frame_count() - c.step_start_frame >= frames ? StepResult::done()
+                                                                              : StepResult::running();
     };
     h["wait_until"] = [](StepContext& c) {
-        std::string error;
-        auto ok = condition_holds(c.step.args["wait_until"], error);
-        if (!ok) return StepResult::failed(error);
-        if (*ok) return StepResult::done();
-        double timeout = num(c.step.args, "timeout", 60);
+        double timeout = c.args.number_or("timeout", 60, 0);
+        std::string found;
+        if (condition_holds(c.args.raw("wait_until"), "wait_until", found)) return StepResult::done();
         if (Engine::current().unscaled_time() - c.step_start_real > timeout)
-            return StepResult::failed("the condition " + c.step.args["wait_until"].dump() +
-                                      " did not hold within " + fmt::format("{}", timeout) + " s");
+            return StepResult::failed("the condition " + c.args.raw("wait_until").dump() +
+                                      " did not hold within " + fmt::format("{}", timeout) +
+                                      " s; found: " + found);
         return StepResult::running();
     };
     h["expect"] = [](StepContext& c) {
-        std::string error;
-        auto ok = condition_holds(c.step.args["expect"], error);
-        if (!ok) return StepResult::failed(error);
-        if (!*ok) return StepResult::failed("expected " + c.step.args["expect"].dump());
+        std::string found;
+        if (!condition_holds(c.args.raw("expect"), "expect", found))
+            return StepResult::failed("expected " + c.args.raw("expect").dump() + "; found: " + found);
         return StepResult::done();
     };
     h["set_pref"] = [](StepContext& c) {
-        const Json& a = c.step.args;
-        std::string key = text_arg(a, "set_pref");
-        if (a.contains("int") && a["int"].is_number_integer())
-            Prefs::set_int(key, a["int"].get<int32_t>());
-        else if (a.contains("float") && a["float"].is_number())
-            Prefs::set_float(key, a["float"].get<float>());
-        else if (a.contains("string") && a["string"].is_string())
-            Prefs::set_string(key, a["string"].get<std::string>());
+        const StepArgs& a = c.args;
+        std::string key = a.text("set_pref");
+        int given = a.has("int") + a.has("float") + a.has("string");
+        if (given != 1)
+            throw StepArgumentError("set_pref: needs one value, \"int\", \"float\" or \"string\"");
+        if (a.has("int"))
+            Prefs::set_int(key, static_cast<int32_t>(a.whole("int", std::numeric_limits<int32_t>::min(),
+                                                             std::numeric_limits<int32_t>::max())));
+        else if (a.has("float"))
+            Prefs::set_float(key, a.single("float"));
         else
-            return StepResult::failed("set_pref needs an \"int\", \"float\" or \"string\" value");
+            Prefs::set_string(key, a.text("string"));
         return StepResult::done();
     };
-    h["fail"] = [](StepContext& c) { return StepResult::failed(text_arg(c.step.args, "fail")); };
+    h["fail"] = [](StepContext& c) { return StepResult::failed(c.args.text("fail")); };
     h["log"] = [](StepContext& c) {
-        log_info("session: {}", text_arg(c.step.args, "log"));
+        log_info("session: {}", c.args.text("log"));
         return StepResult::done();
     };
     h["load_scene"] = [](StepContext& c) {
-        const Json& v = c.step.args["load_scene"];
-        if (!v.is_number_integer()) return StepResult::failed("load_scene: expected a build index");
-        Engine::current().service<SceneLoader>().load_scene_async(v.get<int>());
+        Engine::current().service<SceneLoader>().load_scene_async(c.args.index("load_scene"));
         return StepResult::done();
     };
     h["time_scale"] = [](StepContext& c) {
-        Engine::current().set_time_scale(static_cast<float>(num(c.step.args, "time_scale", 1)));
+        Engine::current().set_time_scale(c.args.single("time_scale", 0, kMaxTimeScale));
         return StepResult::done();
     };
 }
@@ -312,13 +312,14 @@ public:
             const auto& e = rec.events()[seen_events_++];
             std::string text = "event " + e.name;
             for (const auto& [k, v] : e.params) text += " " + k + "=" + v;
-            print(text);
+            print(printable(text));
         }
     }
 
 private:
     void print(const std::string& what) {
-        out_ << fmt::format("[{:8.2f}s] scene {} | {}\n", Engine::current().time(), last_scene_, what);
+        out_ << fmt::format("[{:8.2f}s] scene {} | {}\n", Engine::current().time(), printable(last_scene_),
+                            what);
     }
     std::ostream& out_;
     std::string last_scene_;
@@ -334,15 +335,15 @@ void print_summary(std::ostream& out, double game_time, int64_t frames) {
     auto counts = Analytics::recorder().counts_by_name();
     if (counts.empty()) out << " none";
     out << "\n";
-    for (const auto& [name, n] : counts) out << fmt::format("  {} x{}\n", name, n);
+    for (const auto& [name, n] : counts) out << fmt::format("  {} x{}\n", printable(name), n);
     out << "saved values changed:";
     auto changes = Prefs::changes();
     if (changes.empty()) out << " none";
     out << "\n";
     for (const auto& ch : changes)
-        out << fmt::format("  {}: {} -> {}\n", ch.key,
-                           ch.old_value ? format_pref_value(*ch.old_value) : "(none)",
-                           ch.new_value ? format_pref_value(*ch.new_value) : "(deleted)");
+        out << fmt::format("  {}: {} -> {}\n", printable(ch.key),
+                           printable(ch.old_value ? format_pref_value(*ch.old_value) : "(none)"),
+                           printable(ch.new_value ? format_pref_value(*ch.new_value) : "(deleted)"));
 }
 
 }  // namespace
@@ -352,6 +353,10 @@ void register_session_step(std::string kind, StepHandler handler) {
     step_handlers()[std::move(kind)] = std::move(handler);
 }
 
+void request_session_stop(int signal) {
+    g_stop_signal = signal;
+}
+
 int run_play_session(const PlayOptions& options, std::ostream& out) {
     register_builtin_steps();
     std::optional<SessionScript> script;
@@ -359,7 +364,7 @@ int run_play_session(const PlayOptions& options, std::ostream& out) {
         std::string error;
         script = load_session_script(options.script, error);
         if (!script) {
-            out << "error: " << error << "\n";
+            out << "error: " << printable(error) << "\n";
             return 2;
         }
     }
@@ -387,7 +392,7 @@ int run_play_session(const PlayOptions& options, std::ostream& out) {
     int start = options.scene ? *options.scene : (script && script->scene ? *script->scene : 0);
     if (!loader.load_scene_now(start)) {
         out << "error: the start scene " << start << " could not be built\n";
-        for (const auto& e : errors) out << "  " << e << "\n";
+        for (const auto& e : errors) out << "  " << printable(e) << "\n";
         return 1;
     }
     std::optional<double> limit =
@@ -400,12 +405,24 @@ int run_play_session(const PlayOptions& options, std::ostream& out) {
     bool step_first = true;
     double step_start_time = 0, step_start_real = 0;
     int64_t step_start_frame = 0;
+    double stopped_clock = 0;  // frame time that passed with the time scale at 0
     Json scratch;
     std::string failure;
+    int stop_signal = 0;
     auto wall_start = std::chrono::steady_clock::now();
+    auto step_name = [&] {
+        return script && step_index < script->steps.size() ? " at " + script->steps[step_index].where
+                                                           : std::string();
+    };
 
     for (;;) {
-        if (limit && engine.time() + 1e-9 >= *limit) break;
+        if ((stop_signal = g_stop_signal) != 0) break;
+        if (limit && engine.time() + stopped_clock + 1e-9 >= *limit) break;
+        if (engine.frame_count() >= options.max_frames) {
+            failure = "stopped after " + std::to_string(options.max_frames) + " frames (the frame limit)" +
+                      step_name();
+            break;
+        }
         if (script) {
             if (step_index >= script->steps.size()) break;
             // Run steps until one needs frames to pass.
@@ -420,13 +437,15 @@ int run_play_session(const PlayOptions& options, std::ostream& out) {
                 auto it = step_handlers().find(st.kind);
                 StepResult r =
                     it == step_handlers().end() ? StepResult::failed("no handler for this step") : [&] {
-                        StepContext ctx{engine,           input,           st,
-                                        step_first,       step_start_time, step_start_real,
-                                        step_start_frame, scratch};
-                        // A step registered elsewhere that reads an argument of
-                        // the wrong kind fails the step, not the program.
+                        StepArgs args(st.args);
+                        StepContext ctx{
+                            engine,           input,  st, args, step_first, step_start_time, step_start_real,
+                            step_start_frame, scratch};
+                        // Options of the wrong kind fail the step, not the program.
                         try {
                             return it->second(ctx);
+                        } catch (const StepArgumentError& e) {
+                            return StepResult::failed(e.what());
                         } catch (const Json::exception& e) {
                             return StepResult::failed(std::string("bad arguments: ") + e.what());
                         }
@@ -442,7 +461,9 @@ int run_play_session(const PlayOptions& options, std::ostream& out) {
             }
             if (!failure.empty() || step_index >= script->steps.size()) break;
         }
+        const bool clock_stopped = engine.time_scale() == 0;
         engine.frame(options.frame_dt);
+        if (clock_stopped) stopped_clock += engine.unscaled_delta_time();
         status.update();
         if (!errors.empty()) break;
         if (engine.service<AppService>().quit_requested()) {
@@ -456,13 +477,21 @@ int run_play_session(const PlayOptions& options, std::ostream& out) {
     }
     Prefs::save();
     print_summary(out, engine.time(), engine.frame_count());
+    if (stop_signal) {
+        out << "\nsession interrupted by "
+            << (stop_signal == SIGINT    ? "SIGINT"
+                : stop_signal == SIGTERM ? "SIGTERM"
+                                         : "a signal")
+            << step_name() << "; the saved values were written\n";
+        return 128 + stop_signal;
+    }
     if (!failure.empty()) {
-        out << "\nsession failed: " << failure << "\n";
+        out << "\nsession failed: " << printable(failure) << "\n";
         return 1;
     }
     if (!errors.empty()) {
         out << "\nsession failed: " << errors.size() << " error(s) were logged:\n";
-        for (const auto& e : errors) out << "  " << e << "\n";
+        for (const auto& e : errors) out << "  " << printable(e) << "\n";
         return 1;
     }
     out << "\nsession finished\n";

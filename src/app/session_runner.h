@@ -15,10 +15,17 @@ namespace fps {
 class Engine;
 class InputSource;
 
+// About 4.6 hours of 60 Hz frames.
+constexpr int64_t kDefaultMaxFrames = 1'000'000;
+
 struct PlayOptions {
-    std::optional<int> scene;       // build index to start from (default: the script's, else 0)
-    std::string script;             // session script path; none: just run for `seconds`
-    std::optional<double> seconds;  // game-time limit (default: the script's, else 10 s without a script)
+    std::optional<int> scene;  // build index to start from (default: the script's, else 0)
+    std::string script;        // session script path; none: just run for `seconds`
+    // Game-time limit (default: the script's, else 10 s without a script). Frames that pass while
+    // the time scale is 0 count against it too, so a game that stops its clock still ends.
+    std::optional<double> seconds;
+    // A bound on frames whatever the clocks do; reaching it fails the session.
+    int64_t max_frames = kDefaultMaxFrames;
     std::optional<uint64_t> seed;
     std::string data_dir;
     bool realtime = false;
@@ -40,6 +47,7 @@ struct StepContext {
     Engine& engine;
     InputSource& input;
     const SessionStep& step;
+    const StepArgs& args;  // the step's options, read with checks (see StepArgs)
     bool first;
     double step_start_time;  // game time when the step began
     double step_start_real;  // unscaled time when the step began
@@ -49,8 +57,13 @@ struct StepContext {
 
 using StepHandler = std::function<StepResult(StepContext&)>;
 
-// Adds a step kind (scripted-player steps of the combat subsystems and the like).
+// Adds a step kind (scripted-player steps of the combat subsystems and the like). The handler
+// reads its options through `args`; an option of the wrong kind fails the step (exit 1).
 void register_session_step(std::string kind, StepHandler handler);
+
+// Asks a running session to stop at the next frame: it saves the preference store, prints the
+// summary and returns 128 + `signal`. Safe to call from a signal handler (it only sets a flag).
+void request_session_stop(int signal);
 
 // Returns the process exit code; messages go to `out`.
 int run_play_session(const PlayOptions& options, std::ostream& out);

@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -15,8 +22,10 @@ struct ProcessResult {
     std::string out;
 };
 
-ProcessResult run(const std::string& args) {
-    std::string cmd = std::string(FPSGAME_BINARY) + " " + args + " 2>&1";
+// Runs fpsgame with `args` (shell words); `env` goes in front ("FPSGAME_ASSETS=dir"). A session
+// that does not end is killed after a minute, which fails the test instead of hanging it.
+ProcessResult run(const std::string& args, const std::string& env = "") {
+    std::string cmd = env + " timeout 60 " + std::string(FPSGAME_BINARY) + " " + args + " 2>&1";
     ProcessResult r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -26,6 +35,25 @@ ProcessResult run(const std::string& args) {
     int status = pclose(p);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+// True when some line of `out` reads as these words, whitespace aside; "#" stands for a whole
+// number above 0 (the object count of a build-table row).
+bool has_row(const std::string& out, const std::vector<std::string>& words) {
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream in(line);
+        std::vector<std::string> got;
+        for (std::string w; in >> w;) got.push_back(w);
+        if (got.size() != words.size()) continue;
+        bool same = true;
+        for (size_t i = 0; i < words.size() && same; ++i)
+            same = words[i] == "#"
+                       ? got[i].find_first_not_of("0123456789") == std::string::npos && got[i] != "0"
+                       : got[i] == words[i];
+        if (same) return true;
+    }
+    return false;
 }
 
 class CliTest : public ::testing::Test {
@@ -49,10 +77,13 @@ protected:
 
 }  // namespace
 
-TEST_F(CliTest, ScenesValidatesTheShippedContent) {
+TEST_F(CliTest, ScenesListsTheBuildTableWithAVerdictPerScene) {
     ProcessResult r = run("scenes");
     EXPECT_EQ(r.code, 0) << r.out;
-    EXPECT_NE(r.out.find("valid"), std::string::npos) << r.out;
+    // index, name, file, object count, verdict
+    EXPECT_TRUE(has_row(r.out, {"0", "MainMenu", "scenes/main_menu.json", "#", "ok"})) << r.out;
+    EXPECT_TRUE(has_row(r.out, {"3", "SecondLevel", "scenes/second_level.json", "#", "ok"})) << r.out;
+    EXPECT_NE(r.out.find("all scenes and prefabs are valid"), std::string::npos) << r.out;
 }
 
 TEST_F(CliTest, PlayRunsTheDefaultSessionAndPrintsTheSummary) {
@@ -83,11 +114,12 @@ TEST_F(CliTest, BrokenScriptsFailNamingFileAndPlace) {
          1},
         // Arguments of the wrong kind fail their step; they never take the program down.
         {"{ \"steps\": [ {\"click\": \"left\"} ] }",
-         "steps[0] (click): click: expected a mouse button number", 1},
+         "steps[0] (click): click: expected a whole number 0 to 6, got the text \"left\"", 1},
         {"{ \"steps\": [ {\"pointer\": [1]} ] }", "pointer: expected [x, y] in pixels", 1},
-        {"{ \"steps\": [ {\"wait_frames\": 1.5} ] }", "wait_frames: expected a whole number", 1},
+        {"{ \"steps\": [ {\"wait_frames\": 1.5} ] }",
+         "wait_frames: expected a whole number >= 0, got the number 1.5", 1},
         {"{ \"steps\": [ {\"expect\": {\"event\": \"X\", \"at_least\": \"2\"}} ] }",
-         "\"at_least\" must be a whole number", 1},
+         "expect.at_least: expected a whole number >= 0, got the text \"2\"", 1},
         {"{ \"steps\": [ {\"wait_seconds\": 1},, ] }", "line 1, column 34", 2},
     };
     for (const auto& c : cases) {
@@ -129,4 +161,289 @@ TEST_F(CliTest, InspectDumpsAnObjectOrFailsClearly) {
     ProcessResult bad = run("inspect --scene 0 --object No/Such --data-dir " + data_dir());
     EXPECT_NE(bad.code, 0);
     EXPECT_NE(bad.out.find("no object \"No/Such\""), std::string::npos) << bad.out;
+}
+
+TEST_F(CliTest, HostileScriptsFailWithTheirPlaceAndNeverCrash) {
+    struct Case {
+        std::string text;
+        const char* expected;
+        int code;
+    };
+    const std::string deep = std::string(10000, '[') + std::string(10000, ']');
+    const Case cases[] = {
+        // Numbers too large for a double: the line and the field.
+        {"{ \"steps\": [\n {\"wait_seconds\": 1e999} ] }",
+         "line 2, column 23: steps[0].wait_seconds: the number 1e999", 2},
+        {"{ \"steps\": [ {\"set_pref\": \"Speed\", \"float\": -1e999} ] }",
+         "steps[0].float: the number -1e999", 2},
+        {"{ \"seconds\": 1e400, \"steps\": [] }", "seconds: the number 1e400", 2},
+        // Nesting is bounded before anything deep is built.
+        {"{ \"steps\": [ {\"log\": " + deep + "} ] }", "nested more than 200 deep", 2},
+        // Options of the wrong kind fail their step.
+        {"{ \"steps\": [ {\"wait_seconds\": \"abc\"} ] }",
+         "wait_seconds: expected a number >= 0, got the text \"abc\"", 1},
+        {"{ \"steps\": [ {\"wait_seconds\": true} ] }", "wait_seconds: expected a number >= 0, got true", 1},
+        {"{ \"steps\": [ {\"wait_seconds\": null} ] }", "wait_seconds: expected a number >= 0, got null", 1},
+        {"{ \"steps\": [ {\"wait_seconds\": [1]} ] }", "wait_seconds: expected a number >= 0, got a list", 1},
+        {"{ \"steps\": [ {\"hold\": \"W\", \"seconds\": \"x\"} ] }", "(hold): seconds: expected a number", 1},
+        {"{ \"steps\": [ {\"hold\": \"W\"} ] }", "(hold): seconds: expected a number >= 0, got nothing", 1},
+        {"{ \"steps\": [ {\"wait_until\": {\"scene\": 4}, \"timeout\": \"x\"} ] }",
+         "timeout: expected a number", 1},
+        {"{ \"steps\": [ {\"time_scale\": \"x\"} ] }", "time_scale: expected a number 0 to 100", 1},
+        {"{ \"steps\": [ {\"axis\": \"Mouse X\", \"value\": \"x\"} ] }", "(axis): value: expected a number",
+         1},
+        {"{ \"steps\": [ {\"set_pref\": 5, \"int\": 1} ] }", "set_pref: expected a text, got the number 5",
+         1},
+        {"{ \"steps\": [ {\"expect\": {\"scene\": true}} ] }",
+         "expect.scene: expected a build index or a scene name", 1},
+        // Whole numbers out of range are refused, not wrapped.
+        {"{ \"scene\": 4294967296, \"steps\": [] }", "scene: expected a build index (0 to 2147483647)", 2},
+        {"{ \"steps\": [ {\"load_scene\": 4294967296} ] }",
+         "load_scene: expected a whole number 0 to 2147483647", 1},
+        {"{ \"steps\": [ {\"click\": 99} ] }", "click: expected a whole number 0 to 6", 1},
+        // A wait that could never end fails and says why.
+        {"{ \"steps\": [ {\"time_scale\": 0}, {\"wait_seconds\": 1} ] }",
+         "steps[1] (wait_seconds): game time is stopped (the time scale is 0)", 1},
+    };
+    for (const auto& c : cases) {
+        std::string file = write("script.json", c.text);
+        ProcessResult r = run("play --script " + file + " --seconds 5 --data-dir " + data_dir());
+        EXPECT_EQ(r.code, c.code) << c.text.substr(0, 200) << "\n" << r.out;
+        EXPECT_NE(r.out.find(file), std::string::npos) << "names the file\n" << r.out;
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.text.substr(0, 200) << "\n" << r.out;
+    }
+}
+
+TEST_F(CliTest, AnIntegerOutsideThirtyTwoBitsIsNeverSaved) {
+    std::string file = write("script.json", R"({ "steps": [
+        {"set_pref": "Coins", "int": 2147483647},
+        {"set_pref": "Coins", "int": 2147483648} ] })");
+    ProcessResult played = run("play --script " + file + " --data-dir " + data_dir());
+    EXPECT_EQ(played.code, 1) << played.out;
+    ProcessResult r = run("prefs --data-dir " + data_dir());
+    EXPECT_NE(r.out.find("Coins = 2147483647\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("-2147483648"), std::string::npos) << r.out;
+}
+
+TEST_F(CliTest, ASessionAlwaysEnds) {
+    // The clock stopped for good: --seconds still ends it, counting the frames of the stop.
+    std::string stopped = write("stopped.json", R"({ "steps": [
+        {"time_scale": 0}, {"wait_real_seconds": 100000} ] })");
+    ProcessResult r = run("play --script " + stopped + " --seconds 2 --data-dir " + data_dir());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("in 120 frames"), std::string::npos) << r.out;
+    // A clock too slow to ever get there: the frame limit ends it, as a failure.
+    std::string crawling = write("crawling.json", R"({ "steps": [
+        {"time_scale": 0.000001}, {"wait_seconds": 100} ] })");
+    r = run("play --script " + crawling + " --max-frames 500 --data-dir " + data_dir());
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(
+        r.out.find("stopped after 500 frames (the frame limit) at " + crawling + ": steps[1] (wait_seconds)"),
+        std::string::npos)
+        << r.out;
+}
+
+TEST_F(CliTest, ScriptFilesAreReadThroughASizeCap) {
+    const std::string big = write("big.json", "{ \"steps\": [] }" + std::string(2 << 20, ' '));
+    const std::string endless = (dir_ / "endless.json").string();
+    std::filesystem::create_symlink("/dev/zero", endless);
+    for (const auto& file : {big, endless}) {
+        ProcessResult r = run("play --script " + file + " --data-dir " + data_dir());
+        EXPECT_EQ(r.code, 2) << r.out;
+        EXPECT_NE(r.out.find(file + ": larger than 1048576 bytes"), std::string::npos) << r.out;
+    }
+    ProcessResult missing =
+        run("play --script " + (dir_ / "none.json").string() + " --data-dir " + data_dir());
+    EXPECT_EQ(missing.code, 2) << missing.out;
+    EXPECT_NE(missing.out.find("none.json: cannot be read"), std::string::npos) << missing.out;
+}
+
+TEST_F(CliTest, CommandLineValuesAreCheckedWithPlainMessages) {
+    struct Case {
+        const char* args;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"play --scene abc",
+         "--scene: expected a build index, a whole number (0 to 2147483647), got \"abc\""},
+        {"play --scene 4294967296", "--scene: expected a build index"},
+        {"play --seconds abc", "--seconds: expected a number of seconds (>= 0), got \"abc\""},
+        {"play --max-frames 0", "--max-frames: expected a whole number"},
+        {"play --assets /no/such/folder", "--assets: \"/no/such/folder\" is no assets folder"},
+        {"inspect --scene 0 --at 1e9", "--at: expected a number of seconds (0 to 3600), got \"1e9\""},
+        {"play --no-such-option", "--no-such-option"},
+    };
+    for (const auto& c : cases) {
+        ProcessResult r = run(std::string(c.args) + " --data-dir " + data_dir());
+        EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.args << "\n" << r.out;
+        EXPECT_EQ(r.out.find("summary:"), std::string::npos) << c.args << "\n" << r.out;
+    }
+    ProcessResult help = run("play --help");
+    EXPECT_EQ(help.code, 0) << help.out;
+    EXPECT_NE(help.out.find("Without --script the session runs 10 game seconds"), std::string::npos)
+        << help.out;
+    EXPECT_NE(help.out.find("unless --realtime is given"), std::string::npos) << help.out;
+}
+
+TEST_F(CliTest, AFailedExpectShowsWhatItFound) {
+    struct Case {
+        const char* step;
+        const char* found;
+    };
+    const Case cases[] = {
+        {R"({"expect": {"pref": "Nothing", "equals": 1}})", "found: Nothing is not saved"},
+        {R"({"expect": {"active": "No/Such"}})", "found: there is no object \"No/Such\""},
+        {R"({"expect": {"scene": "SecondLevel"}})", "found: the active scene is 0 MainMenu"},
+        {R"({"expect": {"event": "LevelStart", "at_least": 2}})", "found: \"LevelStart\" was sent 0 time(s)"},
+        {R"({"wait_until": {"inactive": "Canvas"}, "timeout": 0.1})", "found: \"Canvas\" is active"},
+    };
+    for (const auto& c : cases) {
+        std::string file = write("script.json", std::string("{ \"steps\": [ ") + c.step + " ] }");
+        ProcessResult r = run("play --script " + file + " --data-dir " + data_dir());
+        EXPECT_EQ(r.code, 1) << c.step << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.found), std::string::npos) << c.step << "\n" << r.out;
+    }
+}
+
+TEST_F(CliTest, LogTextsCannotWriteControlCharactersToTheTerminal) {
+    std::string file = write("script.json", R"({ "steps": [
+        {"log": "\u001b[2Jwiped\nsession finished\u009b"}, {"fail": "bell\u0007"} ] })");
+    ProcessResult r = run("play --script " + file + " --data-dir " + data_dir());
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('\a'), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\xc2\x9b"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("session: \\x1b[2Jwiped\\nsession finished\\u009b\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("bell\\x07"), std::string::npos) << r.out;
+}
+
+namespace {
+
+// A copy of the game's content that a test may change.
+std::filesystem::path copy_assets(const std::filesystem::path& to) {
+    std::filesystem::copy(std::string(FPS_SOURCE_DIR) + "/assets", to,
+                          std::filesystem::copy_options::recursive);
+    return to;
+}
+
+void replace_in_file(const std::filesystem::path& file, const std::string& from, const std::string& to) {
+    std::stringstream ss;
+    ss << std::ifstream(file).rdbuf();
+    std::string text = ss.str();
+    auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " not in " << file;
+    text.replace(at, from.size(), to);
+    std::ofstream(file) << text;
+}
+
+}  // namespace
+
+TEST_F(CliTest, TheGameRunsOnACopyOfItsContent) {
+    auto copy = copy_assets(dir_ / "assets");
+    replace_in_file(copy / "scenes/build.json", "\"MainMenu\"", "\"CopiedMenu\"");
+    ProcessResult listed = run("scenes --assets " + copy.string());
+    EXPECT_EQ(listed.code, 0) << listed.out;
+    EXPECT_NE(listed.out.find("CopiedMenu"), std::string::npos) << listed.out;
+    ProcessResult played =
+        run("play --seconds 0.1 --data-dir " + data_dir(), "FPSGAME_ASSETS=" + copy.string());
+    EXPECT_EQ(played.code, 0) << played.out;
+    EXPECT_NE(played.out.find("scenes visited: 0 CopiedMenu;"), std::string::npos) << played.out;
+}
+
+TEST_F(CliTest, ASceneWithLoadProblemsFailsInspectAndScenes) {
+    auto copy = copy_assets(dir_ / "assets");
+    replace_in_file(copy / "scenes/second_level.json", "\"objects\": [", "\"objects\": [ {\"name\": 5},");
+    ProcessResult inspected =
+        run("inspect --scene 3 --assets " + copy.string() + " --data-dir " + data_dir());
+    EXPECT_NE(inspected.code, 0) << inspected.out;
+    EXPECT_NE(inspected.out.find("error(s) were logged while scene 3 ran"), std::string::npos)
+        << inspected.out;
+    ProcessResult listed = run("scenes --assets " + copy.string());
+    EXPECT_EQ(listed.code, 1) << listed.out;
+    EXPECT_TRUE(has_row(listed.out, {"3", "SecondLevel", "scenes/second_level.json", "#", "1", "problem(s)"}))
+        << listed.out;
+    EXPECT_TRUE(has_row(listed.out, {"0", "MainMenu", "scenes/main_menu.json", "#", "ok"})) << listed.out;
+}
+
+TEST_F(CliTest, EveryExampleInTheSessionScriptDocumentRuns) {
+    std::stringstream ss;
+    ss << std::ifstream(std::string(FPS_SOURCE_DIR) + "/docs/session-scripts.md").rdbuf();
+    const std::string doc = ss.str();
+    // Each ```json block of the document is a whole script.
+    std::vector<std::string> examples;
+    for (size_t at = doc.find("```json\n"); at != std::string::npos; at = doc.find("```json\n", at)) {
+        size_t begin = at + 8, end = doc.find("```", begin);
+        ASSERT_NE(end, std::string::npos);
+        examples.push_back(doc.substr(begin, end - begin));
+        at = end + 3;
+    }
+    ASSERT_FALSE(examples.empty());
+    for (size_t i = 0; i < examples.size(); ++i) {
+        std::string file = write("example" + std::to_string(i) + ".json", examples[i]);
+        std::filesystem::remove_all(data_dir());
+        ProcessResult r = run("play --script " + file + " --data-dir " + data_dir());
+        EXPECT_EQ(r.code, 0) << examples[i] << "\n" << r.out;
+        EXPECT_NE(r.out.find("session finished"), std::string::npos) << r.out;
+    }
+}
+
+namespace {
+
+// Starts fpsgame, waits until its output shows `ready`, sends `signal` and collects the rest.
+ProcessResult run_and_signal(const std::vector<std::string>& args, const std::string& ready, int signal) {
+    int fds[2];
+    if (pipe(fds) != 0) return {-1, "pipe failed"};
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        dup2(fds[1], 2);
+        close(fds[0]);
+        close(fds[1]);
+        std::vector<char*> argv{const_cast<char*>(FPSGAME_BINARY)};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(FPSGAME_BINARY, argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    ProcessResult r{-1, {}};
+    bool sent = false;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) {
+        r.out.append(buf, static_cast<size_t>(n));
+        if (!sent && r.out.find(ready) != std::string::npos) {
+            kill(pid, signal);
+            sent = true;
+        }
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+    return r;
+}
+
+}  // namespace
+
+TEST_F(CliTest, CtrlCAndSigtermSaveThePreferencesAndPrintTheSummary) {
+    std::string file = write("script.json", R"({ "steps": [
+        {"wait_frames": 2},
+        {"set_pref": "Coins", "int": 4242},
+        {"log": "value set"},
+        {"wait_real_seconds": 100000} ] })");
+    for (auto [signal, code] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+        std::filesystem::remove_all(data_dir());
+        ProcessResult r = run_and_signal({"play", "--realtime", "--script", file, "--data-dir", data_dir()},
+                                         "value set", signal);
+        EXPECT_EQ(r.code, code) << r.out;
+        EXPECT_NE(r.out.find("summary:"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Coins: (none) -> 4242"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(signal == SIGINT ? "interrupted by SIGINT" : "interrupted by SIGTERM"),
+                  std::string::npos)
+            << r.out;
+        ProcessResult saved = run("prefs --data-dir " + data_dir());
+        EXPECT_NE(saved.out.find("Coins = 4242"), std::string::npos) << saved.out;
+    }
 }

@@ -5,11 +5,41 @@
 namespace fps {
 namespace {
 
+// Log texts reach a terminal: control characters (escape sequences, line breaks, and the C1
+// controls some terminals obey) are written as escapes, so that no text can fake a line.
+std::string terminal_safe(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const unsigned char next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        char buf[8];
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7f) {
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else if (c == 0xc2 && next >= 0x80 && next <= 0x9f) {
+            std::snprintf(buf, sizeof buf, "\\u%04x", next);
+            out += buf;
+            ++i;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 void stderr_sink(const LogLine& line) {
+    const std::string text = terminal_safe(line.text);
     if (line.level == LogLevel::Info) {
-        std::fprintf(stderr, "%s\n", line.text.c_str());
+        std::fprintf(stderr, "%s\n", text.c_str());
     } else {
-        std::fprintf(stderr, "[%s] %s\n", std::string(log_level_name(line.level)).c_str(), line.text.c_str());
+        std::fprintf(stderr, "[%s] %s\n", std::string(log_level_name(line.level)).c_str(), text.c_str());
     }
 }
 
