@@ -29,16 +29,12 @@ std::string name_of(const GameObject* o) {
 }
 
 // The step's own options: the value of its kind key when that is an object.
-const Json& options(const StepContext& c) {
-    static const Json empty = Json::object();
-    const Json& v = c.step.args[c.step.kind];
-    return v.is_object() ? v : empty;
+StepArgs options(const StepContext& c) {
+    return c.args.nested(c.step.kind);
 }
 
 double timeout(const StepContext& c, double fallback = kDefaultTimeout) {
-    const Json& a = c.step.args;
-    if (a.contains("timeout") && a["timeout"].is_number()) return a["timeout"].get<double>();
-    return fallback;
+    return c.args.number_or("timeout", fallback, 0, 24 * 3600);
 }
 
 double real_elapsed(const StepContext& c) {
@@ -92,19 +88,20 @@ GameObject* find_descendant(GameObject& root, const std::string& name) {
 
 // What an aim_at or walk_to step is after: an object by path, or the nearest active object with
 // a tag, optionally a child of it by name. `what` describes it for messages.
-GameObject* find_target(const Json& spec, const Vec3& from, std::string& what) {
+GameObject* find_target(const StepContext& c, const Vec3& from, std::string& what) {
     GameObject* target = nullptr;
     std::string child;
-    if (spec.is_string()) {
-        what = fmt::format("active object \"{}\"", spec.get<std::string>());
-        target = find_path(spec.get<std::string>());
-    } else if (spec.is_object()) {
-        if (spec.contains("child") && spec["child"].is_string()) child = spec["child"].get<std::string>();
-        if (spec.contains("object") && spec["object"].is_string()) {
-            what = fmt::format("active object \"{}\"", spec["object"].get<std::string>());
-            target = find_path(spec["object"].get<std::string>());
-        } else if (spec.contains("tag") && spec["tag"].is_string()) {
-            const std::string tag = spec["tag"].get<std::string>();
+    if (c.args.is_text(c.step.kind)) {
+        what = fmt::format("active object \"{}\"", c.args.text(c.step.kind));
+        target = find_path(c.args.text(c.step.kind));
+    } else if (c.args.raw(c.step.kind).is_object()) {
+        const StepArgs spec = options(c);
+        child = spec.text_or("child", "");
+        if (spec.has("object")) {
+            what = fmt::format("active object \"{}\"", spec.text("object"));
+            target = find_path(spec.text("object"));
+        } else if (spec.has("tag")) {
+            const std::string tag = spec.text("tag");
             what = "active object tagged \"" + tag + "\"";
             float best = 0;
             for (GameObject* o : find_all_with_tag(tag)) {
@@ -170,8 +167,7 @@ StepResult aim_at(StepContext& c) {
     Camera* cam = view_camera();
     if (!p || !cam) return StepResult::failed("no player with a camera in the scene");
     std::string what;
-    const Json& spec = c.step.args["aim_at"];
-    GameObject* target = find_target(spec, cam->game_object().position(), what);
+    GameObject* target = find_target(c, cam->game_object().position(), what);
     if (!target) return StepResult::failed("found no " + what + " to aim at");
 
     const Ray ray = cam->viewport_point_to_ray({0.5f, 0.5f, 0});
@@ -194,9 +190,10 @@ StepResult aim_at(StepContext& c) {
 StepResult look(StepContext& c) {
     FirstPersonController* p = player();
     if (!p) return StepResult::failed("no player in the scene");
-    const Json& o = options(c);
-    auto value = [&](const char* k) { return o.contains(k) && o[k].is_number() ? o[k].get<float>() : 0.0f; };
-    if (c.first) c.scratch["left"] = {value("yaw"), value("pitch")};
+    if (c.first) {
+        const StepArgs o = options(c);
+        c.scratch["left"] = {o.number_or("yaw", 0, -3600, 3600), o.number_or("pitch", 0, -3600, 3600)};
+    }
     Vec2 left(c.scratch["left"][0].get<float>(), c.scratch["left"][1].get<float>());
     if (std::fabs(left.x) < 1e-4f && std::fabs(left.y) < 1e-4f) return StepResult::done();
     const Vec2 now(std::clamp(left.x, -kMaxTurnPerFrame, kMaxTurnPerFrame),
@@ -211,16 +208,14 @@ StepResult look(StepContext& c) {
 StepResult fire(StepContext& c) {
     FPSCharacterController* g = gun_in_hand();
     if (!g) return StepResult::failed("no gun in hand");
-    const Json& v = c.step.args["fire"];
-    const Json& o = options(c);
+    const StepArgs o = options(c);
+    constexpr int kMaxShots = 1000000;
     std::optional<int> shots;
     std::optional<double> seconds;
-    bool until_empty = false;
-    if (v.is_number_integer()) shots = v.get<int>();
-    if (o.contains("shots") && o["shots"].is_number_integer()) shots = o["shots"].get<int>();
-    if (o.contains("seconds") && o["seconds"].is_number()) seconds = o["seconds"].get<double>();
-    if (o.contains("until_empty") && o["until_empty"].is_boolean())
-        until_empty = o["until_empty"].get<bool>();
+    if (c.args.is_number("fire")) shots = c.args.index("fire", 1, kMaxShots);
+    if (o.has("shots")) shots = o.index("shots", 1, kMaxShots);
+    if (o.has("seconds")) seconds = o.number("seconds", 0, 24 * 3600);
+    const bool until_empty = o.flag_or("until_empty", false);
     if (!shots && !seconds && !until_empty)
         return StepResult::failed(
             "say how long: a number of shots, {\"shots\": n}, {\"seconds\": s} or "
@@ -279,7 +274,8 @@ StepResult reload(StepContext& c) {
 StepResult toggle_to(StepContext& c, const char* step, bool FPSCharacterController::*flag, const char* key) {
     FPSCharacterController* g = gun_in_hand();
     if (!g) return StepResult::failed("no gun in hand");
-    const Json& v = c.step.args[step];
+    const Json& v = c.args.raw(step);
+    if (!v.is_boolean() && !v.is_null() && !v.is_object()) c.args.wrong(step, "true or false");
     const bool want = v.is_boolean() ? v.get<bool>() : true;
     if (g->*flag == want) return StepResult::done();
     if (!c.first && c.scratch.contains("pressed"))
@@ -303,17 +299,17 @@ StepResult crouch(StepContext& c) {
 }
 
 StepResult sprint(StepContext& c) {
-    const Json& v = c.step.args["sprint"];
-    if (v.is_boolean()) {
-        if (v.get<bool>())
+    if (c.args.raw("sprint").is_boolean()) {
+        if (c.args.flag("sprint"))
             c.input.press_key("LeftShift");
         else
             c.input.release_key("LeftShift");
         return StepResult::done();
     }
-    if (!v.is_number()) return StepResult::failed("sprint: expected true, false or the seconds to sprint");
+    if (!c.args.is_number("sprint")) c.args.wrong("sprint", "true, false or the seconds to sprint");
+    const double seconds = c.args.number("sprint", 0, 24 * 3600);
     if (c.first) c.input.press_key("LeftShift");
-    if (c.engine.time() - c.step_start_time + 1e-9 < v.get<double>()) return StepResult::running();
+    if (c.engine.time() - c.step_start_time + 1e-9 < seconds) return StepResult::running();
     c.input.release_key("LeftShift");
     return StepResult::done();
 }
@@ -333,10 +329,18 @@ StepResult swap_weapon(StepContext& c) {
     return StepResult::running();
 }
 
-std::optional<Vec3> point_of(const Json& j) {
-    if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number())
-        return Vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
-    return std::nullopt;
+// A point [x, y, z] held by option `key`; none when the option holds no list.
+std::optional<Vec3> point_of(const StepArgs& a, std::string_view key) {
+    const Json& j = a.raw(key);
+    if (!j.is_array()) return std::nullopt;
+    constexpr double kFar = 1e6;
+    auto coordinate = [&](size_t i) {
+        if (!j[i].is_number() || !(std::fabs(j[i].get<double>()) <= kFar))
+            a.wrong(key, "a point [x, y, z] of numbers within 1e6");
+        return j[i].get<float>();
+    };
+    if (j.size() != 3) a.wrong(key, "a point [x, y, z]");
+    return Vec3(coordinate(0), coordinate(1), coordinate(2));
 }
 
 void stop_walking(StepContext& c) {
@@ -349,19 +353,19 @@ StepResult walk_to(StepContext& c) {
     FirstPersonController* p = player();
     if (!p) return StepResult::failed("no player in the scene");
     GameObject& body = p->game_object();
-    const Json& v = c.step.args["walk_to"];
-    const Json& o = options(c);
-    std::optional<Vec3> goal = point_of(v);
+    const StepArgs o = options(c);
+    std::optional<Vec3> goal = point_of(c.args, "walk_to");
     std::string what = goal ? where_is(*goal) : std::string();
-    if (!goal && o.contains("point")) {
-        goal = point_of(o["point"]);
-        if (goal) what = where_is(*goal);
+    if (!goal && o.has("point")) {
+        goal = point_of(o, "point");
+        if (!goal) o.wrong("point", "a point [x, y, z]");
+        what = where_is(*goal);
     }
     if (!goal) {
-        if (GameObject* t = find_target(v, body.position(), what)) goal = t->position();
+        if (GameObject* t = find_target(c, body.position(), what)) goal = t->position();
     }
     if (!goal) return StepResult::failed("found no " + (what.empty() ? "point [x, y, z] or object" : what));
-    const float within = o.contains("within") && o["within"].is_number() ? o["within"].get<float>() : 0.5f;
+    const float within = static_cast<float>(o.number_or("within", 0.5, 0, 1e6));
 
     Vec3 flat = *goal - body.position();
     flat.y = 0;

@@ -375,4 +375,19 @@ int StepArgs::index(std::string_view key, int lo, int hi) const {
     return static_cast<int>(whole(key, lo, hi));
 }
 
+bool StepArgs::flag(std::string_view key) const {
+    if (!has(key) || !raw(key).is_boolean()) wrong(key, "true or false");
+    return raw(key).get<bool>();
+}
+
+bool StepArgs::flag_or(std::string_view key, bool fallback) const {
+    return has(key) ? flag(key) : fallback;
+}
+
+StepArgs StepArgs::nested(std::string_view key) const {
+    static const Json no_options = Json::object();
+    const Json& v = raw(key);
+    return StepArgs(v.is_object() ? v : no_options, name(key));
+}
+
 }  // namespace fps

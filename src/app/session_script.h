@@ -84,6 +84,11 @@ public:
                      int64_t hi = std::numeric_limits<int64_t>::max()) const;
     // A whole number that fits an int (build indices, mouse buttons).
     int index(std::string_view key, int lo = 0, int hi = std::numeric_limits<int>::max()) const;
+    bool flag(std::string_view key) const;
+    bool flag_or(std::string_view key, bool fallback) const;
+    // The options of an option that holds an object ({"fire": {"shots": 3}}), named
+    // "<context>.<key>.<option>" in messages; no options when it holds anything else.
+    StepArgs nested(std::string_view key) const;
 
     // Throws StepArgumentError for `key` with "expected <what>, got <what was there>".
     [[noreturn]] void wrong(std::string_view key, std::string_view expected) const;

@@ -6,6 +6,8 @@
 
 #include "app/scripted_player.h"
 #include "app/session_script.h"
+
+#include <gmock/gmock.h>
 #include "platform/animation/animator.h"
 #include "platform/packages/first_person_controller.h"
 #include "platform/physics/character_controller.h"
@@ -31,7 +33,8 @@ protected:
         const double t0 = engine().time(), r0 = engine().unscaled_time();
         const int64_t f0 = engine().frame_count();
         for (bool first = true;; first = false) {
-            StepContext ctx{engine(), input, st, first, t0, r0, f0, scratch};
+            const StepArgs args(st.args);
+            StepContext ctx{engine(), input, st, args, first, t0, r0, f0, scratch};
             StepResult r = handler(ctx);
             if (r.kind != StepResult::Running) return r;
             step();
@@ -184,6 +187,43 @@ TEST(ScriptedPlayerProgramTest, FpsgamePlayKnowsTheScriptedPlayerSteps) {
     std::filesystem::remove_all(dir);
     EXPECT_EQ(code, 1) << out;
     EXPECT_NE(out.find("steps[1] (aim_at): no player with a camera in the scene"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace fps::test
+
+namespace fps::test {
+namespace {
+
+TEST_F(ScriptedPlayerTest, OptionsOfTheWrongKindFailTheStepNamingTheOption) {
+    load_rig_range({"Rifle1Equip", "Pistol1Equip"});
+    const struct {
+        const char* step;
+        const char* message;
+    } cases[] = {
+        {R"({"fire": {"shots": "x"}})",
+         "fire.shots: expected a whole number 1 to 1000000, got the text \"x\""},
+        {R"({"fire": 0})", "fire: expected a whole number 1 to 1000000"},
+        {R"({"fire": {"until_empty": 1}})", "fire.until_empty: expected true or false"},
+        {R"({"walk_to": [1, "a", 2]})", "walk_to: expected a point [x, y, z] of numbers"},
+        {R"({"walk_to": {"point": [1, 2]}})", "walk_to.point: expected a point [x, y, z]"},
+        {R"({"look": {"yaw": 1e9}})", "look.yaw: expected a number -3600 to 3600"},
+        {R"({"aim_at": {"tag": 5}})", "aim_at.tag: expected a text, got the number 5"},
+        {R"({"aim": "yes"})", "aim: expected true or false"},
+        {R"({"sprint": "fast"})", "sprint: expected true, false or the seconds to sprint"},
+        {R"({"walk_to": [40, 0, 40], "timeout": "x"})", "timeout: expected a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        const SessionScript script = parse(c.step);
+        ASSERT_EQ(script.steps.size(), 1u);
+        try {
+            run(script.steps[0]);
+            ADD_FAILURE() << "the step ran";
+        } catch (const StepArgumentError& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(c.message));
+        }
+    }
 }
 
 }  // namespace
