@@ -1,6 +1,7 @@
 #include "app/session_runner.h"
 
 #include "platform/core/core.h"
+#include "platform/data/field_codec.h"
 #include "platform/data/scene_loader.h"
 #include "platform/services/analytics.h"
 #include "platform/services/app_services.h"
@@ -8,6 +9,8 @@
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_label.h"
+
+#include <fmt/format.h>
 
 #include <chrono>
 #include <cmath>
@@ -79,7 +82,7 @@ std::optional<Json> read_field(const std::string& spec, std::string& error) {
         return std::nullopt;
     }
     FieldWriter w;
-    return f->access->to_json(c->type_info().instance(c), w);
+    return field_to_json(*f, c->type_info().instance(c), w);
 }
 
 // Conditions of wait_until and expect.

@@ -1,5 +1,6 @@
 #include "app/session_script.h"
 
+#include "platform/data/json.h"
 #include "platform/data/text_position.h"
 
 #include <fstream>

@@ -11,6 +11,8 @@
 #include "progress/tank_health_source.h"
 #include "progress/time_passed.h"
 
+#include <fmt/format.h>
+
 #include <array>
 
 namespace fps {

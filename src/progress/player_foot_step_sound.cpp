@@ -4,6 +4,8 @@
 #include "platform/packages/first_person_controller.h"
 #include "platform/physics/physics.h"
 
+#include <fmt/format.h>
+
 namespace fps {
 
 void PlayerFootStepSound::on_trigger_stay(Collider& other) {

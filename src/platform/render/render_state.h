@@ -116,7 +116,7 @@ public:
 enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
 
 // The environment values of a scene; a plain struct so that scene files can set it through the
-// reflection codecs (FieldCodec<RenderEnvironment>).
+// reflection registry (its StructBuilder reflect below).
 struct RenderEnvironment {
     static constexpr const char* kTypeName = "RenderEnvironment";
     static void reflect(StructBuilder<RenderEnvironment>& b);

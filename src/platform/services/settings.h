@@ -73,6 +73,10 @@ public:
 private:
     std::string value_;
 };
+// How a SecretText shows in the log.
+inline std::string log_text(const SecretText&) {
+    return "<hidden>";
+}
 
 struct SettingsSources {
     std::filesystem::path base_file;         // required

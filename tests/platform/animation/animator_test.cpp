@@ -1,6 +1,7 @@
 #include "platform/animation/animator.h"
 #include "platform/data/scene_file.h"
 
+#include "platform/data/json.h"
 #include "support/engine_fixture.h"
 #include "support/test_assets.h"
 
