@@ -96,28 +96,28 @@ void MainMenu::HeartsBuyPageClose() {
 }
 
 void MainMenu::reflect(TypeBuilder<MainMenu>& t) {
-    t.field("MainMenuButtons", &M::MainMenuButtons);
-    t.field("OptionsPage", &M::OptionsPage);
-    t.field("HeartsBuyPage", &M::HeartsBuyPage);
-    t.field("AchivementsButton", &M::AchivementsButton);
-    t.field("PlayerProfileButton", &M::PlayerProfileButton);
-    t.field("CoinsBuyButton", &M::CoinsBuyButton);
-    t.field("ADwatchButton", &M::ADwatchButton);
-    t.field("AboutusButton", &M::AboutusButton);
-    t.field("HeartsBuyButton", &M::HeartsBuyButton);
-    t.field("RateUsButton", &M::RateUsButton);
-    t.field("MainMenuMainButtons", &M::MainMenuMainButtons);
-    t.field("CurrentCoins", &M::CurrentCoins);
-    t.field("FirstLevelCinematicCamera", &M::FirstLevelCinematicCamera);
-    t.field("sun", &M::sun);
-    t.field("SunFlare", &M::SunFlare);
-    t.field("ResolutionSlider", &M::ResolutionSlider);
-    t.field("Screen_dpiScaleFactor", &M::Screen_dpiScaleFactor);
-    t.field("FollowInstagramButton", &M::FollowInstagramButton);
-    t.method("OptionsPageOpen", &M::OptionsPageOpen);
-    t.method("OptionsPageClose", &M::OptionsPageClose);
-    t.method("HeartsBuyPageOpen", &M::HeartsBuyPageOpen);
-    t.method("HeartsBuyPageClose", &M::HeartsBuyPageClose);
+    FPS_FIELD(t, MainMenuButtons);
+    FPS_FIELD(t, OptionsPage);
+    FPS_FIELD(t, HeartsBuyPage);
+    FPS_FIELD(t, AchivementsButton);
+    FPS_FIELD(t, PlayerProfileButton);
+    FPS_FIELD(t, CoinsBuyButton);
+    FPS_FIELD(t, ADwatchButton);
+    FPS_FIELD(t, AboutusButton);
+    FPS_FIELD(t, HeartsBuyButton);
+    FPS_FIELD(t, RateUsButton);
+    FPS_FIELD(t, MainMenuMainButtons);
+    FPS_FIELD(t, CurrentCoins);
+    FPS_FIELD(t, FirstLevelCinematicCamera);
+    FPS_FIELD(t, sun);
+    FPS_FIELD(t, SunFlare);
+    FPS_FIELD(t, ResolutionSlider);
+    FPS_FIELD(t, Screen_dpiScaleFactor);
+    FPS_FIELD(t, FollowInstagramButton);
+    FPS_METHOD(t, OptionsPageOpen);
+    FPS_METHOD(t, OptionsPageClose);
+    FPS_METHOD(t, HeartsBuyPageOpen);
+    FPS_METHOD(t, HeartsBuyPageClose);
 }
 FPS_REGISTER_COMPONENT(MainMenu)
 

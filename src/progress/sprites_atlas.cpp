@@ -19,8 +19,8 @@ void SpritesAtlas::awake() {
 }
 
 void SpritesAtlas::reflect(TypeBuilder<SpritesAtlas>& t) {
-    t.field("Atlas", &SpritesAtlas::Atlas);
-    t.field("Atlas_Name", &SpritesAtlas::Atlas_Name);
+    FPS_FIELD(t, Atlas);
+    FPS_FIELD(t, Atlas_Name);
 }
 FPS_REGISTER_COMPONENT(SpritesAtlas)
 

@@ -249,9 +249,9 @@ public:
 protected:
     template <typename C>
     static void reflect_renderer(TypeBuilder<C>& t) {
-        t.field("materials", &Renderer::materials);
-        t.field("cast_shadows", &Renderer::cast_shadows);
-        t.field("receive_shadows", &Renderer::receive_shadows);
+        FPS_FIELD(t, materials);
+        FPS_FIELD(t, cast_shadows);
+        FPS_FIELD(t, receive_shadows);
     }
 
 private:

@@ -20,12 +20,12 @@ public:
     std::vector<std::string> calls;
     int ticks = 0;
     static void reflect(TypeBuilder<UiProbe>& t) {
-        t.method("Click", &UiProbe::Click);
-        t.method("LoadLevel", &UiProbe::LoadLevel);
-        t.method("SetVolume", &UiProbe::SetVolume);
-        t.method("SetMode", &UiProbe::SetMode);
-        t.method("SetFlag", &UiProbe::SetFlag);
-        t.routine("Countdown", &UiProbe::Countdown);
+        FPS_METHOD(t, Click);
+        FPS_METHOD(t, LoadLevel);
+        FPS_METHOD(t, SetVolume);
+        FPS_METHOD(t, SetMode);
+        FPS_METHOD(t, SetFlag);
+        FPS_ROUTINE(t, Countdown);
     }
     void Click() { calls.push_back("Click"); }
     void LoadLevel(int i) { calls.push_back("LoadLevel " + std::to_string(i)); }
