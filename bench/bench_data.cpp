@@ -5,6 +5,7 @@
 // 1,000 keys saves in under 5 ms.
 
 #include "platform/core/core.h"
+#include "platform/data/json.h"
 #include "platform/data/scene_file.h"
 #include "platform/data/scene_loader.h"
 #include "platform/services/prefs.h"

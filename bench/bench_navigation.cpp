@@ -5,6 +5,7 @@
 #include "platform/navigation/navigation.h"
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <random>
 

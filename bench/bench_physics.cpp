@@ -10,6 +10,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <chrono>
 #include <cmath>

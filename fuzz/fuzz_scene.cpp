@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/data/assets.h"
+#include "platform/data/json.h"
 #include "platform/data/project_settings.h"
 #include "platform/data/scene_file.h"
 

@@ -8,6 +8,7 @@
 #include "platform/data/scene_loader.h"
 #include "platform/services/prefs.h"
 
+#include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
 #include <charconv>

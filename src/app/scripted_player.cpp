@@ -7,6 +7,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/input.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
 #include <map>

@@ -1,6 +1,7 @@
 #include "app/session_runner.h"
 
 #include "platform/core/core.h"
+#include "platform/data/field_codec.h"
 #include "platform/data/scene_loader.h"
 #include "platform/services/analytics.h"
 #include "platform/services/app_services.h"
@@ -8,6 +9,8 @@
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_label.h"
+
+#include <fmt/format.h>
 
 #include <chrono>
 #include <cmath>
@@ -65,7 +68,7 @@ Json read_field(const StepArgs& cond, const std::string& spec) {
     const FieldInfo* f = c->type_info().find_field(field);
     if (!f) throw StepArgumentError(type + " has no field \"" + field + "\"");
     FieldWriter w;
-    return f->access->to_json(c->type_info().instance(c), w);
+    return field_to_json(*f, c->type_info().instance(c), w);
 }
 
 std::string describe_object(const std::string& path, GameObject* o) {

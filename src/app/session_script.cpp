@@ -1,7 +1,9 @@
 #include "app/session_script.h"
 
+#include "platform/data/json.h"
 #include "platform/data/text_position.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
 #include <fstream>

@@ -2,6 +2,7 @@
 // Session scripts: the JSON files that drive `fpsgame play`. A script is a list of steps run one
 // after another on the frame loop; see docs/session-scripts.md for the format.
 
+#include "platform/data/json.h"
 #include "platform/data/reflection.h"
 
 #include <cstddef>

@@ -56,15 +56,15 @@ void BarrelExplosion::AreaDamageEnemies(Vec3 location, float radius, float /*dam
 }
 
 void BarrelExplosion::reflect(TypeBuilder<BarrelExplosion>& t) {
-    t.field("BarrelHealth", &BarrelExplosion::BarrelHealth);
-    t.field("Explosion1", &BarrelExplosion::Explosion1);
-    t.field("Fire", &BarrelExplosion::Fire);
-    t.field("ExplosionPoint", &BarrelExplosion::ExplosionPoint);
-    t.field("ExplosionPower", &BarrelExplosion::ExplosionPower);
-    t.field("Upforce", &BarrelExplosion::Upforce);
-    t.field("CanDoExplosionForce", &BarrelExplosion::CanDoExplosionForce);
-    t.field("DoforOneTime1", &BarrelExplosion::DoforOneTime1);
-    t.field("DoforOneTime2", &BarrelExplosion::DoforOneTime2);
+    FPS_FIELD(t, BarrelHealth);
+    FPS_FIELD(t, Explosion1);
+    FPS_FIELD(t, Fire);
+    FPS_FIELD(t, ExplosionPoint);
+    FPS_FIELD(t, ExplosionPower);
+    FPS_FIELD(t, Upforce);
+    FPS_FIELD(t, CanDoExplosionForce);
+    FPS_FIELD(t, DoforOneTime1);
+    FPS_FIELD(t, DoforOneTime2);
 }
 FPS_REGISTER_COMPONENT(BarrelExplosion)
 

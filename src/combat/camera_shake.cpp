@@ -24,13 +24,13 @@ void CameraShake::fixed_update() {
 }
 
 void CameraShake::reflect(TypeBuilder<CameraShake>& t) {
-    t.field("Power", &CameraShake::Power);
-    t.field("Duration", &CameraShake::Duration);
-    t.field("SlowDownAmount", &CameraShake::SlowDownAmount);
-    t.field("camera", &CameraShake::camera);
-    t.field("ShouldShake", &CameraShake::ShouldShake);
-    t.field("StartPosition", &CameraShake::StartPosition);
-    t.field("InitialDuration", &CameraShake::InitialDuration);
+    FPS_FIELD(t, Power);
+    FPS_FIELD(t, Duration);
+    FPS_FIELD(t, SlowDownAmount);
+    FPS_FIELD(t, camera);
+    FPS_FIELD(t, ShouldShake);
+    FPS_FIELD(t, StartPosition);
+    FPS_FIELD(t, InitialDuration);
 }
 FPS_REGISTER_COMPONENT(CameraShake)
 

@@ -54,16 +54,16 @@ void MouseRotator::update() {
 }
 
 void MouseRotator::reflect(TypeBuilder<MouseRotator>& t) {
-    t.field("rotationRange", &MouseRotator::rotationRange);
-    t.field("rotationSpeed", &MouseRotator::rotationSpeed);
-    t.field("dampingTime", &MouseRotator::dampingTime);
-    t.field("relative", &MouseRotator::relative);
-    t.field("targetAngles", &MouseRotator::targetAngles);
-    t.field("followAngles", &MouseRotator::followAngles);
-    t.field("followVelocity", &MouseRotator::followVelocity);
-    t.field("originalRotation", &MouseRotator::originalRotation);
-    t.field("inputH", &MouseRotator::inputH);
-    t.field("inputV", &MouseRotator::inputV);
+    FPS_FIELD(t, rotationRange);
+    FPS_FIELD(t, rotationSpeed);
+    FPS_FIELD(t, dampingTime);
+    FPS_FIELD(t, relative);
+    FPS_FIELD(t, targetAngles);
+    FPS_FIELD(t, followAngles);
+    FPS_FIELD(t, followVelocity);
+    FPS_FIELD(t, originalRotation);
+    FPS_FIELD(t, inputH);
+    FPS_FIELD(t, inputV);
 }
 FPS_REGISTER_COMPONENT(MouseRotator)
 

@@ -6,14 +6,14 @@
 namespace fps {
 
 void Sound::reflect(StructBuilder<Sound>& b) {
-    b.field("name", &Sound::name);
-    b.field("clip", &Sound::clip);
-    b.field("MixerGroup", &Sound::MixerGroup);
-    b.field("volume", &Sound::volume);
-    b.field("pitch", &Sound::pitch);
-    b.field("loop", &Sound::loop);
-    b.field("SpatialBlend", &Sound::SpatialBlend);
-    b.field("source", &Sound::source);
+    FPS_FIELD(b, name);
+    FPS_FIELD(b, clip);
+    FPS_FIELD(b, MixerGroup);
+    FPS_FIELD(b, volume);
+    FPS_FIELD(b, pitch);
+    FPS_FIELD(b, loop);
+    FPS_FIELD(b, SpatialBlend);
+    FPS_FIELD(b, source);
 }
 
 void AudioManager::awake() {
@@ -54,9 +54,9 @@ void AudioManager::Play(std::string name) {
 }
 
 void AudioManager::reflect(TypeBuilder<AudioManager>& t) {
-    t.field("sounds", &AudioManager::sounds);
-    t.field("Mixer", &AudioManager::Mixer);
-    t.method("Play", &AudioManager::Play);
+    FPS_FIELD(t, sounds);
+    FPS_FIELD(t, Mixer);
+    FPS_METHOD(t, Play);
 }
 FPS_REGISTER_COMPONENT(AudioManager)
 

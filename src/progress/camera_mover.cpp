@@ -28,8 +28,8 @@ void CameraMover::update() {
 }
 
 void CameraMover::reflect(TypeBuilder<CameraMover>& t) {
-    t.field("player", &CameraMover::player);
-    t.field("sensitivity", &CameraMover::sensitivity);
+    FPS_FIELD(t, player);
+    FPS_FIELD(t, sensitivity);
 }
 FPS_REGISTER_COMPONENT(CameraMover)
 

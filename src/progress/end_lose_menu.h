@@ -12,7 +12,7 @@
 // of 1 or more is down. Level four lowers Player_Health instead and is down at 0.
 
 #include "platform/core/core.h"
-#include "platform/services/settings.h"
+#include "platform/services/secret_text.h"
 #include "progress/interstitial_ad_flow.h"
 
 #include <string>

@@ -12,6 +12,8 @@
 #include "progress/tank_health_source.h"
 #include "progress/time_passed.h"
 
+#include <fmt/format.h>
+
 #include <array>
 
 namespace fps {
@@ -343,71 +345,71 @@ Routine EndWinMenu::LoadAsynchronously(int SceneIndex) {
 // ---------------------------------------------------------------------------------------------
 
 void EndWinMenu::reflect(TypeBuilder<EndWinMenu>& t) {
-    t.field("PassedTimeText", &W::PassedTimeText);
-    t.field("PassedTimeObj", &W::PassedTimeObj);
-    t.field("FinishedTime", &W::FinishedTime);
-    t.field("MinuteFinished", &W::MinuteFinished);
-    t.field("SecondsFinished", &W::SecondsFinished);
-    t.field("CanReward1Star", &W::CanReward1Star);
-    t.field("CanReward2Star", &W::CanReward2Star);
-    t.field("CanReward3Star", &W::CanReward3Star);
-    t.field("OneStarObj", &W::OneStarObj);
-    t.field("TwoStarObj", &W::TwoStarObj);
-    t.field("ThreeStarObj", &W::ThreeStarObj);
-    t.field("GainCoinsText", &W::GainCoinsText);
-    t.field("OneStarCoinsAmount", &W::OneStarCoinsAmount);
-    t.field("TwoStarCoinsAmount", &W::TwoStarCoinsAmount);
-    t.field("ThreeStarCoinsAmount", &W::ThreeStarCoinsAmount);
-    t.field("ThreeStarLessThan", &W::ThreeStarLessThan);
-    t.field("TwoStarLessThan", &W::TwoStarLessThan);
-    t.field("TwoStarMoreThan", &W::TwoStarMoreThan);
-    t.field("OneStarMoreThan", &W::OneStarMoreThan);
-    t.field("XPGainText", &W::XPGainText);
-    t.field("OneStarXP", &W::OneStarXP);
-    t.field("TwoStarXP", &W::TwoStarXP);
-    t.field("ThreeStarXP", &W::ThreeStarXP);
-    t.field("PlayerLevelNumber", &W::PlayerLevelNumber);
-    t.field("PlayerLevelXPNumber", &W::PlayerLevelXPNumber);
-    t.field("PlayerLevelText", &W::PlayerLevelText);
-    t.field("PlayerLevelBar", &W::PlayerLevelBar);
-    t.field("LoadingScreen", &W::LoadingScreen);
-    t.field("HeadShotNumbersText", &W::HeadShotNumbersText);
-    t.field("FirstLevelNew", &W::FirstLevelNew);
-    t.field("SecondLevel", &W::SecondLevel);
-    t.field("ThirdLevel", &W::ThirdLevel);
-    t.field("FourthLevel", &W::FourthLevel);
-    t.field("FifthLevel", &W::FifthLevel);
-    t.field("WinOneStar", &W::WinOneStar);
-    t.field("WinTwoStar", &W::WinTwoStar);
-    t.field("WinThreeStar", &W::WinThreeStar);
-    t.field("FirstLevelNewStarsNumber", &W::FirstLevelNewStarsNumber);
-    t.field("FirstLevelNewHeadShotNumbers", &W::FirstLevelNewHeadShotNumbers);
-    t.field("SecondLevelStarsNumber", &W::SecondLevelStarsNumber);
-    t.field("SecondLevelStarFinishTime", &W::SecondLevelStarFinishTime);
-    t.field("TankHealthManagerObj", &W::TankHealthManagerObj);
-    t.field("ThirdLevelStarsNumber", &W::ThirdLevelStarsNumber);
-    t.field("ThirdLevelHeadShotNumbers", &W::ThirdLevelHeadShotNumbers);
-    t.field("FifthLevelStarsNumber", &W::FifthLevelStarsNumber);
-    t.field("FifthLevelHeadShotNumbers", &W::FifthLevelHeadShotNumbers);
-    t.field("FifthLevelStarFinishTime", &W::FifthLevelStarFinishTime);
-    t.field("DoForOnceFirstLevelNew", &W::DoForOnceFirstLevelNew);
-    t.field("DoForOnceSecondLevel", &W::DoForOnceSecondLevel);
-    t.field("DoForOnceThirdLevel", &W::DoForOnceThirdLevel);
-    t.field("DoForOnceFifthLevel", &W::DoForOnceFifthLevel);
-    t.field("DoForOnceFourthLevel", &W::DoForOnceFourthLevel);
-    t.field("EndLoseManager", &W::EndLoseManager);
-    t.field("_responseId", &W::_responseId);
-    t.method("RestartMission", &W::RestartMission);
-    t.method("MainMenuButton", &W::MainMenuButton);
-    t.method("LoadLevel", &W::LoadLevel);
-    t.method("OneStarWin", &W::OneStarWin);
-    t.method("TwoStarWin", &W::TwoStarWin);
-    t.method("ThreeStarWin", &W::ThreeStarWin);
-    t.method("RequestInterstitialVideoADRestartLevel", &W::RequestInterstitialVideoADRestartLevel);
-    t.method("ShowInterstitialVideoADRestartLevel", &W::ShowInterstitialVideoADRestartLevel);
-    t.method("RequestInterstitialVideoADMainMenu", &W::RequestInterstitialVideoADMainMenu);
-    t.method("ShowInterstitialVideoADMainMenu", &W::ShowInterstitialVideoADMainMenu);
-    t.routine("LoadAsynchronously", &W::LoadAsynchronously);
+    FPS_FIELD(t, PassedTimeText);
+    FPS_FIELD(t, PassedTimeObj);
+    FPS_FIELD(t, FinishedTime);
+    FPS_FIELD(t, MinuteFinished);
+    FPS_FIELD(t, SecondsFinished);
+    FPS_FIELD(t, CanReward1Star);
+    FPS_FIELD(t, CanReward2Star);
+    FPS_FIELD(t, CanReward3Star);
+    FPS_FIELD(t, OneStarObj);
+    FPS_FIELD(t, TwoStarObj);
+    FPS_FIELD(t, ThreeStarObj);
+    FPS_FIELD(t, GainCoinsText);
+    FPS_FIELD(t, OneStarCoinsAmount);
+    FPS_FIELD(t, TwoStarCoinsAmount);
+    FPS_FIELD(t, ThreeStarCoinsAmount);
+    FPS_FIELD(t, ThreeStarLessThan);
+    FPS_FIELD(t, TwoStarLessThan);
+    FPS_FIELD(t, TwoStarMoreThan);
+    FPS_FIELD(t, OneStarMoreThan);
+    FPS_FIELD(t, XPGainText);
+    FPS_FIELD(t, OneStarXP);
+    FPS_FIELD(t, TwoStarXP);
+    FPS_FIELD(t, ThreeStarXP);
+    FPS_FIELD(t, PlayerLevelNumber);
+    FPS_FIELD(t, PlayerLevelXPNumber);
+    FPS_FIELD(t, PlayerLevelText);
+    FPS_FIELD(t, PlayerLevelBar);
+    FPS_FIELD(t, LoadingScreen);
+    FPS_FIELD(t, HeadShotNumbersText);
+    FPS_FIELD(t, FirstLevelNew);
+    FPS_FIELD(t, SecondLevel);
+    FPS_FIELD(t, ThirdLevel);
+    FPS_FIELD(t, FourthLevel);
+    FPS_FIELD(t, FifthLevel);
+    FPS_FIELD(t, WinOneStar);
+    FPS_FIELD(t, WinTwoStar);
+    FPS_FIELD(t, WinThreeStar);
+    FPS_FIELD(t, FirstLevelNewStarsNumber);
+    FPS_FIELD(t, FirstLevelNewHeadShotNumbers);
+    FPS_FIELD(t, SecondLevelStarsNumber);
+    FPS_FIELD(t, SecondLevelStarFinishTime);
+    FPS_FIELD(t, TankHealthManagerObj);
+    FPS_FIELD(t, ThirdLevelStarsNumber);
+    FPS_FIELD(t, ThirdLevelHeadShotNumbers);
+    FPS_FIELD(t, FifthLevelStarsNumber);
+    FPS_FIELD(t, FifthLevelHeadShotNumbers);
+    FPS_FIELD(t, FifthLevelStarFinishTime);
+    FPS_FIELD(t, DoForOnceFirstLevelNew);
+    FPS_FIELD(t, DoForOnceSecondLevel);
+    FPS_FIELD(t, DoForOnceThirdLevel);
+    FPS_FIELD(t, DoForOnceFifthLevel);
+    FPS_FIELD(t, DoForOnceFourthLevel);
+    FPS_FIELD(t, EndLoseManager);
+    FPS_FIELD(t, _responseId);
+    FPS_METHOD(t, RestartMission);
+    FPS_METHOD(t, MainMenuButton);
+    FPS_METHOD(t, LoadLevel);
+    FPS_METHOD(t, OneStarWin);
+    FPS_METHOD(t, TwoStarWin);
+    FPS_METHOD(t, ThreeStarWin);
+    FPS_METHOD(t, RequestInterstitialVideoADRestartLevel);
+    FPS_METHOD(t, ShowInterstitialVideoADRestartLevel);
+    FPS_METHOD(t, RequestInterstitialVideoADMainMenu);
+    FPS_METHOD(t, ShowInterstitialVideoADMainMenu);
+    FPS_ROUTINE(t, LoadAsynchronously);
 }
 FPS_REGISTER_COMPONENT(EndWinMenu)
 

@@ -7,7 +7,7 @@
 // flow.
 
 #include "platform/core/core.h"
-#include "platform/services/settings.h"
+#include "platform/services/secret_text.h"
 #include "progress/interstitial_ad_flow.h"
 
 #include <string>

@@ -57,11 +57,11 @@ void FirstIntroductionManager::play_type_sound() {
 }
 
 void FirstIntroductionManager::reflect(TypeBuilder<FirstIntroductionManager>& t) {
-    t.field("MissionNameString", &FirstIntroductionManager::MissionNameString);
-    t.field("DateString", &FirstIntroductionManager::DateString);
-    t.field("MissionNameText", &FirstIntroductionManager::MissionNameText);
-    t.field("DateText", &FirstIntroductionManager::DateText);
-    t.field("FirstIntroductionObj", &FirstIntroductionManager::FirstIntroductionObj);
+    FPS_FIELD(t, MissionNameString);
+    FPS_FIELD(t, DateString);
+    FPS_FIELD(t, MissionNameText);
+    FPS_FIELD(t, DateText);
+    FPS_FIELD(t, FirstIntroductionObj);
 }
 FPS_REGISTER_COMPONENT(FirstIntroductionManager)
 

@@ -39,12 +39,12 @@ void HeartsBuy::Buy10Heart() {
 }
 
 void HeartsBuy::reflect(TypeBuilder<HeartsBuy>& t) {
-    t.field("HeartsNumberText", &HeartsBuy::HeartsNumberText);
-    t.field("NoEnoughCoinsPage", &HeartsBuy::NoEnoughCoinsPage);
-    t.method("Buy1Heart", &HeartsBuy::Buy1Heart);
-    t.method("Buy2Heart", &HeartsBuy::Buy2Heart);
-    t.method("Buy5Heart", &HeartsBuy::Buy5Heart);
-    t.method("Buy10Heart", &HeartsBuy::Buy10Heart);
+    FPS_FIELD(t, HeartsNumberText);
+    FPS_FIELD(t, NoEnoughCoinsPage);
+    FPS_METHOD(t, Buy1Heart);
+    FPS_METHOD(t, Buy2Heart);
+    FPS_METHOD(t, Buy5Heart);
+    FPS_METHOD(t, Buy10Heart);
 }
 FPS_REGISTER_COMPONENT(HeartsBuy)
 

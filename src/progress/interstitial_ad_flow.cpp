@@ -3,6 +3,7 @@
 #include "platform/services/ads.h"
 #include "platform/services/analytics.h"
 #include "platform/services/prefs.h"
+#include "platform/services/settings.h"
 
 namespace fps {
 

@@ -22,7 +22,7 @@
 // lines is shown by its setting's name).
 
 #include "platform/core/core.h"
-#include "platform/services/settings.h"
+#include "platform/services/secret_text.h"
 
 #include <functional>
 #include <string>

@@ -78,20 +78,20 @@ void Menutest::SetFullscreen(bool isFullscreen) {
 }
 
 void Menutest::reflect(TypeBuilder<Menutest>& t) {
-    t.field("AntiAliasing0", &Menutest::AntiAliasing0);
-    t.field("PostPro", &Menutest::PostPro);
-    t.field("LensFlare", &Menutest::LensFlare);
-    t.field("Back", &Menutest::Back);
-    t.field("PauseMenu", &Menutest::PauseMenu);
-    t.field("PostProObj", &Menutest::PostProObj);
-    t.field("LensFlareObj", &Menutest::LensFlareObj);
-    t.field("resolutionToggles", &Menutest::resolutionToggles);
-    t.field("screenWidths", &Menutest::screenWidths);
-    t.field("activeScreenResIndex", &Menutest::activeScreenResIndex);
-    t.field("deltaTime", &Menutest::deltaTime);
-    t.method("OnGUI", &Menutest::OnGUI);
-    t.method("SetScreenResolution", &Menutest::SetScreenResolution);
-    t.method("SetFullscreen", &Menutest::SetFullscreen);
+    FPS_FIELD(t, AntiAliasing0);
+    FPS_FIELD(t, PostPro);
+    FPS_FIELD(t, LensFlare);
+    FPS_FIELD(t, Back);
+    FPS_FIELD(t, PauseMenu);
+    FPS_FIELD(t, PostProObj);
+    FPS_FIELD(t, LensFlareObj);
+    FPS_FIELD(t, resolutionToggles);
+    FPS_FIELD(t, screenWidths);
+    FPS_FIELD(t, activeScreenResIndex);
+    FPS_FIELD(t, deltaTime);
+    FPS_METHOD(t, OnGUI);
+    FPS_METHOD(t, SetScreenResolution);
+    FPS_METHOD(t, SetFullscreen);
 }
 FPS_REGISTER_COMPONENT(Menutest)
 

@@ -5,6 +5,8 @@
 #include "platform/packages/first_person_controller.h"
 #include "platform/physics/physics.h"
 
+#include <fmt/format.h>
+
 namespace fps {
 
 void PlayerFootStepSound::on_trigger_stay(Collider& other) {
@@ -24,9 +26,9 @@ void PlayerFootStepSound::on_trigger_stay(Collider& other) {
 }
 
 void PlayerFootStepSound::reflect(TypeBuilder<PlayerFootStepSound>& t) {
-    t.field("Player", &PlayerFootStepSound::Player);
-    t.field("FootStepSound1", &PlayerFootStepSound::FootStepSound1);
-    t.field("FootStepSound2", &PlayerFootStepSound::FootStepSound2);
+    FPS_FIELD(t, Player);
+    FPS_FIELD(t, FootStepSound1);
+    FPS_FIELD(t, FootStepSound2);
 }
 FPS_REGISTER_COMPONENT(PlayerFootStepSound)
 

@@ -10,6 +10,7 @@
 #include "progress/player_profile.h"
 #include "progress/time_passed.h"
 
+#include <fmt/format.h>
 #include <cmath>
 
 namespace fps {

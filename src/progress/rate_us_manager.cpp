@@ -72,22 +72,22 @@ void RateUsManager::RateUsInStore() {
 }
 
 void RateUsManager::reflect(TypeBuilder<RateUsManager>& t) {
-    t.field("RateUsPage", &R::RateUsPage);
-    t.field("RateUsPageAuto", &R::RateUsPageAuto);
-    t.field("MainMenuMainButtons", &R::MainMenuMainButtons);
-    t.field("ProfileButton", &R::ProfileButton);
-    t.field("AchievementButton", &R::AchievementButton);
-    t.field("ExtraHeartButton", &R::ExtraHeartButton);
-    t.field("RateUsButton", &R::RateUsButton);
-    t.field("AboutUsButton", &R::AboutUsButton);
-    t.field("WatchAdButton", &R::WatchAdButton);
-    t.field("CurrentCoinsButton", &R::CurrentCoinsButton);
-    t.method("OpenRateUsPage", &R::OpenRateUsPage);
-    t.method("CloseRateUsPage", &R::CloseRateUsPage);
-    t.method("DontShowAgainRateUsPage", &R::DontShowAgainRateUsPage);
-    t.method("RateUsInStore", &R::RateUsInStore);
-    t.routine("Wait", &R::Wait);
-    t.routine("Wait2", &R::Wait2);
+    FPS_FIELD(t, RateUsPage);
+    FPS_FIELD(t, RateUsPageAuto);
+    FPS_FIELD(t, MainMenuMainButtons);
+    FPS_FIELD(t, ProfileButton);
+    FPS_FIELD(t, AchievementButton);
+    FPS_FIELD(t, ExtraHeartButton);
+    FPS_FIELD(t, RateUsButton);
+    FPS_FIELD(t, AboutUsButton);
+    FPS_FIELD(t, WatchAdButton);
+    FPS_FIELD(t, CurrentCoinsButton);
+    FPS_METHOD(t, OpenRateUsPage);
+    FPS_METHOD(t, CloseRateUsPage);
+    FPS_METHOD(t, DontShowAgainRateUsPage);
+    FPS_METHOD(t, RateUsInStore);
+    FPS_ROUTINE(t, Wait);
+    FPS_ROUTINE(t, Wait2);
 }
 FPS_REGISTER_COMPONENT(RateUsManager)
 

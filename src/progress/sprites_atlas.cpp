@@ -3,6 +3,8 @@
 #include "platform/core/missing_ref.h"
 #include "platform/ui/ui.h"
 
+#include <fmt/format.h>
+
 namespace fps {
 
 void SpritesAtlas::awake() {
@@ -21,8 +23,8 @@ void SpritesAtlas::awake() {
 }
 
 void SpritesAtlas::reflect(TypeBuilder<SpritesAtlas>& t) {
-    t.field("Atlas", &SpritesAtlas::Atlas);
-    t.field("Atlas_Name", &SpritesAtlas::Atlas_Name);
+    FPS_FIELD(t, Atlas);
+    FPS_FIELD(t, Atlas_Name);
 }
 FPS_REGISTER_COMPONENT(SpritesAtlas)
 

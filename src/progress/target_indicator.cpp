@@ -115,16 +115,15 @@ Vec3 TargetIndicator::rotationOutOfSightTargetindicator(Vec3 p) const {
 }
 
 void TargetIndicator::reflect(TypeBuilder<TargetIndicator>& t) {
-    using T = TargetIndicator;
-    t.field("TargetIndicatorImage", &T::TargetIndicatorImage);
-    t.field("OffScreenTargetIndicator", &T::OffScreenTargetIndicator);
-    t.field("OutOfSightOffset", &T::OutOfSightOffset);
-    t.field("target", &T::target);
-    t.field("mainCamera", &T::mainCamera);
-    t.field("canvasRect", &T::canvasRect);
-    t.field("rectTransform", &T::rectTransform);
-    t.method("UpdateTargetIndicator", &T::UpdateTargetIndicator);
-    t.method("SetIndicatorPosition", &T::SetIndicatorPosition);
+    FPS_FIELD(t, TargetIndicatorImage);
+    FPS_FIELD(t, OffScreenTargetIndicator);
+    FPS_FIELD(t, OutOfSightOffset);
+    FPS_FIELD(t, target);
+    FPS_FIELD(t, mainCamera);
+    FPS_FIELD(t, canvasRect);
+    FPS_FIELD(t, rectTransform);
+    FPS_METHOD(t, UpdateTargetIndicator);
+    FPS_METHOD(t, SetIndicatorPosition);
 }
 FPS_REGISTER_COMPONENT(TargetIndicator)
 

@@ -23,8 +23,8 @@ void TargetIndicatorObject::FindTargetIndicator() {
 }
 
 void TargetIndicatorObject::reflect(TypeBuilder<TargetIndicatorObject>& t) {
-    t.field("CurrentSpawnIndicatorNumber", &TargetIndicatorObject::CurrentSpawnIndicatorNumber);
-    t.method("FindTargetIndicator", &TargetIndicatorObject::FindTargetIndicator);
+    FPS_FIELD(t, CurrentSpawnIndicatorNumber);
+    FPS_METHOD(t, FindTargetIndicator);
 }
 FPS_REGISTER_COMPONENT(TargetIndicatorObject)
 

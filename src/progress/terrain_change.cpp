@@ -16,9 +16,9 @@ void TerrainChange::update() {
 }
 
 void TerrainChange::reflect(TypeBuilder<TerrainChange>& t) {
-    t.field("Terrain1", &TerrainChange::Terrain1);
-    t.field("Terrain2", &TerrainChange::Terrain2);
-    t.field("TerrainChangeToggle", &TerrainChange::TerrainChangeToggle);
+    FPS_FIELD(t, Terrain1);
+    FPS_FIELD(t, Terrain2);
+    FPS_FIELD(t, TerrainChangeToggle);
 }
 FPS_REGISTER_COMPONENT(TerrainChange)
 

@@ -14,9 +14,9 @@ void TimePassed::update() {
 }
 
 void TimePassed::reflect(TypeBuilder<TimePassed>& t) {
-    t.field("CurrentTime", &TimePassed::CurrentTime);
-    t.field("HeadShotsNumber", &TimePassed::HeadShotsNumber);
-    t.field("GameinRun", &TimePassed::GameinRun);
+    FPS_FIELD(t, CurrentTime);
+    FPS_FIELD(t, HeadShotsNumber);
+    FPS_FIELD(t, GameinRun);
 }
 FPS_REGISTER_COMPONENT(TimePassed)
 

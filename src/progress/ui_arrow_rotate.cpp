@@ -24,10 +24,10 @@ void UIArrowRotate::fixed_update() {
 }
 
 void UIArrowRotate::reflect(TypeBuilder<UIArrowRotate>& t) {
-    t.field("Enemy", &UIArrowRotate::Enemy);
-    t.field("Player", &UIArrowRotate::Player);
-    t.field("Arrow", &UIArrowRotate::Arrow);
-    t.field("DistanceZ", &UIArrowRotate::DistanceZ);
+    FPS_FIELD(t, Enemy);
+    FPS_FIELD(t, Player);
+    FPS_FIELD(t, Arrow);
+    FPS_FIELD(t, DistanceZ);
 }
 FPS_REGISTER_COMPONENT(UIArrowRotate)
 

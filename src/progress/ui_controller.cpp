@@ -68,19 +68,18 @@ UIController* find_indicator_registry(const Component& from) {
 }
 
 void UIController::reflect(TypeBuilder<UIController>& t) {
-    using U = UIController;
-    t.field("canvas", &U::canvas);
-    t.field("MainCamera", &U::MainCamera);
-    t.field("ArrowIndicatorsParent", &U::ArrowIndicatorsParent);
-    t.field("TargetIndicatorPrefab", &U::TargetIndicatorPrefab);
-    t.field("TargetIndicatorPrefab2", &U::TargetIndicatorPrefab2);
-    t.field("TargetIndicatorPrefab3", &U::TargetIndicatorPrefab3);
-    t.field("TargetIndicatorPrefab4", &U::TargetIndicatorPrefab4);
-    t.field("TargetIndicatorPrefab5", &U::TargetIndicatorPrefab5);
-    t.field("TargetIndicatorPrefab6", &U::TargetIndicatorPrefab6);
-    t.field("TargetIndicatorPrefab7", &U::TargetIndicatorPrefab7);
-    t.field("TargetIndicatorPrefab8", &U::TargetIndicatorPrefab8);
-    t.field("targetIndicators", &U::targetIndicators);
+    FPS_FIELD(t, canvas);
+    FPS_FIELD(t, MainCamera);
+    FPS_FIELD(t, ArrowIndicatorsParent);
+    FPS_FIELD(t, TargetIndicatorPrefab);
+    FPS_FIELD(t, TargetIndicatorPrefab2);
+    FPS_FIELD(t, TargetIndicatorPrefab3);
+    FPS_FIELD(t, TargetIndicatorPrefab4);
+    FPS_FIELD(t, TargetIndicatorPrefab5);
+    FPS_FIELD(t, TargetIndicatorPrefab6);
+    FPS_FIELD(t, TargetIndicatorPrefab7);
+    FPS_FIELD(t, TargetIndicatorPrefab8);
+    FPS_FIELD(t, targetIndicators);
 }
 FPS_REGISTER_COMPONENT(UIController)
 

@@ -11,24 +11,23 @@ void ZombieFirstLevelSceneManager::on_enable() {
 }
 
 void ZombieFirstLevelSceneManager::reflect(TypeBuilder<ZombieFirstLevelSceneManager>& t) {
-    using Z = ZombieFirstLevelSceneManager;
-    t.field("WaveNumber", &Z::WaveNumber);
-    t.field("killedUnitsNumber", &Z::killedUnitsNumber);
-    t.field("LastWaveHasFinished", &Z::LastWaveHasFinished);
-    t.field("TimeTillNextWave", &Z::TimeTillNextWave);
-    t.field("CanCalculateTimeRemain", &Z::CanCalculateTimeRemain);
-    t.field("KilledZombiesNumber", &Z::KilledZombiesNumber);
-    t.field("HeadShotKilledZombiesNumber", &Z::HeadShotKilledZombiesNumber);
-    t.field("DestroyedDronesNumber", &Z::DestroyedDronesNumber);
-    t.field("MoneyAmount", &Z::MoneyAmount);
-    t.field("PlayerHealthAmount", &Z::PlayerHealthAmount);
-    t.field("BulletDamageAmount", &Z::BulletDamageAmount);
-    t.field("ShieldAmount", &Z::ShieldAmount);
-    t.field("GrenadeDamageAmount", &Z::GrenadeDamageAmount);
-    t.field("EnergyAmount", &Z::EnergyAmount);
-    t.field("Max_EnergyAmount", &Z::Max_EnergyAmount);
-    t.field("AmmoIsFull", &Z::AmmoIsFull);
-    t.field("TimeTillNextZombieShopItemClaim", &Z::TimeTillNextZombieShopItemClaim);
+    FPS_FIELD(t, WaveNumber);
+    FPS_FIELD(t, killedUnitsNumber);
+    FPS_FIELD(t, LastWaveHasFinished);
+    FPS_FIELD(t, TimeTillNextWave);
+    FPS_FIELD(t, CanCalculateTimeRemain);
+    FPS_FIELD(t, KilledZombiesNumber);
+    FPS_FIELD(t, HeadShotKilledZombiesNumber);
+    FPS_FIELD(t, DestroyedDronesNumber);
+    FPS_FIELD(t, MoneyAmount);
+    FPS_FIELD(t, PlayerHealthAmount);
+    FPS_FIELD(t, BulletDamageAmount);
+    FPS_FIELD(t, ShieldAmount);
+    FPS_FIELD(t, GrenadeDamageAmount);
+    FPS_FIELD(t, EnergyAmount);
+    FPS_FIELD(t, Max_EnergyAmount);
+    FPS_FIELD(t, AmmoIsFull);
+    FPS_FIELD(t, TimeTillNextZombieShopItemClaim);
 }
 FPS_REGISTER_COMPONENT(ZombieFirstLevelSceneManager)
 

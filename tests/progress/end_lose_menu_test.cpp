@@ -7,6 +7,7 @@
 #include "platform/data/scene_loader.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_state.h"
+#include "platform/services/settings.h"
 #include "platform/ui/ui.h"
 #include "progress/end_lose_menu.h"
 #include "progress/player_profile.h"

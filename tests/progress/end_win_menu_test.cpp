@@ -10,6 +10,8 @@
 #include "progress/player_profile.h"
 #include "progress/time_passed.h"
 
+#include <fmt/format.h>
+
 namespace fps::test {
 namespace {
 

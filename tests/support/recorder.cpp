@@ -8,7 +8,7 @@ std::vector<std::string>& journal() {
 }
 
 void Recorder::reflect(TypeBuilder<Recorder>& t) {
-    t.field("label", &Recorder::label);
+    FPS_FIELD(t, label);
 }
 FPS_REGISTER_COMPONENT(Recorder)
 

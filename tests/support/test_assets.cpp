@@ -63,8 +63,8 @@ void expect_field_round_trip(Scene& scene, const char* type_name, const char* fi
     SceneFieldReader reader(scene);
     std::string error;
     const Json in = Json::parse(json);
-    ASSERT_TRUE(field->access->from_json(instance, in, reader, error)) << error;
-    const Json out = field->access->to_json(instance, FieldWriter());
+    ASSERT_TRUE(field_from_json(*field, instance, in, reader, error)) << error;
+    const Json out = field_to_json(*field, instance, FieldWriter());
     EXPECT_EQ(out, in) << out.dump();
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/core/core.h"
 #include "platform/data/assets.h"
+#include "platform/data/field_codec.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 namespace fps {
 
 void FifthLevelEnemyAI::reflect(TypeBuilder<FifthLevelEnemyAI>& t) {
-    t.field("EnemyHealth", &FifthLevelEnemyAI::EnemyHealth);
+    FPS_FIELD(t, EnemyHealth);
 }
 FPS_REGISTER_COMPONENT(FifthLevelEnemyAI)
 

@@ -3,8 +3,8 @@
 namespace fps {
 
 void FifthLevelGeroganFriend::reflect(TypeBuilder<FifthLevelGeroganFriend>& t) {
-    t.field("FriendHealth", &FifthLevelGeroganFriend::FriendHealth);
-    t.field("DoForOnce", &FifthLevelGeroganFriend::DoForOnce);
+    FPS_FIELD(t, FriendHealth);
+    FPS_FIELD(t, DoForOnce);
 }
 FPS_REGISTER_COMPONENT(FifthLevelGeroganFriend)
 

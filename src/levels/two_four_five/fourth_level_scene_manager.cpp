@@ -40,13 +40,12 @@ Routine FourthLevelSceneManager::Wait7() {
 }
 
 void FourthLevelSceneManager::reflect(TypeBuilder<FourthLevelSceneManager>& t) {
-    using F = FourthLevelSceneManager;
-    t.field("CanHitEnemy", &F::CanHitEnemy);
-    t.field("CanHitEnemy2", &F::CanHitEnemy2);
-    t.field("EndLoseManager", &F::EndLoseManager);
-    t.field("BloodScreen", &F::BloodScreen);
-    t.field("BloodScreenHitAmount", &F::BloodScreenHitAmount);
-    t.routine("Wait7", &F::Wait7);
+    FPS_FIELD(t, CanHitEnemy);
+    FPS_FIELD(t, CanHitEnemy2);
+    FPS_FIELD(t, EndLoseManager);
+    FPS_FIELD(t, BloodScreen);
+    FPS_FIELD(t, BloodScreenHitAmount);
+    FPS_ROUTINE(t, Wait7);
 }
 FPS_REGISTER_COMPONENT(FourthLevelSceneManager)
 

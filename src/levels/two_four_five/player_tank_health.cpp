@@ -3,7 +3,7 @@
 namespace fps {
 
 void PlayerTankHealth::reflect(TypeBuilder<PlayerTankHealth>& t) {
-    t.field("Tank_Health", &PlayerTankHealth::Tank_Health);
+    FPS_FIELD(t, Tank_Health);
 }
 FPS_REGISTER_COMPONENT(PlayerTankHealth)
 

@@ -3,6 +3,9 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/data/json.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>

@@ -2,6 +2,9 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/data/field_codec.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -240,13 +243,27 @@ std::string AudioMixerGroupRef::name() const {
     return g ? g->name : std::string();
 }
 
-Json FieldCodec<AudioMixerGroupRef>::to_json(const AudioMixerGroupRef& v, const FieldWriter& w) {
+namespace {
+class MixerGroupCodec final : public CustomFieldCodec {
+public:
+    Json to_json(const void* value, const FieldWriter& w) const override;
+    bool from_json(const Json& j, void* value, FieldReader& r, std::string& e) const override;
+};
+}  // namespace
+
+const CustomFieldCodec* CustomValueType<AudioMixerGroupRef>::codec() {
+    static const MixerGroupCodec codec;
+    return &codec;
+}
+
+Json MixerGroupCodec::to_json(const void* value, const FieldWriter& w) const {
+    const auto& v = *static_cast<const AudioMixerGroupRef*>(value);
     if (!v) return nullptr;
     return w.asset_path(v.mixer.get()) + "#" + v.name();
 }
 
-bool FieldCodec<AudioMixerGroupRef>::from_json(const Json& j, AudioMixerGroupRef& v, FieldReader& r,
-                                               std::string& e) {
+bool MixerGroupCodec::from_json(const Json& j, void* value, FieldReader& r, std::string& e) const {
+    auto& v = *static_cast<AudioMixerGroupRef*>(value);
     if (j.is_null()) {
         v = {};
         return true;

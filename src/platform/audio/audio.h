@@ -99,13 +99,10 @@ struct AudioMixerGroupRef {
 };
 
 template <>
-struct FieldCodec<AudioMixerGroupRef> {
+struct CustomValueType<AudioMixerGroupRef> {
     static constexpr FieldKind kind = FieldKind::Asset;
-    static std::string type_name() { return "AudioMixerGroup"; }
-    static void copy(const AudioMixerGroupRef& s, AudioMixerGroupRef& d, const RefRemap&) { d = s; }
-    static bool equal(const AudioMixerGroupRef& a, const AudioMixerGroupRef& b) { return a == b; }
-    static Json to_json(const AudioMixerGroupRef& v, const FieldWriter& w);
-    static bool from_json(const Json& j, AudioMixerGroupRef& v, FieldReader& r, std::string& e);
+    static std::string name() { return "AudioMixerGroup"; }
+    static const CustomFieldCodec* codec();
 };
 
 // A sound emitter. Playback runs on real time (frame step 8), so it goes on at time scale 0.

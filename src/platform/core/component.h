@@ -1,16 +1,10 @@
 #pragma once
-// Components: the behaviour attached to objects.
+// Components: the behaviour attached to objects. A game component derives from Component,
+// overrides the lifecycle calls it needs, and registers its fields and by-name methods in its
+// .cpp with a static reflect(TypeBuilder<T>&) and FPS_REGISTER_COMPONENT(T).
 //
-// Lifecycle (all calls happen on the one game thread):
-// - awake(): once, when the object is first active in hierarchy. At scene build and in
-//   instantiate it runs after every object of the batch exists and all fields are set.
-// - on_enable() / on_disable(): every time the component becomes / stops being effectively
-//   enabled (enabled and object active in hierarchy), synchronously inside the call that caused it.
-// - start(): once per component life, in the next start phase after the component is first
-//   effectively enabled.
-// - update() / late_update() per frame, fixed_update() per fixed step, while effectively enabled.
-// - on_destroy(): once, when the destruction takes effect (end of frame), also for a component
-//   that never woke (an inactive template torn down with its scene): it must not rely on awake.
+// All calls happen on the one game thread. "Effectively enabled" means the component's own flag
+// is on and its object is active in hierarchy.
 
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
@@ -38,19 +32,41 @@ public:
     Component() = default;
     ~Component() override = default;
 
+    // Once, when the object is first active in hierarchy (also for a disabled component). At scene
+    // build and in instantiate it runs after every object of the batch exists and every field is
+    // set, before any on_enable of the batch; otherwise inside the call that activated the object.
     virtual void awake() {}
+    // Each time the component becomes effectively enabled, inside the call that caused it
+    // (set_active, set_enabled, add_component, instantiate); awake has run by then.
     virtual void on_enable() {}
+    // Each time the component stops being effectively enabled, inside the call that caused it; for
+    // a destruction, when it takes effect at the end of the frame, before on_destroy. Routines of
+    // an object that went inactive are already gone.
     virtual void on_disable() {}
+    // Once per component life, in the first start phase after the first on_enable: everything
+    // switched on in the same call or batch has had its awake and on_enable.
     virtual void start() {}
+    // Once per frame while effectively enabled, after the frame's fixed steps; start has run.
     virtual void update() {}
+    // Once per fixed step while effectively enabled, before that step's physics; start has run.
     virtual void fixed_update() {}
+    // Once per frame while effectively enabled, after update, routines, delayed calls, animators
+    // and agents have run for the frame.
     virtual void late_update() {}
+    // Once, when the destruction of the component or its object takes effect (end of frame or
+    // scene teardown), after on_disable; also for a component that never woke (an inactive
+    // template torn down with its scene), so it must not rely on awake. Routines and delayed
+    // calls of the component have already ended.
     virtual void on_destroy() {}
 
-    // Contact callbacks, after the physics step that found them.
+    // Contact callbacks: after the physics step that found the contact, to every component
+    // (enabled or not) of an active object that owns one side's collider, or its rigid body.
+    // A trigger pair reports enter once, stay every step it lasts, exit once it ends.
     virtual void on_trigger_enter(Collider& /*other*/) {}
     virtual void on_trigger_stay(Collider& /*other*/) {}
     virtual void on_trigger_exit(Collider& /*other*/) {}
+    // The same for solid contacts; `collision` holds the other collider, contact points and
+    // normals (none on exit) and the relative velocity.
     virtual void on_collision_enter(const Collision& /*collision*/) {}
     virtual void on_collision_stay(const Collision& /*collision*/) {}
     virtual void on_collision_exit(const Collision& /*collision*/) {}
@@ -112,6 +128,8 @@ private:
     int routine_count_ = 0;
 };
 
+namespace detail {
+// Which per-frame calls C overrides, so the scene lists only those.
 template <typename C>
 uint32_t component_hooks() {
     uint32_t h = 0;
@@ -120,6 +138,7 @@ uint32_t component_hooks() {
     if constexpr (!std::is_same_v<decltype(&C::late_update), void (Component::*)()>) h |= kHookLateUpdate;
     return h;
 }
+}  // namespace detail
 
 // Type information for C; registered types carry fields and methods, others only the basics.
 template <typename C>
@@ -131,12 +150,14 @@ const TypeInfo& type_info_for() {
         if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>)
             t.create = [] { return std::unique_ptr<Component>(new C()); };
         t.instance = [](Component* c) -> void* { return static_cast<C*>(c); };
-        t.hooks = component_hooks<C>();
+        t.hooks = detail::component_hooks<C>();
         return &t;
     }();
     return *info;
 }
 
+namespace detail {
+// Registers C under `name` with what its reflect adds; run by FPS_REGISTER_COMPONENT.
 template <typename C>
 bool register_component(const char* name) {
     TypeInfo& t = TypeRegistry::instance().slot(typeid(C));
@@ -148,9 +169,10 @@ bool register_component(const char* name) {
     TypeRegistry::instance().add_name(t);
     return true;
 }
+}  // namespace detail
 
 #define FPS_REGISTER_COMPONENT(Type)                                     \
     [[maybe_unused]] static const bool fps_registered_component_##Type = \
-        ::fps::register_component<Type>(#Type);
+        ::fps::detail::register_component<Type>(#Type);
 
 }  // namespace fps

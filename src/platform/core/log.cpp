@@ -1,5 +1,8 @@
 #include "platform/core/log.h"
 
+#include <fmt/args.h>
+#include <fmt/format.h>
+
 #include <cstdio>
 
 namespace fps {
@@ -105,6 +108,51 @@ int LogCapture::count(std::string_view needle) const {
     for (const auto& l : lines_)
         if (l.text.find(needle) != std::string::npos) ++n;
     return n;
+}
+
+// ---- formatting ------------------------------------------------------------------------------
+
+std::string format_log_text(std::string_view format, const LogArg* args, size_t count) {
+    fmt::dynamic_format_arg_store<fmt::format_context> store;
+    for (size_t k = 0; k < count; ++k) {
+        const LogArg& a = args[k];
+        switch (a.kind) {
+            case LogArg::Kind::None:
+                break;
+            case LogArg::Kind::Bool:
+                store.push_back(a.b);
+                break;
+            case LogArg::Kind::Char:
+                store.push_back(a.c);
+                break;
+            case LogArg::Kind::Int:
+                store.push_back(a.i);
+                break;
+            case LogArg::Kind::UInt:
+                store.push_back(a.u);
+                break;
+            case LogArg::Kind::Float:
+                store.push_back(a.f);
+                break;
+            case LogArg::Kind::Double:
+                store.push_back(a.d);
+                break;
+            case LogArg::Kind::Text:
+                store.push_back(a.text);
+                break;
+            case LogArg::Kind::OwnedText:
+                store.push_back(std::string_view(a.owned));
+                break;
+            case LogArg::Kind::Pointer:
+                store.push_back(a.p);
+                break;
+        }
+    }
+    try {
+        return fmt::vformat(format, store);
+    } catch (const fmt::format_error& e) {
+        return std::string(format) + " [bad format: " + e.what() + "]";
+    }
 }
 
 }  // namespace fps

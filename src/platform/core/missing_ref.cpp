@@ -3,6 +3,7 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 
+#include <fmt/format.h>
 #include <set>
 #include <string>
 #include <utility>

@@ -271,7 +271,7 @@ void copy_fields(const Component& src, Component& dst, const RefRemap& remap) {
     const TypeInfo& t = src.type_info();
     const void* s = t.instance(const_cast<Component*>(&src));
     void* d = t.instance(&dst);
-    for (const auto& f : t.fields) f.access->copy(s, d, remap);
+    for (const auto& f : t.fields) f.copy(s, d, remap);
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "platform/data/assets.h"
 
 #include "platform/core/log.h"
+#include "platform/data/json.h"
 #include "platform/data/text_position.h"
 
 #include <fstream>

@@ -12,7 +12,7 @@
 // where the parser reads the JSON object and returns the asset or null with an error text.
 
 #include "platform/data/asset.h"
-#include "platform/data/reflection.h"
+#include "platform/data/json_fwd.h"
 
 #include <filesystem>
 #include <functional>

@@ -3,6 +3,7 @@
 #include "platform/core/layers.h"
 #include "platform/core/log.h"
 #include "platform/data/assets.h"
+#include "platform/data/json.h"
 
 #include <cmath>
 #include <fstream>

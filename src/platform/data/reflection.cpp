@@ -4,9 +4,10 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 
+#include <fmt/format.h>
+
 #include <cxxabi.h>
 
-#include <cmath>
 #include <cstdlib>
 
 namespace fps {
@@ -58,155 +59,65 @@ std::string_view field_kind_name(FieldKind kind) {
     return "?";
 }
 
-std::string json_type_name(const Json& j) {
-    if (j.is_string()) return "\"" + j.get<std::string>() + "\"";
-    if (j.is_boolean()) return j.get<bool>() ? "true" : "false";
-    if (j.is_number()) return j.dump();
-    if (j.is_null()) return "null";
-    if (j.is_array()) return "a list";
-    if (j.is_object()) return "an object";
-    return j.type_name();
-}
-
-std::string FieldWriter::object_path(const GameObject* obj) const {
-    return obj ? obj->path() : "";
-}
-std::string FieldWriter::asset_path(const Asset* asset) const {
-    return asset ? asset->path : "";
-}
-
-// ---- plain codecs ---------------------------------------------------------------------------------
-
-bool FieldCodec<bool>::from_json(const Json& j, bool& v, FieldReader&, std::string& e) {
-    if (!j.is_boolean()) {
-        e = "expected true or false, got " + json_type_name(j);
-        return false;
-    }
-    v = j.get<bool>();
-    return true;
-}
-
-bool FieldCodec<int>::from_json(const Json& j, int& v, FieldReader&, std::string& e) {
-    if (j.is_number_integer()) {
-        auto x = j.get<int64_t>();
-        if (x < INT32_MIN || x > INT32_MAX) {
-            e = "integer " + j.dump() + " is out of range";
-            return false;
-        }
-        v = static_cast<int>(x);
-        return true;
-    }
-    if (j.is_number_float()) {
-        double d = j.get<double>();
-        if (std::floor(d) == d && d >= INT32_MIN && d <= INT32_MAX) {
-            v = static_cast<int>(d);
-            return true;
-        }
-    }
-    e = "expected an integer, got " + json_type_name(j);
-    return false;
-}
+// ---- value types built once ----------------------------------------------------------------------
 
 namespace {
-enum class FloatRead { Ok, NotANumber, NotFinite };
-
-// A JSON number as a float; nothing is written unless it reads.
-FloatRead read_float(const Json& j, float& out) {
-    if (!j.is_number()) return FloatRead::NotANumber;
-    double d = j.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > 3.4e38) return FloatRead::NotFinite;
-    out = static_cast<float>(d);
-    return FloatRead::Ok;
+template <typename T>
+const ValueType& plain_type(FieldKind kind, std::string (*name)()) {
+    static const ValueType t = detail::plain_value_type<T>(kind, name);
+    return t;
 }
 }  // namespace
 
-bool FieldCodec<float>::from_json(const Json& j, float& v, FieldReader&, std::string& e) {
-    switch (read_float(j, v)) {
-        case FloatRead::Ok:
-            return true;
-        case FloatRead::NotANumber:
-            e = "expected a number, got " + json_type_name(j);
-            break;
-        case FloatRead::NotFinite:
-            e = "number " + j.dump() + " is not a finite float";
-            break;
-    }
-    return false;
+template <>
+const ValueType& value_type_of<bool>() {
+    return plain_type<bool>(FieldKind::Bool, [] { return std::string("bool"); });
 }
-
-bool FieldCodec<std::string>::from_json(const Json& j, std::string& v, FieldReader&, std::string& e) {
-    if (!j.is_string()) {
-        e = "expected a text, got " + json_type_name(j);
-        return false;
-    }
-    v = j.get<std::string>();
-    return true;
+template <>
+const ValueType& value_type_of<int>() {
+    return plain_type<int>(FieldKind::Int, [] { return std::string("int"); });
 }
-
-namespace {
-bool read_floats(const Json& j, float* out, size_t min_n, size_t max_n, std::string& e, const char* what) {
-    if (!j.is_array() || j.size() < min_n || j.size() > max_n) {
-        e = fmt::format("expected {} as a list of {} numbers, got {}", what,
-                        min_n == max_n ? std::to_string(min_n) : fmt::format("{} or {}", min_n, max_n),
-                        json_type_name(j));
-        return false;
-    }
-    for (size_t i = 0; i < j.size(); ++i) {
-        switch (read_float(j[i], out[i])) {
-            case FloatRead::Ok:
-                break;
-            case FloatRead::NotANumber:
-                e = fmt::format("expected {}: element {} is {}", what, i, json_type_name(j[i]));
-                return false;
-            case FloatRead::NotFinite:
-                e = fmt::format("expected {}: element {} is not a finite float", what, i);
-                return false;
-        }
-    }
-    return true;
+template <>
+const ValueType& value_type_of<float>() {
+    return plain_type<float>(FieldKind::Float, [] { return std::string("float"); });
 }
-}  // namespace
-
-bool FieldCodec<Vec2>::from_json(const Json& j, Vec2& v, FieldReader&, std::string& e) {
-    float f[2];
-    if (!read_floats(j, f, 2, 2, e, "a 2-vector")) return false;
-    v = Vec2(f[0], f[1]);
-    return true;
+template <>
+const ValueType& value_type_of<std::string>() {
+    return plain_type<std::string>(FieldKind::Text, [] { return std::string("string"); });
 }
-bool FieldCodec<Vec3>::from_json(const Json& j, Vec3& v, FieldReader&, std::string& e) {
-    float f[3];
-    if (!read_floats(j, f, 3, 3, e, "a 3-vector")) return false;
-    v = Vec3(f[0], f[1], f[2]);
-    return true;
+template <>
+const ValueType& value_type_of<Vec2>() {
+    return plain_type<Vec2>(FieldKind::Vec2, [] { return std::string("Vec2"); });
 }
-bool FieldCodec<Vec4>::from_json(const Json& j, Vec4& v, FieldReader&, std::string& e) {
-    float f[4];
-    if (!read_floats(j, f, 4, 4, e, "a 4-vector")) return false;
-    v = Vec4(f[0], f[1], f[2], f[3]);
-    return true;
+template <>
+const ValueType& value_type_of<Vec3>() {
+    return plain_type<Vec3>(FieldKind::Vec3, [] { return std::string("Vec3"); });
 }
-bool FieldCodec<Quat>::from_json(const Json& j, Quat& v, FieldReader&, std::string& e) {
-    float f[4] = {0, 0, 0, 1};
-    if (!read_floats(j, f, 3, 4, e, "a rotation (Euler degrees [x, y, z] or quaternion [x, y, z, w])"))
-        return false;
-    if (j.size() == 3) {
-        v = euler_to_quat(Vec3(f[0], f[1], f[2]));
-        return true;
-    }
-    Quat q(f[3], f[0], f[1], f[2]);
-    float len = glm::length(q);
-    if (len < 1e-6f) {
-        e = "quaternion has zero length";
-        return false;
-    }
-    v = q / len;
-    return true;
+template <>
+const ValueType& value_type_of<Vec4>() {
+    return plain_type<Vec4>(FieldKind::Vec4, [] { return std::string("Vec4"); });
 }
-bool FieldCodec<Color>::from_json(const Json& j, Color& v, FieldReader&, std::string& e) {
-    float f[4] = {0, 0, 0, 1};
-    if (!read_floats(j, f, 3, 4, e, "a colour [r, g, b] or [r, g, b, a]")) return false;
-    v = Color{f[0], f[1], f[2], f[3]};
-    return true;
+template <>
+const ValueType& value_type_of<Quat>() {
+    return plain_type<Quat>(FieldKind::Quat, [] { return std::string("Quat"); });
+}
+template <>
+const ValueType& value_type_of<Color>() {
+    return plain_type<Color>(FieldKind::Color, [] { return std::string("Color"); });
+}
+template <>
+const ValueType& value_type_of<Ref<GameObject>>() {
+    static const ValueType t = [] {
+        ValueType v = detail::plain_value_type<Ref<GameObject>>(
+            FieldKind::ObjectRef, [] { return std::string("Ref<GameObject>"); });
+        v.copy = [](const void* s, void* d, const RefRemap& remap) {
+            GameObject* target = static_cast<const Ref<GameObject>*>(s)->get();
+            *static_cast<Ref<GameObject>*>(d) =
+                target ? dynamic_cast<GameObject*>(remap.remap(target)) : nullptr;
+        };
+        return v;
+    }();
+    return t;
 }
 
 // ---- references -------------------------------------------------------------------------------------
@@ -222,81 +133,6 @@ std::string describe_component(const Component* c) {
 std::string component_type_name(const std::type_index& t) {
     if (const TypeInfo* info = TypeRegistry::instance().find(t)) return info->name;
     return demangle(t.name());
-}
-
-void FieldCodec<Ref<GameObject>>::copy(const Ref<GameObject>& s, Ref<GameObject>& d, const RefRemap& remap) {
-    GameObject* target = s.get();
-    d = target ? dynamic_cast<GameObject*>(remap.remap(target)) : nullptr;
-}
-
-Json FieldCodec<Ref<GameObject>>::to_json(const Ref<GameObject>& v, const FieldWriter& w) {
-    return object_ref_to_json(v.get(), w);
-}
-
-bool FieldCodec<Ref<GameObject>>::from_json(const Json& j, Ref<GameObject>& v, FieldReader& r,
-                                            std::string& e) {
-    GameObject* o = nullptr;
-    if (!object_ref_from_json(j, o, r, e)) return false;
-    v = o;
-    return true;
-}
-
-Json object_ref_to_json(const GameObject* obj, const FieldWriter& w) {
-    return obj ? Json(w.object_path(obj)) : Json(nullptr);
-}
-
-Json component_ref_to_json(const Component* c, const FieldWriter& w) {
-    if (!c) return nullptr;
-    return w.object_path(&c->game_object()) + "#" + c->type_name();
-}
-
-bool object_ref_from_json(const Json& j, GameObject*& out, FieldReader& r, std::string& e) {
-    if (j.is_null()) {
-        out = nullptr;
-        return true;
-    }
-    if (!j.is_string()) {
-        e = "expected an object path, got " + json_type_name(j);
-        return false;
-    }
-    out = r.resolve_object(j.get<std::string>(), e);
-    return out != nullptr;
-}
-
-bool component_ref_from_json(const Json& j, const std::type_index& type, Component*& out, FieldReader& r,
-                             std::string& e) {
-    if (j.is_null()) {
-        out = nullptr;
-        return true;
-    }
-    if (!j.is_string()) {
-        e = "expected \"object/path#Component\", got " + json_type_name(j);
-        return false;
-    }
-    out = r.resolve_component(j.get<std::string>(), type, e);
-    return out != nullptr;
-}
-
-bool struct_from_json(const std::vector<StructFieldInfo>& fields, const char* type, void* inst, const Json& j,
-                      FieldReader& r, std::string& e) {
-    if (!j.is_object()) {
-        e = std::string("expected a ") + type + " object, got " + json_type_name(j);
-        return false;
-    }
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const StructFieldInfo* f = nullptr;
-        for (const auto& x : fields)
-            if (x.name == it.key()) f = &x;
-        if (!f) {
-            e = std::string(type) + " has no field '" + it.key() + "'";
-            return false;
-        }
-        if (!f->access->from_json(inst, it.value(), r, e)) {
-            e = it.key() + ": " + e;
-            return false;
-        }
-    }
-    return true;
 }
 
 // ---- type registry -------------------------------------------------------------------------------------

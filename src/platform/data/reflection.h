@@ -6,28 +6,31 @@
 // A component class registers once, in its .cpp file:
 //
 //     void EndLoseMenu::reflect(TypeBuilder<EndLoseMenu>& t) {
-//         t.field("Player_Health", &EndLoseMenu::Player_Health);
-//         t.method("Restart", &EndLoseMenu::Restart);
-//         t.routine("ShowLosePage", &EndLoseMenu::ShowLosePage);
+//         FPS_FIELD(t, Player_Health);
+//         FPS_METHOD(t, Restart);
+//         FPS_ROUTINE(t, ShowLosePage);
+//         t.field("speed", &EndLoseMenu::speed_);  // a file name that differs from the member's
 //     }
 //     FPS_REGISTER_COMPONENT(EndLoseMenu)
 //
 // Plain structs used as field values (list entries and the like) have the same static
 // `reflect(StructBuilder<T>&)` and need no registration.
+//
+// Registration only describes the value types (ValueType); reading and writing them as JSON is
+// the business of platform/data/field_codec.h, which only loading and dumping code includes.
 
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 #include "platform/data/asset.h"
 
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
-
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <variant>
 #include <vector>
@@ -36,13 +39,11 @@ namespace fps {
 
 class Component;
 class GameObject;
-using Json = nlohmann::ordered_json;
+class CustomFieldCodec;
 
 // The one argument a method called by name may take.
 using MethodArg = std::variant<std::monostate, bool, int, float, std::string>;
 std::string method_arg_to_text(const MethodArg& arg);
-
-// ---- Contexts the field codecs work in -------------------------------------------------------
 
 // Maps references into a copied hierarchy: returns the copy of `e`, or `e` itself when `e` lies
 // outside the copied hierarchy.
@@ -55,26 +56,6 @@ public:
 class IdentityRemap final : public RefRemap {
 public:
     Entity* remap(Entity* e) const override { return e; }
-};
-
-// Turns references into text when fields are dumped.
-class FieldWriter {
-public:
-    virtual ~FieldWriter() = default;
-    virtual std::string object_path(const GameObject* obj) const;  // default: full path in its scene
-    virtual std::string asset_path(const Asset* asset) const;      // default: asset->path
-};
-
-// Resolves text back into references when fields are read from files. Each function returns
-// null and fills `error` when it cannot resolve.
-class FieldReader {
-public:
-    virtual ~FieldReader() = default;
-    virtual GameObject* resolve_object(const std::string& path, std::string& error) = 0;
-    virtual Component* resolve_component(const std::string& path, const std::type_index& type,
-                                         std::string& error) = 0;
-    virtual std::shared_ptr<Asset> load_asset(const std::string& path, std::string_view asset_type,
-                                              std::string& error) = 0;
 };
 
 enum class FieldKind {
@@ -96,292 +77,114 @@ enum class FieldKind {
 };
 std::string_view field_kind_name(FieldKind kind);
 
-// ---- Field codecs ------------------------------------------------------------------------------
-
-template <typename T, typename = void>
-struct FieldCodec;  // specialised below for every value type a field may have
-
 struct StructFieldInfo;
-template <typename T>
-const std::vector<StructFieldInfo>& struct_fields();
 
-// Type-erased access to one member of an instance (a component or a plain struct).
-class FieldAccess {
+// One value type a field may hold, type-erased: enough to copy and compare values, and for the
+// file code to walk them (list elements, struct members, the type a reference or asset must
+// have). Made once per type by value_type_of<T>(); the pointers a kind does not use are null.
+struct ValueType {
+    FieldKind kind = FieldKind::Bool;
+    std::string (*name)() = nullptr;  // "float", "Ref<GameObject>", "List<Sound>", ...
+    void (*copy)(const void* src, void* dst, const RefRemap& remap) = nullptr;
+    bool (*equal)(const void* a, const void* b) = nullptr;
+    void* (*clone)(const void* v) = nullptr;  // a heap copy, freed by destroy
+    void (*destroy)(void* v) = nullptr;
+    void (*assign)(void* dst, void* src) = nullptr;  // moves *src into *dst
+
+    // Enum: the value as its integer.
+    int (*get_int)(const void* v) = nullptr;
+    void (*set_int)(void* v, int i) = nullptr;
+
+    // ComponentRef: set_component refuses (returns false) a component that is not a ref_type.
+    std::type_index ref_type = typeid(void);
+    Component* (*get_component)(const void* v) = nullptr;
+    bool (*set_component)(void* v, Component* c) = nullptr;
+
+    // Asset: the asset type files name; set_asset refuses an asset of another type.
+    const char* asset_type = nullptr;
+    const Asset* (*get_asset)(const void* v) = nullptr;
+    bool (*set_asset)(void* v, const std::shared_ptr<Asset>& a) = nullptr;
+
+    // List: the element type; reset replaces the contents with n default elements.
+    const ValueType* element = nullptr;
+    size_t (*size)(const void* v) = nullptr;
+    void (*reset)(void* v, size_t n) = nullptr;
+    void* (*at)(void* v, size_t i) = nullptr;
+    const void* (*at_const)(const void* v, size_t i) = nullptr;
+
+    // Struct: its name in messages and its registered members.
+    const char* struct_name = nullptr;
+    const std::vector<StructFieldInfo>& (*members)() = nullptr;
+
+    // A type with a file form of its own (see CustomValueType).
+    const CustomFieldCodec* codec = nullptr;
+};
+
+// Reaches one member inside an instance (a component or a plain struct).
+class MemberRef {
 public:
-    virtual ~FieldAccess() = default;
-    virtual void copy(const void* src, void* dst, const RefRemap& remap) const = 0;
-    virtual Json to_json(const void* inst, const FieldWriter& w) const = 0;
-    // Returns false and fills `error` ("expected a number, got "abc"") on bad input; the field is
-    // left unchanged then.
-    virtual bool from_json(void* inst, const Json& j, FieldReader& r, std::string& error) const = 0;
-    // Equality of the current values (for round-trip tests).
-    virtual bool equal(const void* a, const void* b) const = 0;
+    virtual ~MemberRef() = default;
+    virtual void* at(void* inst) const = 0;
+    virtual const void* at(const void* inst) const = 0;
 };
 
 struct FieldInfo {
     std::string name;
-    FieldKind kind;
+    FieldKind kind = FieldKind::Bool;
     std::string value_type;  // "float", "Ref<GameObject>", "List<Sound>", ...
-    std::shared_ptr<FieldAccess> access;
+    const ValueType* type = nullptr;
+    std::shared_ptr<const MemberRef> member;
+
+    void* value(void* inst) const { return member->at(inst); }
+    const void* value(const void* inst) const { return member->at(inst); }
+    void copy(const void* src_inst, void* dst_inst, const RefRemap& remap) const {
+        type->copy(value(src_inst), value(dst_inst), remap);
+    }
+    // Equality of the current values (for round-trip tests).
+    bool equal(const void* a_inst, const void* b_inst) const {
+        return type->equal(value(a_inst), value(b_inst));
+    }
 };
 struct StructFieldInfo : FieldInfo {};
 
-namespace detail {
-template <typename Inst, typename Member>
-class MemberAccess final : public FieldAccess {
-public:
-    explicit MemberAccess(Member Inst::*m) : member_(m) {}
-    const Member& of(const void* p) const { return static_cast<const Inst*>(p)->*member_; }
-    Member& of(void* p) const { return static_cast<Inst*>(p)->*member_; }
-    void copy(const void* src, void* dst, const RefRemap& remap) const override {
-        FieldCodec<Member>::copy(of(src), of(dst), remap);
-    }
-    Json to_json(const void* inst, const FieldWriter& w) const override {
-        return FieldCodec<Member>::to_json(of(inst), w);
-    }
-    bool from_json(void* inst, const Json& j, FieldReader& r, std::string& error) const override {
-        Member value = of(inst);
-        if (!FieldCodec<Member>::from_json(j, value, r, error)) return false;
-        of(inst) = std::move(value);
-        return true;
-    }
-    bool equal(const void* a, const void* b) const override {
-        return FieldCodec<Member>::equal(of(a), of(b));
-    }
-
-private:
-    Member Inst::*member_;
-};
-
-// The description of field `name` of Inst, held in `member` (a member of Inst or of a base).
-template <typename Info, typename Inst, typename M, typename B>
-Info make_field(std::string name, M B::*member) {
-    Info f;
-    f.name = std::move(name);
-    f.kind = FieldCodec<M>::kind;
-    f.value_type = FieldCodec<M>::type_name();
-    f.access = std::make_shared<MemberAccess<Inst, M>>(static_cast<M Inst::*>(member));
-    return f;
-}
-}  // namespace detail
-
-// Plain values ------------------------------------------------------------------------------------
-std::string json_type_name(const Json& j);
+// A value type outside the built-in kinds specialises this with
+//     static constexpr FieldKind kind;  static std::string name();  static const CustomFieldCodec* codec();
+// (the codec, from field_codec.h, reads and writes its file form); values copy and compare with
+// = and ==.
+template <typename T>
+struct CustomValueType;
 
 template <typename T>
-struct PlainCodec {
-    static void copy(const T& s, T& d, const RefRemap&) { d = s; }
-    static bool equal(const T& a, const T& b) { return a == b; }
-};
+const ValueType& value_type_of();
 
+// Built once in reflection.cpp for the plain kinds and object references.
 template <>
-struct FieldCodec<bool> : PlainCodec<bool> {
-    static constexpr FieldKind kind = FieldKind::Bool;
-    static std::string type_name() { return "bool"; }
-    static Json to_json(const bool& v, const FieldWriter&) { return v; }
-    static bool from_json(const Json& j, bool& v, FieldReader&, std::string& e);
-};
+const ValueType& value_type_of<bool>();
 template <>
-struct FieldCodec<int> : PlainCodec<int> {
-    static constexpr FieldKind kind = FieldKind::Int;
-    static std::string type_name() { return "int"; }
-    static Json to_json(const int& v, const FieldWriter&) { return v; }
-    static bool from_json(const Json& j, int& v, FieldReader&, std::string& e);
-};
+const ValueType& value_type_of<int>();
 template <>
-struct FieldCodec<float> : PlainCodec<float> {
-    static constexpr FieldKind kind = FieldKind::Float;
-    static std::string type_name() { return "float"; }
-    static Json to_json(const float& v, const FieldWriter&) { return v; }
-    static bool from_json(const Json& j, float& v, FieldReader&, std::string& e);
-};
+const ValueType& value_type_of<float>();
 template <>
-struct FieldCodec<std::string> : PlainCodec<std::string> {
-    static constexpr FieldKind kind = FieldKind::Text;
-    static std::string type_name() { return "string"; }
-    static Json to_json(const std::string& v, const FieldWriter&) { return v; }
-    static bool from_json(const Json& j, std::string& v, FieldReader&, std::string& e);
-};
+const ValueType& value_type_of<std::string>();
 template <>
-struct FieldCodec<Vec2> : PlainCodec<Vec2> {
-    static constexpr FieldKind kind = FieldKind::Vec2;
-    static std::string type_name() { return "Vec2"; }
-    static Json to_json(const Vec2& v, const FieldWriter&) { return Json::array({v.x, v.y}); }
-    static bool from_json(const Json& j, Vec2& v, FieldReader&, std::string& e);
-};
+const ValueType& value_type_of<Vec2>();
 template <>
-struct FieldCodec<Vec3> : PlainCodec<Vec3> {
-    static constexpr FieldKind kind = FieldKind::Vec3;
-    static std::string type_name() { return "Vec3"; }
-    static Json to_json(const Vec3& v, const FieldWriter&) { return Json::array({v.x, v.y, v.z}); }
-    static bool from_json(const Json& j, Vec3& v, FieldReader&, std::string& e);
-};
+const ValueType& value_type_of<Vec3>();
 template <>
-struct FieldCodec<Vec4> : PlainCodec<Vec4> {
-    static constexpr FieldKind kind = FieldKind::Vec4;
-    static std::string type_name() { return "Vec4"; }
-    static Json to_json(const Vec4& v, const FieldWriter&) { return Json::array({v.x, v.y, v.z, v.w}); }
-    static bool from_json(const Json& j, Vec4& v, FieldReader&, std::string& e);
-};
-// Rotations are written as Euler angles in degrees ([x, y, z]) or as a quaternion [x, y, z, w].
+const ValueType& value_type_of<Vec4>();
 template <>
-struct FieldCodec<Quat> : PlainCodec<Quat> {
-    static constexpr FieldKind kind = FieldKind::Quat;
-    static std::string type_name() { return "Quat"; }
-    static Json to_json(const Quat& v, const FieldWriter&) { return Json::array({v.x, v.y, v.z, v.w}); }
-    static bool from_json(const Json& j, Quat& v, FieldReader&, std::string& e);
-};
-// Colours are [r, g, b] or [r, g, b, a] in 0..1.
+const ValueType& value_type_of<Quat>();
 template <>
-struct FieldCodec<Color> : PlainCodec<Color> {
-    static constexpr FieldKind kind = FieldKind::Color;
-    static std::string type_name() { return "Color"; }
-    static Json to_json(const Color& v, const FieldWriter&) { return Json::array({v.r, v.g, v.b, v.a}); }
-    static bool from_json(const Json& j, Color& v, FieldReader&, std::string& e);
-};
+const ValueType& value_type_of<Color>();
+template <>
+const ValueType& value_type_of<Ref<GameObject>>();
 
-// Enums are stored as their integer value.
-template <typename E>
-struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCodec<E> {
-    static constexpr FieldKind kind = FieldKind::Enum;
-    static std::string type_name() { return "enum"; }
-    static Json to_json(const E& v, const FieldWriter&) { return static_cast<int>(v); }
-    static bool from_json(const Json& j, E& v, FieldReader& r, std::string& e) {
-        int i = static_cast<int>(v);
-        if (!FieldCodec<int>::from_json(j, i, r, e)) return false;
-        v = static_cast<E>(i);
-        return true;
-    }
-};
-
-// References ----------------------------------------------------------------------------------------
-// An object reference is written as the object's path ("World/Canvas/Button"), a component
-// reference as "path#Type"; null is JSON null.
 std::string component_type_name(const std::type_index& t);
-Json object_ref_to_json(const GameObject* obj, const FieldWriter& w);
-Json component_ref_to_json(const Component* c, const FieldWriter& w);
-bool object_ref_from_json(const Json& j, GameObject*& out, FieldReader& r, std::string& e);
-bool component_ref_from_json(const Json& j, const std::type_index& type, Component*& out, FieldReader& r,
-                             std::string& e);
 Component* as_component(Entity* e);
 std::string describe_component(const Component* c);
 
-template <>
-struct FieldCodec<Ref<GameObject>> {
-    static constexpr FieldKind kind = FieldKind::ObjectRef;
-    static std::string type_name() { return "Ref<GameObject>"; }
-    static void copy(const Ref<GameObject>& s, Ref<GameObject>& d, const RefRemap& remap);
-    static bool equal(const Ref<GameObject>& a, const Ref<GameObject>& b) { return a == b; }
-    static Json to_json(const Ref<GameObject>& v, const FieldWriter& w);
-    static bool from_json(const Json& j, Ref<GameObject>& v, FieldReader& r, std::string& e);
-};
-
 template <typename T>
-struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
-    static constexpr FieldKind kind = FieldKind::ComponentRef;
-    static std::string type_name() { return "Ref<" + component_type_name(typeid(T)) + ">"; }
-    static void copy(const Ref<T>& s, Ref<T>& d, const RefRemap& remap) {
-        T* target = s.get();
-        d = target ? static_cast<T*>(as_component(remap.remap(static_cast<Entity*>(target)))) : nullptr;
-    }
-    static bool equal(const Ref<T>& a, const Ref<T>& b) { return a == b; }
-    static Json to_json(const Ref<T>& v, const FieldWriter& w) { return component_ref_to_json(v.get(), w); }
-    static bool from_json(const Json& j, Ref<T>& v, FieldReader& r, std::string& e) {
-        Component* c = nullptr;
-        if (!component_ref_from_json(j, typeid(T), c, r, e)) return false;
-        T* t = c ? dynamic_cast<T*>(c) : nullptr;
-        if (c && !t) {
-            e = describe_component(c) + " is not a " + component_type_name(typeid(T));
-            return false;
-        }
-        v = t;
-        return true;
-    }
-};
-
-// Assets are written as their path under assets/.
-template <typename T>
-struct FieldCodec<AssetRef<T>> {
-    static constexpr FieldKind kind = FieldKind::Asset;
-    static std::string type_name() { return std::string("Asset<") + T::kAssetType + ">"; }
-    static void copy(const AssetRef<T>& s, AssetRef<T>& d, const RefRemap&) { d = s; }
-    static bool equal(const AssetRef<T>& a, const AssetRef<T>& b) { return a == b; }
-    static Json to_json(const AssetRef<T>& v, const FieldWriter& w) {
-        return v ? Json(w.asset_path(v.get())) : Json(nullptr);
-    }
-    static bool from_json(const Json& j, AssetRef<T>& v, FieldReader& r, std::string& e) {
-        if (j.is_null()) {
-            v = {};
-            return true;
-        }
-        if (!j.is_string()) {
-            e = "expected an asset path, got " + json_type_name(j);
-            return false;
-        }
-        auto a = r.load_asset(j.get<std::string>(), T::kAssetType, e);
-        if (!a) return false;
-        auto typed = std::dynamic_pointer_cast<T>(a);
-        if (!typed) {
-            e = "asset '" + j.get<std::string>() + "' is a " + a->asset_type() + ", not a " + T::kAssetType;
-            return false;
-        }
-        v = typed;
-        return true;
-    }
-};
-
-// Lists ------------------------------------------------------------------------------------------------
-template <typename T>
-struct FieldCodec<std::vector<T>> {
-    static constexpr FieldKind kind = FieldKind::List;
-    static std::string type_name() { return "List<" + FieldCodec<T>::type_name() + ">"; }
-    static void copy(const std::vector<T>& s, std::vector<T>& d, const RefRemap& remap) {
-        d.clear();
-        d.resize(s.size());
-        for (size_t i = 0; i < s.size(); ++i) FieldCodec<T>::copy(s[i], d[i], remap);
-    }
-    static bool equal(const std::vector<T>& a, const std::vector<T>& b) {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (!FieldCodec<T>::equal(a[i], b[i])) return false;
-        return true;
-    }
-    static Json to_json(const std::vector<T>& v, const FieldWriter& w) {
-        Json out = Json::array();
-        for (const T& x : v) out.push_back(FieldCodec<T>::to_json(x, w));
-        return out;
-    }
-    static bool from_json(const Json& j, std::vector<T>& v, FieldReader& r, std::string& e) {
-        if (!j.is_array()) {
-            e = "expected a list, got " + json_type_name(j);
-            return false;
-        }
-        std::vector<T> out(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
-            if (!FieldCodec<T>::from_json(j[i], out[i], r, e)) {
-                e = fmt::format("[{}]: {}", i, e);
-                return false;
-            }
-        }
-        v = std::move(out);
-        return true;
-    }
-};
-
-// Plain structs with a static reflect(StructBuilder<T>&) -----------------------------------------------
-template <typename T>
-class StructBuilder {
-public:
-    explicit StructBuilder(std::vector<StructFieldInfo>& out) : out_(out) {}
-    template <typename M, typename B>
-    requires std::is_base_of_v<B, T> StructBuilder& field(std::string name, M B::*member) {
-        out_.push_back(detail::make_field<StructFieldInfo, T>(std::move(name), member));
-        return *this;
-    }
-
-private:
-    std::vector<StructFieldInfo>& out_;
-};
+class StructBuilder;
 
 template <typename T>
 const std::vector<StructFieldInfo>& struct_fields() {
@@ -400,35 +203,204 @@ concept ReflectedStruct = requires(StructBuilder<T>& b) {
 }
 &&!std::is_base_of_v<Component, T>;
 
-bool struct_from_json(const std::vector<StructFieldInfo>& fields, const char* type, void* inst, const Json& j,
-                      FieldReader& r, std::string& e);
-
-template <ReflectedStruct T>
-struct FieldCodec<T> {
-    static constexpr FieldKind kind = FieldKind::Struct;
-    static std::string type_name() { return T::kTypeName; }
-    static void copy(const T& s, T& d, const RefRemap& remap) {
-        for (const auto& f : struct_fields<T>()) f.access->copy(&s, &d, remap);
-    }
-    static bool equal(const T& a, const T& b) {
-        for (const auto& f : struct_fields<T>())
-            if (!f.access->equal(&a, &b)) return false;
-        return true;
-    }
-    static Json to_json(const T& v, const FieldWriter& w) {
-        Json out = Json::object();
-        for (const auto& f : struct_fields<T>()) out[f.name] = f.access->to_json(&v, w);
-        return out;
-    }
-    static bool from_json(const Json& j, T& v, FieldReader& r, std::string& e) {
-        T tmp = v;
-        if (!struct_from_json(struct_fields<T>(), T::kTypeName, &tmp, j, r, e)) return false;
-        v = std::move(tmp);
-        return true;
-    }
+namespace detail {
+template <typename T>
+struct RefTarget {};
+template <typename T>
+struct RefTarget<Ref<T>> {
+    using type = T;
+};
+template <typename T>
+struct AssetTarget {};
+template <typename T>
+struct AssetTarget<AssetRef<T>> {
+    using type = T;
+};
+template <typename T>
+struct ListElement {};
+template <typename T>
+struct ListElement<std::vector<T>> {
+    using type = T;
+};
+template <typename T>
+concept ComponentRefValue = requires {
+    typename RefTarget<T>::type;
+}
+&&std::is_base_of_v<Component, typename RefTarget<T>::type>;
+template <typename T>
+concept AssetValue = requires {
+    typename AssetTarget<T>::type;
+};
+template <typename T>
+concept ListValue = requires {
+    typename ListElement<T>::type;
 };
 
-// ---- Component types -------------------------------------------------------------------------------
+template <typename T>
+const T& as(const void* p) {
+    return *static_cast<const T*>(p);
+}
+template <typename T>
+T& as(void* p) {
+    return *static_cast<T*>(p);
+}
+
+// What every value type has: heap copies and moves.
+template <typename T>
+ValueType basic_value_type(FieldKind kind, std::string (*name)()) {
+    ValueType t;
+    t.kind = kind;
+    t.name = name;
+    t.clone = [](const void* v) -> void* { return new T(as<T>(v)); };
+    t.destroy = [](void* v) { delete static_cast<T*>(v); };
+    t.assign = [](void* d, void* s) { as<T>(d) = std::move(as<T>(s)); };
+    return t;
+}
+
+// A value type that copies with = and compares with ==.
+template <typename T>
+ValueType plain_value_type(FieldKind kind, std::string (*name)()) {
+    ValueType t = basic_value_type<T>(kind, name);
+    t.copy = [](const void* s, void* d, const RefRemap&) { as<T>(d) = as<T>(s); };
+    t.equal = [](const void* a, const void* b) { return as<T>(a) == as<T>(b); };
+    return t;
+}
+
+template <typename T>
+ValueType make_value_type() {
+    ValueType t = basic_value_type<T>(FieldKind::Bool, nullptr);
+    if constexpr (!ListValue<T> && !ReflectedStruct<T>) t = plain_value_type<T>(FieldKind::Bool, nullptr);
+    if constexpr (std::is_enum_v<T>) {
+        t.kind = FieldKind::Enum;
+        t.name = [] { return std::string("enum"); };
+        t.get_int = [](const void* v) { return static_cast<int>(as<T>(v)); };
+        t.set_int = [](void* v, int i) { as<T>(v) = static_cast<T>(i); };
+    } else if constexpr (ComponentRefValue<T>) {
+        using C = typename RefTarget<T>::type;
+        t.kind = FieldKind::ComponentRef;
+        t.name = [] { return "Ref<" + component_type_name(typeid(C)) + ">"; };
+        t.ref_type = typeid(C);
+        t.copy = [](const void* s, void* d, const RefRemap& remap) {
+            C* target = as<T>(s).get();
+            as<T>(d) =
+                target ? static_cast<C*>(as_component(remap.remap(static_cast<Entity*>(target)))) : nullptr;
+        };
+        t.get_component = [](const void* v) -> Component* { return as<T>(v).get(); };
+        t.set_component = [](void* v, Component* c) {
+            C* typed = c ? dynamic_cast<C*>(c) : nullptr;
+            if (c && !typed) return false;
+            as<T>(v) = typed;
+            return true;
+        };
+    } else if constexpr (AssetValue<T>) {
+        using A = typename AssetTarget<T>::type;
+        t.kind = FieldKind::Asset;
+        t.name = [] { return std::string("Asset<") + A::kAssetType + ">"; };
+        t.asset_type = A::kAssetType;
+        t.get_asset = [](const void* v) -> const Asset* { return as<T>(v).get(); };
+        t.set_asset = [](void* v, const std::shared_ptr<Asset>& a) {
+            auto typed = std::dynamic_pointer_cast<A>(a);
+            if (a && !typed) return false;
+            as<T>(v) = typed;
+            return true;
+        };
+    } else if constexpr (ListValue<T>) {
+        using E = typename ListElement<T>::type;
+        t.kind = FieldKind::List;
+        t.name = [] { return "List<" + value_type_of<E>().name() + ">"; };
+        t.element = &value_type_of<E>();
+        t.copy = [](const void* s, void* d, const RefRemap& remap) {
+            const T& src = as<T>(s);
+            T& dst = as<T>(d);
+            dst.clear();
+            dst.resize(src.size());
+            const ValueType& e = value_type_of<E>();
+            for (size_t i = 0; i < src.size(); ++i) e.copy(&src[i], &dst[i], remap);
+        };
+        t.equal = [](const void* a, const void* b) {
+            const T& x = as<T>(a);
+            const T& y = as<T>(b);
+            if (x.size() != y.size()) return false;
+            const ValueType& e = value_type_of<E>();
+            for (size_t i = 0; i < x.size(); ++i)
+                if (!e.equal(&x[i], &y[i])) return false;
+            return true;
+        };
+        t.size = [](const void* v) { return as<T>(v).size(); };
+        t.reset = [](void* v, size_t n) {
+            as<T>(v).clear();
+            as<T>(v).resize(n);
+        };
+        t.at = [](void* v, size_t i) -> void* { return &as<T>(v)[i]; };
+        t.at_const = [](const void* v, size_t i) -> const void* { return &as<T>(v)[i]; };
+    } else if constexpr (ReflectedStruct<T>) {
+        t.kind = FieldKind::Struct;
+        t.name = [] { return std::string(T::kTypeName); };
+        t.struct_name = T::kTypeName;
+        t.members = &struct_fields<T>;
+        t.copy = [](const void* s, void* d, const RefRemap& remap) {
+            for (const auto& f : struct_fields<T>()) f.copy(s, d, remap);
+        };
+        t.equal = [](const void* a, const void* b) {
+            for (const auto& f : struct_fields<T>())
+                if (!f.equal(a, b)) return false;
+            return true;
+        };
+    } else {
+        t.kind = CustomValueType<T>::kind;
+        t.name = &CustomValueType<T>::name;
+        t.codec = CustomValueType<T>::codec();
+    }
+    return t;
+}
+
+template <typename Inst, typename M>
+class MemberOf final : public MemberRef {
+public:
+    explicit MemberOf(M Inst::*m) : member_(m) {}
+    void* at(void* inst) const override { return &(static_cast<Inst*>(inst)->*member_); }
+    const void* at(const void* inst) const override { return &(static_cast<const Inst*>(inst)->*member_); }
+
+private:
+    M Inst::*member_;
+};
+
+// The description of field `name` of Inst, held in `member` (a member of Inst or of a base).
+template <typename Info, typename Inst, typename M, typename B>
+Info make_field(std::string name, M B::*member) {
+    Info f;
+    f.name = std::move(name);
+    f.type = &value_type_of<M>();
+    f.kind = f.type->kind;
+    f.value_type = f.type->name();
+    f.member = std::make_shared<MemberOf<Inst, M>>(static_cast<M Inst::*>(member));
+    return f;
+}
+}  // namespace detail
+
+template <typename T>
+const ValueType& value_type_of() {
+    static const ValueType type = detail::make_value_type<T>();
+    return type;
+}
+
+// Plain structs with a static reflect(StructBuilder<T>&) ----------------------------------------
+template <typename T>
+class StructBuilder {
+public:
+    using Owner = T;
+    explicit StructBuilder(std::vector<StructFieldInfo>& out) : out_(out) {}
+    template <typename M, typename B>
+    requires std::is_base_of_v<B, T> StructBuilder& field(std::string name, M B::*member) {
+        out_.push_back(detail::make_field<StructFieldInfo, T>(std::move(name), member));
+        return *this;
+    }
+
+private:
+    std::vector<StructFieldInfo>& out_;
+};
+
+// ---- Component types ----------------------------------------------------------------------------
 
 struct MethodInfo {
     std::string name;
@@ -473,6 +445,7 @@ std::string param_name() {
 template <typename C>
 class TypeBuilder {
 public:
+    using Owner = C;
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <typename M, typename B>
@@ -531,6 +504,15 @@ public:
 private:
     TypeInfo& info_;
 };
+
+// Registration under the member's own name, so the two cannot drift apart:
+// FPS_FIELD(t, Power) is t.field("Power", &Owner::Power) for the builder's type.
+#define FPS_FIELD(builder, member) \
+    (builder).field(#member, &std::remove_reference_t<decltype(builder)>::Owner::member)
+#define FPS_METHOD(builder, member) \
+    (builder).method(#member, &std::remove_reference_t<decltype(builder)>::Owner::member)
+#define FPS_ROUTINE(builder, member) \
+    (builder).routine(#member, &std::remove_reference_t<decltype(builder)>::Owner::member)
 
 class TypeRegistry {
 public:

@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/data/assets.h"
 #include "platform/data/content_check.h"
+#include "platform/data/field_codec.h"
 #include "platform/data/project_settings.h"
 
 #include <algorithm>
@@ -380,7 +381,7 @@ public:
             LoadReader reader(*this, p);
             std::string error;
             void* inst = p.comp->type_info().instance(p.comp);
-            if (!p.field->access->from_json(inst, *p.value, reader, error))
+            if (!field_from_json(*p.field, inst, *p.value, reader, error))
                 s_.problem(*p.ctx.file, labels_[p.label],
                            p.comp->type_name() + "." + p.field->name + ": " + error);
         }
@@ -553,13 +554,13 @@ private:
             const std::string& k = it.key();
             if (k == "position") {
                 Vec3 v = obj.local_position();
-                if (FieldCodec<Vec3>::from_json(*it, v, r, error)) obj.set_local_position(v);
+                if (value_from_json(value_type_of<Vec3>(), *it, &v, r, error)) obj.set_local_position(v);
             } else if (k == "rotation") {
                 Quat q = obj.local_rotation();
-                if (FieldCodec<Quat>::from_json(*it, q, r, error)) obj.set_local_rotation(q);
+                if (value_from_json(value_type_of<Quat>(), *it, &q, r, error)) obj.set_local_rotation(q);
             } else if (k == "scale") {
                 Vec3 v = obj.local_scale();
-                if (FieldCodec<Vec3>::from_json(*it, v, r, error)) obj.set_local_scale(v);
+                if (value_from_json(value_type_of<Vec3>(), *it, &v, r, error)) obj.set_local_scale(v);
             } else {
                 error = "unknown key" +
                         suggestion(k, std::initializer_list<const char*>{"position", "rotation", "scale"});
@@ -834,7 +835,7 @@ Json dump_object_with(const GameObject& obj, const FieldWriter& w) {
         Json fields = Json::object();
         const TypeInfo& info = c->type_info();
         const void* inst = info.instance(const_cast<Component*>(c.get()));
-        for (const auto& f : info.fields) fields[f.name] = f.access->to_json(inst, w);
+        for (const auto& f : info.fields) fields[f.name] = field_to_json(f, inst, w);
         cj["fields"] = std::move(fields);
         comps.push_back(std::move(cj));
     }

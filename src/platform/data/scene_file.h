@@ -28,6 +28,7 @@
 // what is valid is built anyway.
 
 #include "platform/core/scene.h"
+#include "platform/data/json_fwd.h"
 #include "platform/data/reflection.h"
 
 #include <string>

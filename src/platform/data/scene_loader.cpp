@@ -2,15 +2,26 @@
 
 #include "platform/core/log.h"
 #include "platform/data/assets.h"
+#include "platform/data/json.h"
 #include "platform/data/project_settings.h"
 #include "platform/data/scene_file.h"
 
+#include <fmt/format.h>
+
 namespace fps {
+
+struct SceneLoader::ReadFile {
+    int index = -1;
+    Json doc;
+    std::string error;
+};
 
 SceneLoader::SceneLoader() {
     apply_project_settings();
     set_content_root("");
 }
+
+SceneLoader::~SceneLoader() = default;
 
 bool SceneLoader::set_content_root(const std::string& root) {
     root_ = root;

@@ -54,6 +54,7 @@ public:
 
     // Applies the project settings and reads the build table of the assets folder.
     SceneLoader();
+    ~SceneLoader() override;
 
     // After every other service's end of frame, so the swap is the last thing of the frame.
     int order() const override { return 1000; }
@@ -86,11 +87,7 @@ private:
     void swap_to(const BuildEntry& entry);
 
     // The scene file of the pending load, read in its first loading frame.
-    struct ReadFile {
-        int index = -1;
-        Json doc;
-        std::string error;
-    };
+    struct ReadFile;
     std::unique_ptr<ReadFile> read_;
     std::unique_ptr<ReadFile> retired_;  // the document of the last swap, freed at the next end of frame
 

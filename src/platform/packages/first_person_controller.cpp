@@ -14,18 +14,18 @@
 namespace fps {
 
 void FirstPersonController::reflect(TypeBuilder<FirstPersonController>& t) {
-    t.field("is_walking", &FirstPersonController::is_walking);
-    t.field("walk_speed", &FirstPersonController::walk_speed);
-    t.field("run_speed", &FirstPersonController::run_speed);
-    t.field("x_sensitivity", &FirstPersonController::x_sensitivity);
-    t.field("y_sensitivity", &FirstPersonController::y_sensitivity);
-    t.field("min_pitch", &FirstPersonController::min_pitch);
-    t.field("max_pitch", &FirstPersonController::max_pitch);
-    t.field("gravity_multiplier", &FirstPersonController::gravity_multiplier);
-    t.field("stick_to_ground_force", &FirstPersonController::stick_to_ground_force);
-    t.field("step_interval", &FirstPersonController::step_interval);
-    t.field("footstep_sounds", &FirstPersonController::footstep_sounds);
-    t.field("camera", &FirstPersonController::camera);
+    FPS_FIELD(t, is_walking);
+    FPS_FIELD(t, walk_speed);
+    FPS_FIELD(t, run_speed);
+    FPS_FIELD(t, x_sensitivity);
+    FPS_FIELD(t, y_sensitivity);
+    FPS_FIELD(t, min_pitch);
+    FPS_FIELD(t, max_pitch);
+    FPS_FIELD(t, gravity_multiplier);
+    FPS_FIELD(t, stick_to_ground_force);
+    FPS_FIELD(t, step_interval);
+    FPS_FIELD(t, footstep_sounds);
+    FPS_FIELD(t, camera);
 }
 FPS_REGISTER_COMPONENT(FirstPersonController)
 

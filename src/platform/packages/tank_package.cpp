@@ -5,16 +5,16 @@
 namespace fps {
 
 void TankOrbitCamera::reflect(TypeBuilder<TankOrbitCamera>& t) {
-    t.field("horizontal_orbit_speed", &TankOrbitCamera::horizontal_orbit_speed);
-    t.field("vertical_orbit_speed", &TankOrbitCamera::vertical_orbit_speed);
-    t.field("current_tank", &TankOrbitCamera::current_tank);
-    t.field("distance", &TankOrbitCamera::distance);
+    FPS_FIELD(t, horizontal_orbit_speed);
+    FPS_FIELD(t, vertical_orbit_speed);
+    FPS_FIELD(t, current_tank);
+    FPS_FIELD(t, distance);
 }
 FPS_REGISTER_COMPONENT(TankOrbitCamera)
 
 void TankGunController::reflect(TypeBuilder<TankGunController>& t) {
-    t.field("ammunition_count", &TankGunController::ammunition_count);
-    t.field("selected_ammunition", &TankGunController::selected_ammunition);
+    FPS_FIELD(t, ammunition_count);
+    FPS_FIELD(t, selected_ammunition);
 }
 FPS_REGISTER_COMPONENT(TankGunController)
 

@@ -7,6 +7,8 @@
 #include "platform/core/log.h"
 #include "platform/physics/physics_internal.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 

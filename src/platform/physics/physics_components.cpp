@@ -3,8 +3,11 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/data/assets.h"
+#include "platform/data/json.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_internal.h"
+
+#include <fmt/format.h>
 
 #include <cmath>
 

@@ -7,6 +7,8 @@
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_internal.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 

@@ -11,11 +11,11 @@
 namespace fps {
 
 void Camera::reflect(TypeBuilder<Camera>& t) {
-    t.field("field_of_view", &Camera::field_of_view);
-    t.field("near_clip_plane", &Camera::near_clip_plane);
-    t.field("far_clip_plane", &Camera::far_clip_plane);
-    t.field("culling_mask", &Camera::culling_mask);
-    t.field("depth", &Camera::depth);
+    FPS_FIELD(t, field_of_view);
+    FPS_FIELD(t, near_clip_plane);
+    FPS_FIELD(t, far_clip_plane);
+    FPS_FIELD(t, culling_mask);
+    FPS_FIELD(t, depth);
 }
 FPS_REGISTER_COMPONENT(Camera)
 

@@ -23,20 +23,20 @@ void erase_one(std::vector<T*>& v, T* x) {
 // ---- AimIK ------------------------------------------------------------------------------------------
 
 void AimIK::reflect(TypeBuilder<AimIK>& t) {
-    t.field("target", &AimIK::target);
-    t.field("weight", &AimIK::weight);
-    t.field("max_root_angle", &AimIK::max_root_angle);
-    t.field("aim_transform", &AimIK::aim_transform);
+    FPS_FIELD(t, target);
+    FPS_FIELD(t, weight);
+    FPS_FIELD(t, max_root_angle);
+    FPS_FIELD(t, aim_transform);
 }
 FPS_REGISTER_COMPONENT(AimIK)
 
 // ---- Virtual cameras and the brain -----------------------------------------------------------------
 
 void VirtualCamera::reflect(TypeBuilder<VirtualCamera>& t) {
-    t.field("look_at", &VirtualCamera::look_at);
-    t.field("follow", &VirtualCamera::follow);
-    t.field("follow_offset", &VirtualCamera::follow_offset);
-    t.field("priority", &VirtualCamera::priority);
+    FPS_FIELD(t, look_at);
+    FPS_FIELD(t, follow);
+    FPS_FIELD(t, follow_offset);
+    FPS_FIELD(t, priority);
 }
 FPS_REGISTER_COMPONENT(VirtualCamera)
 
@@ -85,13 +85,13 @@ void CameraBrain::late_update() {
 // ---- SmoothPath -----------------------------------------------------------------------------------------
 
 void SmoothPathWaypoint::reflect(StructBuilder<SmoothPathWaypoint>& b) {
-    b.field("position", &SmoothPathWaypoint::position);
-    b.field("roll", &SmoothPathWaypoint::roll);
+    FPS_FIELD(b, position);
+    FPS_FIELD(b, roll);
 }
 
 void SmoothPath::reflect(TypeBuilder<SmoothPath>& t) {
-    t.field("waypoints", &SmoothPath::waypoints);
-    t.field("looped", &SmoothPath::looped);
+    FPS_FIELD(t, waypoints);
+    FPS_FIELD(t, looped);
 }
 FPS_REGISTER_COMPONENT(SmoothPath)
 
@@ -223,9 +223,9 @@ Quat SmoothPath::evaluate_orientation(float distance) const {
 // ---- DollyCart --------------------------------------------------------------------------------------------
 
 void DollyCart::reflect(TypeBuilder<DollyCart>& t) {
-    t.field("path", &DollyCart::path);
-    t.field("speed", &DollyCart::speed);
-    t.field("position", &DollyCart::position);
+    FPS_FIELD(t, path);
+    FPS_FIELD(t, speed);
+    FPS_FIELD(t, position);
 }
 FPS_REGISTER_COMPONENT(DollyCart)
 
@@ -255,11 +255,11 @@ void DollyCart::advance(float dt) {
 // ---------------------------------------------------------------------------------------
 
 void PlayableDirector::reflect(TypeBuilder<PlayableDirector>& t) {
-    t.field("sequence", &PlayableDirector::sequence);
-    t.field("play_on_awake", &PlayableDirector::play_on_awake);
-    t.field("duration", &PlayableDirector::duration);
-    t.field("wrap_mode", &PlayableDirector::wrap_mode);
-    t.field("time", &PlayableDirector::time);
+    FPS_FIELD(t, sequence);
+    FPS_FIELD(t, play_on_awake);
+    FPS_FIELD(t, duration);
+    FPS_FIELD(t, wrap_mode);
+    FPS_FIELD(t, time);
 }
 FPS_REGISTER_COMPONENT(PlayableDirector)
 

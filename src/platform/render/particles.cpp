@@ -9,12 +9,12 @@
 namespace fps {
 
 void ParticleSystem::reflect(TypeBuilder<ParticleSystem>& t) {
-    t.field("duration", &ParticleSystem::duration);
-    t.field("loop", &ParticleSystem::loop);
-    t.field("play_on_awake", &ParticleSystem::play_on_awake);
-    t.field("start_lifetime", &ParticleSystem::start_lifetime);
-    t.field("emission_rate", &ParticleSystem::emission_rate);
-    t.field("max_particles", &ParticleSystem::max_particles);
+    FPS_FIELD(t, duration);
+    FPS_FIELD(t, loop);
+    FPS_FIELD(t, play_on_awake);
+    FPS_FIELD(t, start_lifetime);
+    FPS_FIELD(t, emission_rate);
+    FPS_FIELD(t, max_particles);
 }
 FPS_REGISTER_COMPONENT(ParticleSystem)
 

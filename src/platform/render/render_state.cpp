@@ -4,6 +4,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/data/assets.h"
+#include "platform/data/json.h"
 #include "platform/render/camera.h"
 
 #include <algorithm>
@@ -280,15 +281,15 @@ PostProcessEffect* PostProcessProfile::find_effect(std::string_view type) {
 // ---- Environment --------------------------------------------------------------------------------------
 
 void RenderEnvironment::reflect(StructBuilder<RenderEnvironment>& b) {
-    b.field("fog", &RenderEnvironment::fog);
-    b.field("fog_mode", &RenderEnvironment::fog_mode);
-    b.field("fog_color", &RenderEnvironment::fog_color);
-    b.field("fog_density", &RenderEnvironment::fog_density);
-    b.field("fog_start_distance", &RenderEnvironment::fog_start_distance);
-    b.field("fog_end_distance", &RenderEnvironment::fog_end_distance);
-    b.field("ambient_light", &RenderEnvironment::ambient_light);
-    b.field("ambient_intensity", &RenderEnvironment::ambient_intensity);
-    b.field("skybox", &RenderEnvironment::skybox);
+    FPS_FIELD(b, fog);
+    FPS_FIELD(b, fog_mode);
+    FPS_FIELD(b, fog_color);
+    FPS_FIELD(b, fog_density);
+    FPS_FIELD(b, fog_start_distance);
+    FPS_FIELD(b, fog_end_distance);
+    FPS_FIELD(b, ambient_light);
+    FPS_FIELD(b, ambient_intensity);
+    FPS_FIELD(b, skybox);
 }
 
 RenderSettings& RenderSettings::current() {
@@ -317,50 +318,50 @@ float RenderSettings::fog_factor(float distance) const {
 // ---- Components -----------------------------------------------------------------------------------------
 
 void Light::reflect(TypeBuilder<Light>& t) {
-    t.field("type", &Light::type);
-    t.field("color", &Light::color);
-    t.field("intensity", &Light::intensity);
-    t.field("range", &Light::range);
-    t.field("spot_angle", &Light::spot_angle);
-    t.field("flare", &Light::flare);
+    FPS_FIELD(t, type);
+    FPS_FIELD(t, color);
+    FPS_FIELD(t, intensity);
+    FPS_FIELD(t, range);
+    FPS_FIELD(t, spot_angle);
+    FPS_FIELD(t, flare);
 }
 FPS_REGISTER_COMPONENT(Light)
 
 void LensFlare::reflect(TypeBuilder<LensFlare>& t) {
-    t.field("flare", &LensFlare::flare);
-    t.field("brightness", &LensFlare::brightness);
-    t.field("fade_speed", &LensFlare::fade_speed);
-    t.field("color", &LensFlare::color);
+    FPS_FIELD(t, flare);
+    FPS_FIELD(t, brightness);
+    FPS_FIELD(t, fade_speed);
+    FPS_FIELD(t, color);
 }
 FPS_REGISTER_COMPONENT(LensFlare)
 
 void Terrain::reflect(TypeBuilder<Terrain>& t) {
-    t.field("base_map_distance", &Terrain::base_map_distance);
-    t.field("tree_billboard_distance", &Terrain::tree_billboard_distance);
-    t.field("tree_distance", &Terrain::tree_distance);
-    t.field("detail_object_distance", &Terrain::detail_object_distance);
-    t.field("draw_trees_and_foliage", &Terrain::draw_trees_and_foliage);
-    t.field("waving_grass_strength", &Terrain::waving_grass_strength);
-    t.field("waving_grass_speed", &Terrain::waving_grass_speed);
-    t.field("waving_grass_amount", &Terrain::waving_grass_amount);
-    t.field("waving_grass_tint", &Terrain::waving_grass_tint);
+    FPS_FIELD(t, base_map_distance);
+    FPS_FIELD(t, tree_billboard_distance);
+    FPS_FIELD(t, tree_distance);
+    FPS_FIELD(t, detail_object_distance);
+    FPS_FIELD(t, draw_trees_and_foliage);
+    FPS_FIELD(t, waving_grass_strength);
+    FPS_FIELD(t, waving_grass_speed);
+    FPS_FIELD(t, waving_grass_amount);
+    FPS_FIELD(t, waving_grass_tint);
 }
 FPS_REGISTER_COMPONENT(Terrain)
 
 void WindZone::reflect(TypeBuilder<WindZone>& t) {
-    t.field("mode", &WindZone::mode);
-    t.field("radius", &WindZone::radius);
-    t.field("wind_main", &WindZone::wind_main);
-    t.field("wind_turbulence", &WindZone::wind_turbulence);
-    t.field("wind_pulse_magnitude", &WindZone::wind_pulse_magnitude);
-    t.field("wind_pulse_frequency", &WindZone::wind_pulse_frequency);
+    FPS_FIELD(t, mode);
+    FPS_FIELD(t, radius);
+    FPS_FIELD(t, wind_main);
+    FPS_FIELD(t, wind_turbulence);
+    FPS_FIELD(t, wind_pulse_magnitude);
+    FPS_FIELD(t, wind_pulse_frequency);
 }
 FPS_REGISTER_COMPONENT(WindZone)
 
 void LODGroup::reflect(TypeBuilder<LODGroup>& t) {
-    t.field("size", &LODGroup::size);
-    t.field("transition_heights", &LODGroup::transition_heights);
-    t.field("forced_lod", &LODGroup::forced_lod);
+    FPS_FIELD(t, size);
+    FPS_FIELD(t, transition_heights);
+    FPS_FIELD(t, forced_lod);
 }
 FPS_REGISTER_COMPONENT(LODGroup)
 
@@ -388,7 +389,7 @@ int LODGroup::current_lod(const Camera& camera) const {
 }
 
 void MeshFilter::reflect(TypeBuilder<MeshFilter>& t) {
-    t.field("mesh", &MeshFilter::mesh);
+    FPS_FIELD(t, mesh);
 }
 FPS_REGISTER_COMPONENT(MeshFilter)
 
@@ -422,18 +423,18 @@ FPS_REGISTER_COMPONENT(MeshRenderer)
 
 void SkinnedMeshRenderer::reflect(TypeBuilder<SkinnedMeshRenderer>& t) {
     reflect_renderer(t);
-    t.field("mesh", &SkinnedMeshRenderer::mesh);
-    t.field("root_bone", &SkinnedMeshRenderer::root_bone);
-    t.field("update_when_offscreen", &SkinnedMeshRenderer::update_when_offscreen);
+    FPS_FIELD(t, mesh);
+    FPS_FIELD(t, root_bone);
+    FPS_FIELD(t, update_when_offscreen);
 }
 FPS_REGISTER_COMPONENT(SkinnedMeshRenderer)
 
 void PostProcessVolume::reflect(TypeBuilder<PostProcessVolume>& t) {
-    t.field("profile", &PostProcessVolume::profile);
-    t.field("is_global", &PostProcessVolume::is_global);
-    t.field("weight", &PostProcessVolume::weight);
-    t.field("priority", &PostProcessVolume::priority);
-    t.field("blend_distance", &PostProcessVolume::blend_distance);
+    FPS_FIELD(t, profile);
+    FPS_FIELD(t, is_global);
+    FPS_FIELD(t, weight);
+    FPS_FIELD(t, priority);
+    FPS_FIELD(t, blend_distance);
 }
 FPS_REGISTER_COMPONENT(PostProcessVolume)
 
@@ -448,36 +449,36 @@ PostProcessProfile* PostProcessVolume::active_profile() {
 }
 
 void GaussianBlurFilter::reflect(TypeBuilder<GaussianBlurFilter>& t) {
-    t.field("blur_size", &GaussianBlurFilter::blur_size);
-    t.field("iterations", &GaussianBlurFilter::iterations);
-    t.field("downsample", &GaussianBlurFilter::downsample);
+    FPS_FIELD(t, blur_size);
+    FPS_FIELD(t, iterations);
+    FPS_FIELD(t, downsample);
 }
 FPS_REGISTER_COMPONENT(GaussianBlurFilter)
 
 void GlitchFilter::reflect(TypeBuilder<GlitchFilter>& t) {
-    t.field("interference_speed", &GlitchFilter::interference_speed);
-    t.field("max_displacement", &GlitchFilter::max_displacement);
-    t.field("intensity", &GlitchFilter::intensity);
-    t.field("color_intensity", &GlitchFilter::color_intensity);
+    FPS_FIELD(t, interference_speed);
+    FPS_FIELD(t, max_displacement);
+    FPS_FIELD(t, intensity);
+    FPS_FIELD(t, color_intensity);
 }
 FPS_REGISTER_COMPONENT(GlitchFilter)
 
 void RadialBlurFilter::reflect(TypeBuilder<RadialBlurFilter>& t) {
-    t.field("strength", &RadialBlurFilter::strength);
-    t.field("samples", &RadialBlurFilter::samples);
-    t.field("center", &RadialBlurFilter::center);
+    FPS_FIELD(t, strength);
+    FPS_FIELD(t, samples);
+    FPS_FIELD(t, center);
 }
 FPS_REGISTER_COMPONENT(RadialBlurFilter)
 
 void Outline::reflect(TypeBuilder<Outline>& t) {
-    t.field("outline_color", &Outline::outline_color);
-    t.field("outline_width", &Outline::outline_width);
+    FPS_FIELD(t, outline_color);
+    FPS_FIELD(t, outline_width);
 }
 FPS_REGISTER_COMPONENT(Outline)
 
 void RadarMap::reflect(TypeBuilder<RadarMap>& t) {
-    t.field("target", &RadarMap::target);
-    t.field("radar_distance", &RadarMap::radar_distance);
+    FPS_FIELD(t, target);
+    FPS_FIELD(t, radar_distance);
 }
 FPS_REGISTER_COMPONENT(RadarMap)
 
@@ -495,8 +496,8 @@ std::vector<RadarMarker*> RadarMap::visible_markers() const {
 }
 
 void RadarMarker::reflect(TypeBuilder<RadarMarker>& t) {
-    t.field("active", &RadarMarker::active);
-    t.field("icon", &RadarMarker::icon);
+    FPS_FIELD(t, active);
+    FPS_FIELD(t, icon);
 }
 FPS_REGISTER_COMPONENT(RadarMarker)
 

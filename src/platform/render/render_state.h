@@ -116,7 +116,7 @@ public:
 enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
 
 // The environment values of a scene; a plain struct so that scene files can set it through the
-// reflection codecs (FieldCodec<RenderEnvironment>).
+// reflection registry (its StructBuilder reflect below).
 struct RenderEnvironment {
     static constexpr const char* kTypeName = "RenderEnvironment";
     static void reflect(StructBuilder<RenderEnvironment>& b);
@@ -249,9 +249,9 @@ public:
 protected:
     template <typename C>
     static void reflect_renderer(TypeBuilder<C>& t) {
-        t.field("materials", &Renderer::materials);
-        t.field("cast_shadows", &Renderer::cast_shadows);
-        t.field("receive_shadows", &Renderer::receive_shadows);
+        FPS_FIELD(t, materials);
+        FPS_FIELD(t, cast_shadows);
+        FPS_FIELD(t, receive_shadows);
     }
 
 private:

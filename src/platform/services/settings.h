@@ -18,6 +18,7 @@
 // a text that is about to be logged.
 
 #include "platform/core/engine.h"
+#include "platform/services/secret_text.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -60,19 +61,6 @@ inline constexpr const char* kAdSimShowOutcome =
 inline constexpr const char* kAdSimShowDelay = "ad_sim_show_delay";  // seconds until opened
 inline constexpr const char* kAdSimAdLength = "ad_sim_ad_length";    // seconds from opened to closed
 }  // namespace setting_keys
-
-// A setting's text that cannot end up in a log by accident.
-class SecretText {
-public:
-    SecretText() = default;
-    explicit SecretText(std::string value) : value_(std::move(value)) {}
-    const std::string& reveal() const { return value_; }
-    bool empty() const { return value_.empty(); }
-    bool operator==(const SecretText&) const = default;
-
-private:
-    std::string value_;
-};
 
 struct SettingsSources {
     std::filesystem::path base_file;         // required

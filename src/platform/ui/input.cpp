@@ -211,12 +211,12 @@ void DesktopInputService::latch_input() {
 // ---- TouchControl ----------------------------------------------------------------------------------------
 
 void TouchControl::reflect(TypeBuilder<TouchControl>& t) {
-    t.field("kind", &TouchControl::kind);
-    t.field("key", &TouchControl::key);
-    t.field("mouse_button", &TouchControl::mouse_button);
-    t.field("axis", &TouchControl::axis);
-    t.field("axis_y", &TouchControl::axis_y);
-    t.field("value", &TouchControl::value);
+    FPS_FIELD(t, kind);
+    FPS_FIELD(t, key);
+    FPS_FIELD(t, mouse_button);
+    FPS_FIELD(t, axis);
+    FPS_FIELD(t, axis_y);
+    FPS_FIELD(t, value);
 }
 FPS_REGISTER_COMPONENT(TouchControl)
 

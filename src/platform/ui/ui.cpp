@@ -15,10 +15,10 @@ namespace fps {
 // ---- bindings --------------------------------------------------------------------------------------
 
 void UiBinding::reflect(StructBuilder<UiBinding>& b) {
-    b.field("target", &UiBinding::target);
-    b.field("component", &UiBinding::component);
-    b.field("method", &UiBinding::method);
-    b.field("argument", &UiBinding::argument);
+    FPS_FIELD(b, target);
+    FPS_FIELD(b, component);
+    FPS_FIELD(b, method);
+    FPS_FIELD(b, argument);
 }
 
 namespace {
@@ -278,31 +278,31 @@ void run_bindings(const std::vector<UiBinding>& bindings, const Component& owner
 // ---- layout state ------------------------------------------------------------------------------------
 
 void Canvas::reflect(TypeBuilder<Canvas>& t) {
-    t.field("render_mode", &Canvas::render_mode);
-    t.field("world_camera", &Canvas::world_camera);
-    t.field("plane_distance", &Canvas::plane_distance);
-    t.field("scale_factor", &Canvas::scale_factor);
-    t.field("reference_size", &Canvas::reference_size);
-    t.field("sorting_order", &Canvas::sorting_order);
+    FPS_FIELD(t, render_mode);
+    FPS_FIELD(t, world_camera);
+    FPS_FIELD(t, plane_distance);
+    FPS_FIELD(t, scale_factor);
+    FPS_FIELD(t, reference_size);
+    FPS_FIELD(t, sorting_order);
 }
 FPS_REGISTER_COMPONENT(Canvas)
 
 void RectTransform::reflect(TypeBuilder<RectTransform>& t) {
-    t.field("anchored_position", &RectTransform::anchored_position);
-    t.field("size", &RectTransform::size);
-    t.field("pivot", &RectTransform::pivot);
-    t.field("anchor_min", &RectTransform::anchor_min);
-    t.field("anchor_max", &RectTransform::anchor_max);
+    FPS_FIELD(t, anchored_position);
+    FPS_FIELD(t, size);
+    FPS_FIELD(t, pivot);
+    FPS_FIELD(t, anchor_min);
+    FPS_FIELD(t, anchor_max);
 }
 FPS_REGISTER_COMPONENT(RectTransform)
 
 // ---- graphics ------------------------------------------------------------------------------------------
 
 void Text::reflect(TypeBuilder<Text>& t) {
-    t.field("text", &Text::text);
-    t.field("font_size", &Text::font_size);
-    t.field("color", &Text::color);
-    t.field("alignment", &Text::alignment);
+    FPS_FIELD(t, text);
+    FPS_FIELD(t, font_size);
+    FPS_FIELD(t, color);
+    FPS_FIELD(t, alignment);
 }
 FPS_REGISTER_COMPONENT(Text)
 
@@ -319,17 +319,17 @@ void Image::set_fill_amount(float v) {
 }
 
 void Image::reflect(TypeBuilder<Image>& t) {
-    t.field("sprite", &Image::sprite);
-    t.field("color", &Image::color);
-    t.field("image_type", &Image::image_type);
-    t.field("fill_method", &Image::fill_method);
+    FPS_FIELD(t, sprite);
+    FPS_FIELD(t, color);
+    FPS_FIELD(t, image_type);
+    FPS_FIELD(t, fill_method);
     t.field("fill_amount", &Image::fill_amount_);
 }
 FPS_REGISTER_COMPONENT(Image)
 
 void RawImage::reflect(TypeBuilder<RawImage>& t) {
-    t.field("texture", &RawImage::texture);
-    t.field("color", &RawImage::color);
+    FPS_FIELD(t, texture);
+    FPS_FIELD(t, color);
 }
 FPS_REGISTER_COMPONENT(RawImage)
 
@@ -351,8 +351,8 @@ bool Button::tap() {
 }
 
 void Button::reflect(TypeBuilder<Button>& t) {
-    t.field("interactable", &Button::interactable);
-    t.field("on_click", &Button::on_click);
+    FPS_FIELD(t, interactable);
+    FPS_FIELD(t, on_click);
 }
 FPS_REGISTER_COMPONENT(Button)
 
@@ -432,12 +432,12 @@ bool Slider::drag(float v) {
 }
 
 void Slider::reflect(TypeBuilder<Slider>& t) {
-    t.field("interactable", &Slider::interactable);
+    FPS_FIELD(t, interactable);
     t.field("min_value", &Slider::min_value_);
     t.field("max_value", &Slider::max_value_);
     t.field("whole_numbers", &Slider::whole_numbers_);
     t.field("value", &Slider::value_);
-    t.field("on_value_changed", &Slider::on_value_changed);
+    FPS_FIELD(t, on_value_changed);
 }
 FPS_REGISTER_COMPONENT(Slider)
 
@@ -455,9 +455,9 @@ bool Toggle::tap() {
 }
 
 void Toggle::reflect(TypeBuilder<Toggle>& t) {
-    t.field("interactable", &Toggle::interactable);
+    FPS_FIELD(t, interactable);
     t.field("is_on", &Toggle::is_on_);
-    t.field("on_value_changed", &Toggle::on_value_changed);
+    FPS_FIELD(t, on_value_changed);
 }
 FPS_REGISTER_COMPONENT(Toggle)
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/data/assets.h"
+#include "platform/data/json.h"
 
 #include <cmath>
 #include <set>

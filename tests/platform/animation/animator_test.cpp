@@ -1,6 +1,7 @@
 #include "platform/animation/animator.h"
 #include "platform/data/scene_file.h"
 
+#include "platform/data/json.h"
 #include "support/engine_fixture.h"
 #include "support/test_assets.h"
 
@@ -21,8 +22,8 @@ public:
     std::vector<Heard> heard;
     Animator* switch_on_jump = nullptr;
     static void reflect(TypeBuilder<AnimEventProbe>& t) {
-        t.method("Mark", &AnimEventProbe::Mark);
-        t.method("Jump", &AnimEventProbe::Jump);
+        FPS_METHOD(t, Mark);
+        FPS_METHOD(t, Jump);
     }
     void Mark(std::string arg) { heard.push_back({arg, Time::time()}); }
     void Jump() {

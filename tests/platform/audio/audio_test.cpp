@@ -1,6 +1,7 @@
 #include "platform/audio/audio.h"
 #include "platform/data/scene_file.h"
 
+#include "platform/data/field_codec.h"
 #include "support/engine_fixture.h"
 #include "support/test_assets.h"
 
@@ -157,13 +158,13 @@ TEST_F(AudioTest, VolumesAndSettingsRoundTripExactly) {
     SceneFieldReader reader(scene());
     std::string error;
     const FieldInfo& volume = source_field("volume");
-    ASSERT_TRUE(volume.access->from_json(s, Json(0.6), reader, error)) << error;
+    ASSERT_TRUE(field_from_json(volume, s, Json(0.6), reader, error)) << error;
     EXPECT_EQ(s->volume(), 0.6f);
     AudioSource* copy = make("Copy");
-    ASSERT_TRUE(volume.access->from_json(copy, volume.access->to_json(s, FieldWriter()), reader, error))
+    ASSERT_TRUE(field_from_json(volume, copy, field_to_json(volume, s, FieldWriter()), reader, error))
         << error;
     EXPECT_EQ(copy->volume(), 0.6f);
-    EXPECT_TRUE(volume.access->equal(s, copy));
+    EXPECT_TRUE(volume.equal(s, copy));
 }
 
 TEST_F(AudioTest, OutputGroupIsWrittenAsMixerPathAndGroupName) {
@@ -171,16 +172,16 @@ TEST_F(AudioTest, OutputGroupIsWrittenAsMixerPathAndGroupName) {
     SceneFieldReader reader(scene());
     std::string error;
     const FieldInfo& group = source_field("output_group");
-    ASSERT_TRUE(group.access->from_json(s, Json("audio/main.mixer.json#SFX"), reader, error)) << error;
+    ASSERT_TRUE(field_from_json(group, s, Json("audio/main.mixer.json#SFX"), reader, error)) << error;
     ASSERT_TRUE(s->output_group());
     EXPECT_EQ(s->output_group().name(), "SFX");
     EXPECT_EQ(s->output_group().mixer->groups[static_cast<size_t>(s->output_group().group()->parent)].name,
               "Master");
-    EXPECT_EQ(group.access->to_json(s, FieldWriter()), Json("audio/main.mixer.json#SFX"));
+    EXPECT_EQ(field_to_json(group, s, FieldWriter()), Json("audio/main.mixer.json#SFX"));
 
-    EXPECT_FALSE(group.access->from_json(s, Json("audio/main.mixer.json#Voices"), reader, error));
+    EXPECT_FALSE(field_from_json(group, s, Json("audio/main.mixer.json#Voices"), reader, error));
     EXPECT_NE(error.find("has no group \"Voices\" (it has Master, Music, SFX)"), std::string::npos) << error;
-    EXPECT_FALSE(group.access->from_json(s, Json("audio/main.mixer.json"), reader, error));
+    EXPECT_FALSE(field_from_json(group, s, Json("audio/main.mixer.json"), reader, error));
     EXPECT_NE(error.find("mixer path#group"), std::string::npos) << error;
     EXPECT_EQ(s->output_group().name(), "SFX") << "a rejected value leaves the field as it was";
 }

@@ -13,9 +13,9 @@ struct Entry {
     float volume = 1;
     Ref<GameObject> target;
     static void reflect(StructBuilder<Entry>& t) {
-        t.field("name", &Entry::name);
-        t.field("volume", &Entry::volume);
-        t.field("target", &Entry::target);
+        FPS_FIELD(t, name);
+        FPS_FIELD(t, volume);
+        FPS_FIELD(t, target);
     }
 };
 
@@ -30,12 +30,12 @@ public:
     int cache = 0;  // not registered: starts from its default in a copy
     bool awake_saw_fields = false;
     static void reflect(TypeBuilder<Holder>& t) {
-        t.field("Speed", &Holder::Speed);
-        t.field("Label", &Holder::Label);
-        t.field("Inside", &Holder::Inside);
-        t.field("Outside", &Holder::Outside);
-        t.field("Peer", &Holder::Peer);
-        t.field("Entries", &Holder::Entries);
+        FPS_FIELD(t, Speed);
+        FPS_FIELD(t, Label);
+        FPS_FIELD(t, Inside);
+        FPS_FIELD(t, Outside);
+        FPS_FIELD(t, Peer);
+        FPS_FIELD(t, Entries);
     }
     void awake() override { awake_saw_fields = Speed != 1; }
 };

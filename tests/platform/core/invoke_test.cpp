@@ -11,8 +11,8 @@ public:
     std::vector<int64_t> frames;
     std::string last_arg;
     static void reflect(TypeBuilder<Caller>& t) {
-        t.method("Tick", &Caller::Tick);
-        t.method("Say", &Caller::Say);
+        FPS_METHOD(t, Tick);
+        FPS_METHOD(t, Say);
     }
     void Tick() {
         ++calls;
@@ -27,10 +27,10 @@ class Sequencer : public Component {
 public:
     std::vector<std::string> order;
     static void reflect(TypeBuilder<Sequencer>& t) {
-        t.method("A", &Sequencer::A);
-        t.method("B", &Sequencer::B);
-        t.method("C", &Sequencer::C);
-        t.method("Early", &Sequencer::Early);
+        FPS_METHOD(t, A);
+        FPS_METHOD(t, B);
+        FPS_METHOD(t, C);
+        FPS_METHOD(t, Early);
     }
     void A() { order.push_back("A"); }
     void B() {

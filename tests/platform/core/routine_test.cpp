@@ -11,8 +11,8 @@ public:
     float got = 0;
     bool flag = false;
     static void reflect(TypeBuilder<Waiter>& t) {
-        t.routine("Scaled", &Waiter::Scaled);
-        t.routine("WithArg", &Waiter::WithArg);
+        FPS_ROUTINE(t, Scaled);
+        FPS_ROUTINE(t, WithArg);
     }
     Routine Scaled(float s) {
         co_await wait_seconds(s);

@@ -1,4 +1,5 @@
 #include "platform/data/project_settings.h"
+#include "platform/data/json.h"
 #include "support/engine_fixture.h"
 
 #include <gmock/gmock.h>

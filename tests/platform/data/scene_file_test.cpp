@@ -1,5 +1,6 @@
 #include "platform/data/scene_file.h"
 #include "platform/data/assets.h"
+#include "platform/data/field_codec.h"
 #include "support/engine_fixture.h"
 #include "support/test_assets.h"
 
@@ -134,10 +135,10 @@ void expect_same_fields(const Component& a, const Component& b, const std::strin
     FieldWriter w;
     for (const auto& f : t.fields) {
         if (holds_references(f))
-            EXPECT_EQ(f.access->to_json(ia, w), f.access->to_json(ib, w)) << where << " " << f.name;
+            EXPECT_EQ(field_to_json(f, ia, w), field_to_json(f, ib, w)) << where << " " << f.name;
         else
-            EXPECT_TRUE(f.access->equal(ia, ib)) << where << " " << f.name << ": " << f.access->to_json(ia, w)
-                                                 << " vs " << f.access->to_json(ib, w);
+            EXPECT_TRUE(f.equal(ia, ib)) << where << " " << f.name << ": " << field_to_json(f, ia, w)
+                                         << " vs " << field_to_json(f, ib, w);
     }
 }
 

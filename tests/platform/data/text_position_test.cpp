@@ -1,6 +1,7 @@
 #include "platform/data/text_position.h"
 
 #include "platform/core/core.h"
+#include "platform/data/json.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,8 @@
 
 #include "support/engine_fixture.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 using namespace fps;

@@ -1,5 +1,6 @@
 #include "platform/physics/physics_test_fixture.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 using namespace fps;

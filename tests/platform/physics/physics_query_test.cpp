@@ -1,4 +1,5 @@
 #include "platform/data/assets.h"
+#include "platform/data/json.h"
 #include "platform/physics/physics_test_fixture.h"
 #include "support/test_assets.h"
 

@@ -1,6 +1,7 @@
 #include "platform/render/render_state.h"
 
 #include "platform/data/assets.h"
+#include "platform/data/json.h"
 #include "platform/render/camera.h"
 #include "support/engine_fixture.h"
 #include "support/test_assets.h"

@@ -2,6 +2,7 @@
 
 #include "support/engine_fixture.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <cmath>

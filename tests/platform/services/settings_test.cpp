@@ -4,6 +4,7 @@
 #include "platform/services/prefs.h"
 #include "support/engine_fixture.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <fstream>

@@ -1,6 +1,8 @@
 #include "platform/ui/input.h"
 #include "support/engine_fixture.h"
 
+#include <fmt/format.h>
+
 using namespace fps;
 using namespace fps::test;
 

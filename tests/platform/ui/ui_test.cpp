@@ -1,8 +1,11 @@
 #include "platform/ui/ui.h"
 #include "platform/data/assets.h"
+#include "platform/data/field_codec.h"
 #include "platform/data/scene_file.h"
 #include "support/engine_fixture.h"
 #include "support/test_assets.h"
+
+#include <fmt/format.h>
 
 #include <cmath>
 #include <filesystem>
@@ -20,12 +23,12 @@ public:
     std::vector<std::string> calls;
     int ticks = 0;
     static void reflect(TypeBuilder<UiProbe>& t) {
-        t.method("Click", &UiProbe::Click);
-        t.method("LoadLevel", &UiProbe::LoadLevel);
-        t.method("SetVolume", &UiProbe::SetVolume);
-        t.method("SetMode", &UiProbe::SetMode);
-        t.method("SetFlag", &UiProbe::SetFlag);
-        t.routine("Countdown", &UiProbe::Countdown);
+        FPS_METHOD(t, Click);
+        FPS_METHOD(t, LoadLevel);
+        FPS_METHOD(t, SetVolume);
+        FPS_METHOD(t, SetMode);
+        FPS_METHOD(t, SetFlag);
+        FPS_ROUTINE(t, Countdown);
     }
     void Click() { calls.push_back("Click"); }
     void LoadLevel(int i) { calls.push_back("LoadLevel " + std::to_string(i)); }
@@ -214,12 +217,12 @@ TEST_F(UiTest, BindingsReadFromSceneDataRun) {
                              {"target": "Target", "method": "Click"}])");
     SceneFieldReader reader(scene());
     std::string error;
-    ASSERT_TRUE(f->access->from_json(b, j, reader, error)) << error;
+    ASSERT_TRUE(field_from_json(*f, b, j, reader, error)) << error;
     b->tap();
     EXPECT_EQ(probe->calls, (std::vector<std::string>{"LoadLevel 11", "Click"}));
 
     Json bad = Json::parse(R"([{"target": "Target", "methd": "Click"}])");
-    EXPECT_FALSE(f->access->from_json(b, bad, reader, error));
+    EXPECT_FALSE(field_from_json(*f, b, bad, reader, error));
     EXPECT_NE(error.find("methd"), std::string::npos) << error;
 }
 
@@ -286,7 +289,7 @@ TEST_F(UiTest, SliderRangeChangesReclampAndSilentSetsStaySilent) {
     const FieldInfo* f = s->type_info().find_field("value");
     SceneFieldReader reader(scene());
     std::string error;
-    ASSERT_TRUE(f->access->from_json(s, Json(5.0), reader, error)) << error;
+    ASSERT_TRUE(field_from_json(*f, s, Json(5.0), reader, error)) << error;
     EXPECT_FLOAT_EQ(s->value(), 1);
 
     s->set_value(std::nanf(""));
@@ -353,7 +356,7 @@ TEST_F(UiTest, ImageFillAmountStaysWithinZeroAndOne) {
     }
     SceneFieldReader reader(scene());
     std::string error;
-    ASSERT_TRUE(img->type_info().find_field("fill_amount")->access->from_json(img, Json(3.0), reader, error));
+    ASSERT_TRUE(field_from_json(*img->type_info().find_field("fill_amount"), img, Json(3.0), reader, error));
     EXPECT_FLOAT_EQ(img->fill_amount(), 1);
     img->set_fill_amount(0.3f);
     img->set_fill_amount(std::nanf(""));
