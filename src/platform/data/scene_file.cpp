@@ -5,14 +5,14 @@
 #include "platform/core/log.h"
 #include "platform/data/assets.h"
 #include "platform/data/project_settings.h"
+#include "platform/data/text_file.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
-#include <sstream>
 
 namespace fps {
 
@@ -201,7 +201,7 @@ struct Session {
             std::string err;
             if (!check_relative_path(path, err, "prefab")) {
                 d->error = err;
-            } else if (!std::ifstream(root + "/" + path)) {
+            } else if (std::error_code ec; !std::filesystem::exists(root + "/" + path, ec)) {
                 d->error = "missing prefab '" + path + "'";
             } else if (!read_json_file(root + "/" + path, d->json, err)) {
                 problem(path, "", err);
@@ -868,14 +868,13 @@ bool parse_json_text(const std::string& text, Json& out, std::string& error) {
 }
 
 bool read_json_file(const std::string& file_path, Json& out, std::string& error) {
-    std::ifstream in(file_path, std::ios::binary);
-    if (!in) {
-        error = "cannot be read";
+    TextFileError read_error;
+    std::optional<std::string> text = read_text_file(file_path, kDataFileMaxBytes, read_error);
+    if (!text) {
+        error = read_error.kind == TextFileError::Kind::TooLarge ? read_error.message : "cannot be read";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse_json_text(ss.str(), out, error);
+    return parse_json_text(*text, out, error);
 }
 
 // ---- loading --------------------------------------------------------------------------------------------
@@ -927,6 +926,10 @@ bool load_scene_file(Scene& scene, const std::string& path, std::vector<std::str
     std::string root = options.root.empty() ? assets_root() : options.root;
     Json doc;
     std::string error;
+    if (!check_relative_path(path, error, "scene")) {
+        problems.push_back(error);
+        return false;
+    }
     if (!read_json_file(root + "/" + path, doc, error)) {
         problems.push_back(path + ": " + error);
         return false;
@@ -1054,6 +1057,10 @@ bool BuildTable::parse(const Json& j, const std::string& file, BuildTable& out,
         }
         b.name = name->get<std::string>();
         b.file = f->get<std::string>();
+        if (std::string error; !check_relative_path(b.file, error, "scene")) {
+            problem(where + ": file: " + error);
+            continue;
+        }
         if (out.find(b.index)) {
             problem(where + ": build index " + std::to_string(b.index) + " is listed twice");
             continue;
@@ -1088,7 +1095,12 @@ bool BuildTable::load(const std::string& root, BuildTable& out, std::vector<std:
 
 // ---- validation ------------------------------------------------------------------------------------------
 
-bool validate_all_content(std::vector<std::string>& problems, const std::string& root_in) {
+bool validate_all_content(std::vector<std::string>& problems, const std::string& root_in,
+                          const ContentCheck& check) {
+    auto run_check = [&](const GameObject& content, const std::string& file) {
+        if (!check) return;
+        for (const std::string& w : check(content)) log_warning("{}: {}", file, w);
+    };
     size_t before = problems.size();
     std::string root = root_in.empty() ? assets_root() : root_in;
 
@@ -1106,6 +1118,7 @@ bool validate_all_content(std::vector<std::string>& problems, const std::string&
         base->set_active(false);
         options.under = base;
         load_scene_file(scene, e.file, problems, options);
+        run_check(*base, e.file);
     }
 
     namespace fs = std::filesystem;
@@ -1126,6 +1139,7 @@ bool validate_all_content(std::vector<std::string>& problems, const std::string&
         base->set_active(false);
         options.under = base;
         instantiate_prefab(scene, p, base, problems, options);
+        run_check(*base, p);
     }
     return problems.size() == before;
 }

@@ -30,6 +30,7 @@
 #include "platform/core/scene.h"
 #include "platform/data/reflection.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,7 +98,14 @@ struct BuildTable {
 // every scene of the build table and every prefab under prefabs/. Nothing runs: objects are
 // built under an inactive object. Applies the project's layer names to fps::Layers. Returns
 // true when there was no problem.
-bool validate_all_content(std::vector<std::string>& problems, const std::string& root = "");
+//
+// `check`, when given, looks at each scene and prefab once it is built and returns warnings about
+// values that load but are doubtful (a game rule the engine cannot know); each is logged as a
+// warning naming the file. Warnings do not make the content invalid. The check is handed the
+// inactive holder the file was built under: its children are the file's objects.
+using ContentCheck = std::function<std::vector<std::string>(const GameObject& content)>;
+bool validate_all_content(std::vector<std::string>& problems, const std::string& root = "",
+                          const ContentCheck& check = {});
 
 // Reads a JSON file with comments allowed. On failure returns false and sets `error` to
 // "line L, column C: ..." (or "cannot be read").
