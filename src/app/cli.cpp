@@ -5,6 +5,7 @@
 #include "platform/data/scene_file.h"
 #include "platform/data/scene_loader.h"
 #include "platform/services/prefs.h"
+#include "progress/end_win_menu.h"
 
 #include <CLI/CLI.hpp>
 
@@ -16,7 +17,7 @@ namespace {
 
 int cmd_scenes() {
     std::vector<std::string> problems;
-    const bool ok = validate_all_content(problems);
+    const bool ok = validate_all_content(problems, "", star_window_warnings);
     for (const auto& p : problems) std::cout << p << "\n";
     if (!ok) {
         std::cout << problems.size() << " problem(s) found\n";
