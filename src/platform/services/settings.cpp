@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 extern char** environ;
@@ -27,8 +28,14 @@ enum class Kind { Text, Integer, Number, Flag, Invalid };
 Kind kind_of(const PlainJson& v) {
     if (v.is_string()) return Kind::Text;
     if (v.is_boolean()) return Kind::Flag;
+    // A whole number is read as a 64-bit signed value: one beyond it would wrap, so it is none.
+    if (v.is_number_unsigned())
+        return v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
+                   ? Kind::Integer
+                   : Kind::Invalid;
     if (v.is_number_integer()) return Kind::Integer;
-    if (v.is_number_float()) return Kind::Number;
+    // The reader turns a number too large for a double into infinity.
+    if (v.is_number_float()) return std::isfinite(v.get<double>()) ? Kind::Number : Kind::Invalid;
     return Kind::Invalid;
 }
 
@@ -144,6 +151,10 @@ Settings::Settings() {
 
 Settings::Settings(const SettingsSources& sources) {
     load(sources);
+}
+
+Settings::Settings(const SettingsTexts& texts) {
+    load(texts);
 }
 
 SettingsSources Settings::default_sources() {

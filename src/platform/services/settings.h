@@ -106,6 +106,7 @@ public:
     // Loads default_sources().
     Settings();
     explicit Settings(const SettingsSources& sources);
+    explicit Settings(const SettingsTexts& texts);
     static Settings& current() { return Engine::current().service<Settings>(); }
 
     // <asset root>/settings.json (the project's assets/settings.json when the root has none),
