@@ -5,12 +5,9 @@
 namespace fps {
 namespace {
 
+// Every line in one format, "[level] text", so that the log can be told from other output.
 void stderr_sink(const LogLine& line) {
-    if (line.level == LogLevel::Info) {
-        std::fprintf(stderr, "%s\n", line.text.c_str());
-    } else {
-        std::fprintf(stderr, "[%s] %s\n", std::string(log_level_name(line.level)).c_str(), line.text.c_str());
-    }
+    std::fprintf(stderr, "[%s] %s\n", std::string(log_level_name(line.level)).c_str(), line.text.c_str());
 }
 
 LogSink& current_sink() {

@@ -23,7 +23,8 @@ struct LogLine {
 // Receives every line written while it is installed.
 using LogSink = std::function<void(const LogLine&)>;
 
-// Replaces the process-wide sink and returns the previous one. The default sink writes to stderr.
+// Replaces the process-wide sink and returns the previous one. The default sink writes each line
+// to stderr as "[info] text", "[warning] text" or "[error] text"; null restores it.
 LogSink set_log_sink(LogSink sink);
 
 void log_write(LogLevel level, std::string text);
