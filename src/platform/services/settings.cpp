@@ -34,8 +34,7 @@ Kind kind_of(const PlainJson& v) {
                    ? Kind::Integer
                    : Kind::Invalid;
     if (v.is_number_integer()) return Kind::Integer;
-    // The reader turns a number too large for a double into infinity.
-    if (v.is_number_float()) return std::isfinite(v.get<double>()) ? Kind::Number : Kind::Invalid;
+    if (v.is_number_float()) return Kind::Number;
     return Kind::Invalid;
 }
 
@@ -68,6 +67,9 @@ bool parse_object(std::string_view text, PlainJson& out, std::string& error) {
         out = PlainJson::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
     } catch (const PlainJson::parse_error& e) {
         error = "not valid JSON at " + parse_error_position(text, e.byte);
+        return false;
+    } catch (const PlainJson::out_of_range&) {
+        error = "a number in it is too large to be read";
         return false;
     } catch (const std::exception&) {
         error = "not valid JSON";

@@ -232,3 +232,20 @@ TEST_F(SettingsTest, FilesPastTheDataFileCapAreRefusedByName) {
     EXPECT_FALSE(none.has(setting_keys::kAdAppKey));
     require_error("cannot use " + src.user_file.string() + ": it is larger than 16 MiB");
 }
+
+TEST_F(SettingsTest, NumbersBeyondWhatIsStoredAreRefusedNotWrapped) {
+    SettingsSources src;
+    src.base_file =
+        write("base.json", R"({"random_seed": 1, "ad_sim_ad_length": 5.0, "huge": 18446744073709551615})");
+    src.user_file = write("user.json", R"({"random_seed": 18446744073709551615})");
+    Settings s(src);
+    EXPECT_EQ(s.integer("random_seed"), 1);
+    EXPECT_FALSE(s.has("huge"));
+    require_error("\"random_seed\" must be a whole number");
+    require_error("\"huge\" must be a text, a number or a flag");
+
+    write("user.json", R"({"ad_sim_ad_length": 1e400})");
+    Settings again(src);
+    EXPECT_EQ(again.number("ad_sim_ad_length"), 5.0);
+    require_error("user.json: a number in it is too large to be read");
+}
