@@ -1,4 +1,3 @@
-// fuzz-sources: prefs
 // Fuzz target for the reader of prefs.json: any input must be rejected cleanly or read into a
 // store that writes back to a file which reads into the very same store.
 
@@ -35,9 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fps::PrefsParseResult first = fps::parse_prefs_text(text);
     if (!first.ok) {
         if (first.error.empty()) fail("rejected without a reason", std::string(text));
-        if (!first.values.empty()) fail("rejected but kept values", first.error);
+        if (!first.values.empty() || !first.dropped.empty()) fail("rejected but kept values", first.error);
         return 0;
     }
+    for (const std::string& d : first.dropped)
+        if (d.rfind("values.", 0) != 0) fail("a dropped value without its key", d);
     std::string written = fps::serialize_prefs(first.values);
     fps::PrefsParseResult second = fps::parse_prefs_text(written);
     if (!second.ok) fail("own output unreadable", second.error);

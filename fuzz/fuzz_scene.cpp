@@ -1,4 +1,3 @@
-// fuzz-sources: scene_file project_settings
 // Fuzz target for the scene and prefab loader: any input is read as a scene file and as a
 // prefab file; neither may crash, and a scene that loads without problems must come back the
 // same through dump_scene and a second load.

@@ -7,6 +7,7 @@
 #include "platform/data/scene_file.h"
 #include "platform/data/scene_loader.h"
 #include "platform/services/prefs.h"
+#include "progress/end_win_menu.h"
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>

@@ -1,5 +1,8 @@
 #include "app/session_script.h"
 
+#include "platform/core/log.h"
+#include "platform/data/text_file.h"
+
 #include "platform/data/json.h"
 #include "platform/data/text_position.h"
 
@@ -210,59 +213,14 @@ std::optional<SessionScript> parse_session_script(const std::string& text, const
     return s;
 }
 
-bool read_session_file(const std::string& path, std::size_t max_bytes, std::string& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    out.clear();
-    char buf[1 << 16];
-    while (in) {
-        in.read(buf, sizeof buf);
-        out.append(buf, static_cast<std::size_t>(in.gcount()));
-        if (out.size() > max_bytes) {
-            error = path + ": larger than " + std::to_string(max_bytes) + " bytes, the most that is read";
-            out.clear();
-            return false;
-        }
-    }
-    if (in.bad()) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    return true;
-}
-
 std::optional<SessionScript> load_session_script(const std::string& path, std::string& error) {
-    std::string text;
-    if (!read_session_file(path, kMaxSessionScriptBytes, text, error)) return std::nullopt;
-    return parse_session_script(text, path, error);
-}
-
-// Log and game texts are printed to a terminal: control characters (an escape sequence, a line
-// break) are shown as escapes so that no text can fake or wipe a line of the session's output.
-std::string printable(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c < 0x20 || c == 0x7f) {
-            out += fmt::format("\\x{:02x}", c);
-        } else if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                   static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
-            out += fmt::format("\\u{:04x}", static_cast<unsigned char>(text[++i]));
-        } else {
-            out += static_cast<char>(c);
-        }
+    TextFileError read_error;
+    const std::optional<std::string> text = read_text_file(path, kMaxSessionScriptBytes, read_error);
+    if (!text) {
+        error = path + ": " + read_error.message;
+        return std::nullopt;
     }
-    return out;
+    return parse_session_script(*text, path, error);
 }
 
 // ---- the option reader ---------------------------------------------------------------------------------

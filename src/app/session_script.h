@@ -40,10 +40,6 @@ std::optional<SessionScript> parse_session_script(const std::string& text, const
                                                   std::string& error);
 std::optional<SessionScript> load_session_script(const std::string& path, std::string& error);
 
-// Reads a whole file of at most `max_bytes`; false with `error` set when it cannot be read or is
-// larger (a link to a device that never ends is refused the same way).
-bool read_session_file(const std::string& path, std::size_t max_bytes, std::string& out, std::string& error);
-
 // Step kinds that later subsystems add (scripted-player steps); the runner registers them.
 std::set<std::string>& extra_session_step_kinds();
 
@@ -99,10 +95,6 @@ private:
     const Json& args_;
     std::string context_;
 };
-
-// Texts printed to a terminal: control characters (an escape sequence, a line break, a NUL) are
-// shown as escapes, so that no text can fake or wipe a line of the output.
-std::string printable(std::string_view text);
 
 // "a string \"abc\"", "true", "null", "a list", "an object", "the number 1.5" for messages.
 std::string describe_json_value(const Json& v);

@@ -15,7 +15,8 @@ void rotate_around(GameObject& obj, Vec3 pivot, Vec3 axis, float degrees) {
 }  // namespace
 
 void CameraMover::awake() {
-    if (!player) player = &game_object();
+    // The mover always turns about its own object, whatever the scene put in the field.
+    player = &game_object();
 }
 
 void CameraMover::update() {

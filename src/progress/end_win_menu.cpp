@@ -1,7 +1,10 @@
 #include "progress/end_win_menu.h"
 
+#include "platform/data/content_check.h"
+
 #include "platform/core/missing_ref.h"
 #include "platform/core/text_format.h"
+#include "platform/data/scene_file.h"
 #include "platform/data/scene_loader.h"
 #include "platform/services/analytics.h"
 #include "platform/services/prefs.h"
@@ -14,7 +17,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
+#include <limits>
 
 namespace fps {
 
@@ -200,24 +205,85 @@ void EndWinMenu::rate_level() {
 }
 
 void EndWinMenu::rate_fourth_level() {
-    // Level four is rated by time windows set in the scene. A win pays exactly one result: the
-    // best window the time lies in, and one star when the windows leave the time uncovered.
+    // Level four is rated by three independent time windows set in the scene, best first, each
+    // paying its result at most once. Windows that overlap pay more than one result; a time in
+    // none of them pays nothing. The shipped bounds tile the time line (see star_window_problems).
     const float t = FinishedTime;
     if (CanReward3Star && t <= static_cast<float>(ThreeStarLessThan)) {
         CanReward3Star = false;
         ThreeStarWin();
-    } else if (CanReward2Star && static_cast<float>(TwoStarMoreThan) < t &&
-               t <= static_cast<float>(TwoStarLessThan)) {
+    }
+    if (CanReward2Star && static_cast<float>(TwoStarMoreThan) < t &&
+        t <= static_cast<float>(TwoStarLessThan)) {
         CanReward2Star = false;
         TwoStarWin();
-    } else if (CanReward1Star) {
-        if (!(t > static_cast<float>(OneStarMoreThan)))
-            log_warning("{}: finishing time {} lies in none of the star windows; paying one star", describe(),
-                        float_to_text(t));
+    }
+    if (CanReward1Star && t > static_cast<float>(OneStarMoreThan)) {
         CanReward1Star = false;
         OneStarWin();
     }
 }
+
+// ---- checking the windows -----------------------------------------------------------------------------
+
+std::vector<std::string> star_window_problems(const StarWindows& w) {
+    // Each window is a span (low, high] of finishing times; the bounds cut the time line into
+    // pieces that lie wholly inside or outside each window, so counting per piece is exact.
+    constexpr long long kOpen = std::numeric_limits<long long>::max();  // no bound on that side
+    struct Span {
+        long long low, high;
+    };
+    const Span windows[] = {{-kOpen, w.three_star_less_than},
+                            {w.two_star_more_than, w.two_star_less_than},
+                            {w.one_star_more_than, kOpen}};
+    std::vector<long long> cuts = {w.three_star_less_than, w.two_star_more_than, w.two_star_less_than,
+                                   w.one_star_more_than};
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+
+    std::vector<std::string> out;
+    for (size_t i = 0; i <= cuts.size(); ++i) {
+        const Span piece{i == 0 ? -kOpen : cuts[i - 1], i == cuts.size() ? kOpen : cuts[i]};
+        if (piece.high < 0) continue;  // a finishing time is never negative
+        int count = 0;
+        for (const Span& win : windows)
+            if (win.low <= piece.low && piece.high <= win.high) ++count;
+        if (count == 1) continue;
+        std::string times =
+            piece.low < 0 ? "finishing times" : fmt::format("finishing times over {} s", piece.low);
+        times += piece.high == kOpen ? std::string(" and longer") : fmt::format(" up to {} s", piece.high);
+        out.push_back(count == 0
+                          ? times + " lie in no star window and pay nothing (a gap)"
+                          : fmt::format("{} lie in {} star windows and pay each (an overlap)", times, count));
+    }
+    return out;
+}
+
+std::vector<std::string> star_window_warnings(const GameObject& content) {
+    std::vector<std::string> out;
+    for (const EndWinMenu* page : content.get_components_in_children<EndWinMenu>(/*include_inactive=*/true)) {
+        const GameObject& obj = page->game_object();
+        if (!page->FourthLevel || is_prefab_template(obj)) continue;
+        // The page is named by its path below `content`, as the file writes it.
+        std::string path = obj.name();
+        for (const GameObject* up = obj.parent(); up && up != &content; up = up->parent())
+            path = up->name() + "/" + path;
+        const StarWindows w{page->ThreeStarLessThan, page->TwoStarMoreThan, page->TwoStarLessThan,
+                            page->OneStarMoreThan};
+        for (const std::string& p : star_window_problems(w))
+            out.push_back("EndWinMenu on " + path + ": " + p);
+    }
+    return out;
+}
+
+namespace {
+// `fpsgame scenes` warns about level-four pages whose windows leave a gap or an overlap.
+void warn_about_star_windows(const GameObject& root, const std::string& file, bool /*is_scene*/,
+                             std::vector<std::string>& /*problems*/) {
+    for (const std::string& w : star_window_warnings(root)) log_warning("{}: {}", file, w);
+}
+const bool kStarWindowCheckAdded = (add_content_check(&warn_about_star_windows), true);
+}  // namespace
 
 // ---- results ----------------------------------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include "progress/interstitial_ad_flow.h"
 
 #include <string>
+#include <vector>
 
 namespace fps {
 
@@ -111,5 +112,23 @@ private:
     InterstitialAdFlow main_menu_flow_;
     bool first_enable_done_ = false;
 };
+
+// Level four's star windows as the page reads them: three stars for a time up to
+// three_star_less_than, two for one over two_star_more_than up to two_star_less_than, one for one
+// over one_star_more_than (seconds).
+struct StarWindows {
+    int three_star_less_than = 0;
+    int two_star_more_than = 0;
+    int two_star_less_than = 0;
+    int one_star_more_than = 0;
+};
+
+// One text for each stretch of finishing times (0 s and longer) that lies in no window or in
+// more than one; empty when the windows tile the time line.
+std::vector<std::string> star_window_problems(const StarWindows& windows);
+// The same for every level-four win page in and under `content` (inactive ones included, prefab
+// templates left out), each text starting with "EndWinMenu on <path below content>: ". Content
+// validation runs it on every scene and prefab.
+std::vector<std::string> star_window_warnings(const GameObject& content);
 
 }  // namespace fps

@@ -250,12 +250,12 @@ TEST_F(CliTest, ScriptFilesAreReadThroughASizeCap) {
     for (const auto& file : {big, endless}) {
         ProcessResult r = run("play --script " + file + " --data-dir " + data_dir());
         EXPECT_EQ(r.code, 2) << r.out;
-        EXPECT_NE(r.out.find(file + ": larger than 1048576 bytes"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(file + ": it is larger than 1 MiB (1048576 bytes)"), std::string::npos) << r.out;
     }
     ProcessResult missing =
         run("play --script " + (dir_ / "none.json").string() + " --data-dir " + data_dir());
     EXPECT_EQ(missing.code, 2) << missing.out;
-    EXPECT_NE(missing.out.find("none.json: cannot be read"), std::string::npos) << missing.out;
+    EXPECT_NE(missing.out.find("none.json: it does not exist"), std::string::npos) << missing.out;
 }
 
 TEST_F(CliTest, CommandLineValuesAreCheckedWithPlainMessages) {

@@ -7,6 +7,10 @@
 #include "progress/connect_to_ad_network.h"
 #include "progress/end_lose_menu.h"
 
+#include <cstdio>
+
+#include <unistd.h>
+
 namespace fps::test {
 namespace {
 
@@ -39,6 +43,30 @@ TEST_F(ConnectToAdNetworkTest, SimulatedProviderAnswersTheMenusStartUp) {
     ASSERT_TRUE(run_until([&] { return simulated.initialized(); }, 5.0));
     EXPECT_TRUE(log().contains(LogLevel::Info,
                                std::string(SimulatedAdService::kNetworkName) + "Initialized Successfully."));
+}
+
+// What a player sees on the terminal: the start-up line in the log's own format.
+TEST_F(ConnectToAdNetworkTest, TheStartUpLineReachesTheTerminalAsALogLine) {
+    auto& simulated = static_cast<SimulatedAdService&>(Ads::install(std::make_unique<SimulatedAdService>()));
+    std::FILE* capture = std::tmpfile();
+    ASSERT_NE(capture, nullptr);
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    ::dup2(::fileno(capture), 2);
+    LogSink previous = set_log_sink(nullptr);  // the default sink, as a session has it
+    start_menu();
+    const bool initialized = run_until([&] { return simulated.initialized(); }, 5.0);
+    set_log_sink(std::move(previous));
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    ASSERT_TRUE(initialized);
+    std::string text(4096, '\0');
+    std::rewind(capture);
+    text.resize(std::fread(text.data(), 1, text.size(), capture));
+    std::fclose(capture);
+    EXPECT_EQ(text,
+              "[info] " + std::string(SimulatedAdService::kNetworkName) + "Initialized Successfully.\n");
 }
 
 TEST_F(ConnectToAdNetworkTest, FailedStartIsOnlyReportedAndLaterPlacementsStillContinue) {

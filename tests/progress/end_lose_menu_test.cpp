@@ -529,13 +529,15 @@ TEST_F(EndLoseMenuTest, RestartContinuesOnceWhenTheServiceAnswersTwice) {
     EXPECT_EQ(loader().visited().size(), 1u);
 }
 
-TEST_F(EndLoseMenuTest, ZoneIdentifiersNeverReachTheLog) {
+TEST_F(EndLoseMenuTest, AdLinesNameTheZoneAndNeverTheAppKey) {
     LevelScene& s = build(LevelFlag::ThirdLevel);
     s.vitals->RestartMission();
     ASSERT_TRUE(run_until([&] { return log().contains("onCloseAd "); }, 1.0));
     const std::string zone = Settings::current().text(setting_keys::kAdZoneStoryInterstitial).reveal();
-    for (const LogLine& line : log().lines()) EXPECT_EQ(line.text.find(zone), std::string::npos) << line.text;
-    EXPECT_TRUE(log().contains("onOpenAd <ad_zone_story_interstitial>"));
+    EXPECT_TRUE(log().contains(LogLevel::Info, "onOpenAd " + zone));
+    EXPECT_TRUE(log().contains(LogLevel::Info, "onCloseAd " + zone));
+    const std::string key = Settings::current().text(setting_keys::kAdAppKey).reveal();
+    for (const LogLine& line : log().lines()) EXPECT_EQ(line.text.find(key), std::string::npos) << line.text;
 }
 
 }  // namespace

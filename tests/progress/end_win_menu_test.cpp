@@ -2,7 +2,10 @@
 
 #include "progress/services_fixture.h"
 
+#include <gmock/gmock.h>
+
 #include "levels/two_four_five/player_tank_health.h"
+#include "platform/data/scene_file.h"
 #include "platform/data/scene_loader.h"
 #include "platform/ui/ui.h"
 #include "progress/end_lose_menu.h"
@@ -170,25 +173,23 @@ TEST_F(EndWinMenuTest, WonLevelIsOnDiskBeforeThePageIsLeft) {
     EXPECT_EQ(disk.get_int("Coins"), 100);
 }
 
-TEST_F(EndWinMenuTest, FourthLevelPaysExactlyOneResultWhateverTheWindows) {
+TEST_F(EndWinMenuTest, FourthLevelPaysEveryWindowTheTimeLiesIn) {
     struct Case {
         const char* name;
         int three_less, two_more, two_less, one_more;
         float time;
-        int stars;
-        bool warns;
+        std::vector<int> paid;  // results in the order they are paid
     };
     const Case cases[] = {
-        {"time in a gap between windows", 100, 150, 200, 250, 120, 1, true},
-        {"time after every window", 100, 150, 200, 250, 230, 1, true},
-        {"overlapping windows pay the best", 200, 100, 200, 50, 150, 3, false},
-        {"overlap of two and one", 100, 120, 200, 150, 170, 2, false},
+        {"a time in a gap pays nothing", 100, 150, 200, 250, 120, {}},
+        {"a time after the gap pays one star", 100, 150, 200, 250, 251, {1}},
+        {"three overlapping windows pay all, best first", 200, 100, 200, 50, 150, {3, 2, 1}},
+        {"two and one overlapping", 100, 120, 200, 150, 170, {2, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Time::set_time_scale(1);
         Prefs::delete_all();
-        log().clear();
         LevelScene& s = build(LevelFlag::FourthLevel);
         s.win->ThreeStarLessThan = c.three_less;
         s.win->TwoStarMoreThan = c.two_more;
@@ -196,15 +197,95 @@ TEST_F(EndWinMenuTest, FourthLevelPaysExactlyOneResultWhateverTheWindows) {
         s.win->OneStarMoreThan = c.one_more;
         s.clock->CurrentTime = c.time;
         win();
-        EXPECT_EQ(Prefs::get_int("Coins"), 100 * c.stars);
-        EXPECT_EQ(Prefs::get_int("FourthLevelStars"), c.stars);
-        EXPECT_EQ(Prefs::get_string("FourthLevelHasPassed"), "True");
-        EXPECT_EQ(level_values("LevelWin").size(), 2u);
-        EXPECT_EQ(s.one_star->active_self() + s.two_star->active_self() + s.three_star->active_self(), 1);
-        EXPECT_EQ(log().contains(LogLevel::Warning, "none of the star windows"), c.warns);
+        std::vector<std::string> wins = {"FourthLevelWin"};
+        int coins = 0, best = 0;
+        for (int n : c.paid) {
+            wins.push_back(fmt::format("FourthLevelWin{}Star", n));
+            coins += 100 * n;
+            best = std::max(best, n);
+        }
+        EXPECT_EQ(level_values("LevelWin"), wins);
+        EXPECT_EQ(Prefs::get_int("Coins"), coins);
+        EXPECT_EQ(Prefs::get_int("FourthLevelStars"), best);
+        EXPECT_EQ(Prefs::get_string("FourthLevelHasPassed"), c.paid.empty() ? "" : "True");
+        auto paid = [&](int n) { return std::find(c.paid.begin(), c.paid.end(), n) != c.paid.end(); };
+        EXPECT_EQ(s.one_star->active_self(), paid(1));
+        EXPECT_EQ(s.two_star->active_self(), paid(2));
+        EXPECT_EQ(s.three_star->active_self(), paid(3));
+        EXPECT_EQ(s.win->WinOneStar, paid(1));
+        EXPECT_EQ(s.win->WinTwoStar, paid(2));
+        EXPECT_EQ(s.win->WinThreeStar, paid(3));
+        // Later frames pay nothing more.
+        step();
+        EXPECT_EQ(Prefs::get_int("Coins"), coins);
         destroy(s.world);
         step();
     }
+}
+
+TEST(StarWindowsCheck, NamesEveryGapAndOverlapOfTheTimeLine) {
+    struct Case {
+        const char* name;
+        StarWindows windows;
+        std::vector<std::string> problems;
+    };
+    const Case cases[] = {
+        {"windows meeting end to end", {120, 120, 180, 180}, {}},
+        {"pages of other levels leave every bound at 0", {0, 0, 0, 0}, {}},
+        {"two gaps",
+         {100, 150, 200, 250},
+         {"finishing times over 100 s up to 150 s lie in no star window and pay nothing (a gap)",
+          "finishing times over 200 s up to 250 s lie in no star window and pay nothing (a gap)"}},
+        {"everything overlaps",
+         {200, 100, 200, 50},
+         {"finishing times over 50 s up to 100 s lie in 2 star windows and pay each (an overlap)",
+          "finishing times over 100 s up to 200 s lie in 3 star windows and pay each (an overlap)"}},
+        {"an empty two-star window leaves three and one to meet", {150, 300, 300, 150}, {}},
+        {"a negative three-star bound leaves the start uncovered",
+         {-10, 30, 60, 60},
+         {"finishing times up to 30 s lie in no star window and pay nothing (a gap)"}},
+        {"one star open to the end of a long two-star window",
+         {60, 60, 600, 90},
+         {"finishing times over 90 s up to 600 s lie in 2 star windows and pay each (an overlap)"}},
+        {"three stars from the start only up to 0",
+         {0, 30, 60, 60},
+         {"finishing times over 0 s up to 30 s lie in no star window and pay nothing (a gap)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(star_window_problems(c.windows), c.problems);
+    }
+}
+
+TEST_F(EndWinMenuTest, SceneCheckWarnsOnlyAboutLevelFourPagesWithBadWindows) {
+    LevelScene& s = build(LevelFlag::FourthLevel);
+    EXPECT_TRUE(star_window_warnings(*s.world).empty()) << "the test level's windows tile the time line";
+    s.win->TwoStarMoreThan = 130;
+    EXPECT_THAT(
+        star_window_warnings(*s.world),
+        ::testing::ElementsAre("EndWinMenu on EndCanvas/WinCanvas/EndWinManager: finishing times over "
+                               "120 s up to 130 s lie in no star window and pay nothing (a gap)"));
+    s.win->FourthLevel = false;
+    EXPECT_TRUE(star_window_warnings(*s.world).empty());
+}
+
+TEST_F(EndWinMenuTest, ShippedLevelFourWindowsTileTheTimeLine) {
+    std::vector<std::string> problems;
+    int pages = 0;
+    const bool valid = validate_all_content(problems, std::string(FPS_SOURCE_DIR) + "/assets");
+    EXPECT_TRUE(valid) << problems.front();
+    // The level's own page, as the scene places it.
+    Scene& level = engine().scene();
+    std::vector<std::string> load_problems;
+    ASSERT_TRUE(load_scene_file(level, "scenes/fourth_level.json", load_problems)) << load_problems.front();
+    for (const GameObject* root : level.roots())
+        for (const EndWinMenu* page : root->get_components_in_children<EndWinMenu>(true))
+            if (page->FourthLevel && !is_prefab_template(page->game_object())) {
+                ++pages;
+                EXPECT_TRUE(star_window_warnings(*root).empty());
+            }
+    EXPECT_EQ(pages, 1) << "level four's scene places its page";
+    EXPECT_FALSE(log().contains(LogLevel::Warning, "star window"));
 }
 
 // ---- ways out -----------------------------------------------------------------------------------------

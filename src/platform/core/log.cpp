@@ -8,9 +8,20 @@
 namespace fps {
 namespace {
 
-// Log texts reach a terminal: control characters (escape sequences, line breaks, and the C1
-// controls some terminals obey) are written as escapes, so that no text can fake a line.
-std::string terminal_safe(const std::string& text) {
+void stderr_sink(const LogLine& line) {
+    // Every line in one format, "[level] text", so that the log can be told from other output.
+    const std::string text = printable(line.text);
+    std::fprintf(stderr, "[%s] %s\n", std::string(log_level_name(line.level)).c_str(), text.c_str());
+}
+
+LogSink& current_sink() {
+    static LogSink sink = stderr_sink;
+    return sink;
+}
+
+}  // namespace
+
+std::string printable(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -36,22 +47,6 @@ std::string terminal_safe(const std::string& text) {
     }
     return out;
 }
-
-void stderr_sink(const LogLine& line) {
-    const std::string text = terminal_safe(line.text);
-    if (line.level == LogLevel::Info) {
-        std::fprintf(stderr, "%s\n", text.c_str());
-    } else {
-        std::fprintf(stderr, "[%s] %s\n", std::string(log_level_name(line.level)).c_str(), text.c_str());
-    }
-}
-
-LogSink& current_sink() {
-    static LogSink sink = stderr_sink;
-    return sink;
-}
-
-}  // namespace
 
 std::string_view log_level_name(LogLevel level) {
     switch (level) {

@@ -23,7 +23,8 @@ struct LogLine {
 // Receives every line written while it is installed.
 using LogSink = std::function<void(const LogLine&)>;
 
-// Replaces the process-wide sink and returns the previous one. The default sink writes to stderr.
+// Replaces the process-wide sink and returns the previous one. The default sink writes each line
+// to stderr as "[info] text", "[warning] text" or "[error] text"; null restores it.
 LogSink set_log_sink(LogSink sink);
 
 void log_write(LogLevel level, std::string text);
@@ -196,5 +197,10 @@ private:
     LogSink previous_;
     bool echo_;
 };
+
+// Texts printed to a terminal: control characters (escape sequences, line breaks, the C1
+// controls some terminals obey) are written as escapes, so that no text can fake or wipe a line
+// of the output. The log's own terminal sink writes every line through it.
+std::string printable(std::string_view text);
 
 }  // namespace fps

@@ -2,10 +2,10 @@
 
 #include "platform/core/log.h"
 #include "platform/data/json.h"
+#include "platform/data/text_file.h"
 #include "platform/data/text_position.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 namespace fps {
 
@@ -121,14 +121,16 @@ std::shared_ptr<Asset> AssetDatabase::load(const std::string& path, std::string_
         return check_type(part);
     }
     if (!check_relative_path(path, error, "asset")) return nullptr;
-    std::ifstream in(assets_root() + "/" + path, std::ios::binary);
-    if (!in) {
-        error = "missing asset '" + path + "'";
+    TextFileError read_error;
+    std::optional<std::string> read =
+        read_text_file(assets_root() + "/" + path, kDataFileMaxBytes, read_error);
+    if (!read) {
+        error = read_error.kind == TextFileError::Kind::Missing
+                    ? "missing asset '" + path + "'"
+                    : "asset '" + path + "': " + read_error.message;
         return nullptr;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
+    const std::string& text = *read;
     Json j;
     try {
         j = Json::parse(text, nullptr, true, true);

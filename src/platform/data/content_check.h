@@ -33,7 +33,9 @@ bool register_content_check(std::function<void(const C&, std::vector<std::string
 // A check of one built file: `root` is the inactive object the file's objects were made under
 // (paths in problems start below it), `file` the file's path, `is_scene` true for a scene of the
 // build table and false for a prefab checked on its own (whose instances may still set what it
-// leaves open). It appends problems as "file: object/path: Component.Field: what is wrong".
+// leaves open). It appends problems as "file: object/path: Component.Field: what is wrong". A
+// value that loads but is doubtful (a game rule the engine cannot know) is logged as a warning
+// naming the file instead: warnings do not make the content invalid.
 using ContentCheck = void (*)(const GameObject& root, const std::string& file, bool is_scene,
                               std::vector<std::string>& problems);
 // Registers a file check (at static initialisation); file checks run in registration order.

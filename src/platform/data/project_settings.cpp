@@ -4,10 +4,10 @@
 #include "platform/core/log.h"
 #include "platform/data/assets.h"
 #include "platform/data/json.h"
+#include "platform/data/text_file.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 namespace fps {
 
@@ -176,16 +176,18 @@ bool ProjectSettings::load(const std::string& path, ProjectSettings& out,
     const std::string file = path.empty() ? project_file("project.json").string() : path;
     // Problems are named after the file alone, whichever folder it is read from.
     const std::string label = std::filesystem::path(file).filename().string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        problems.push_back(label + ": cannot be read");
+    TextFileError read_error;
+    std::optional<std::string> text = read_text_file(file, kDataFileMaxBytes, read_error);
+    if (!text) {
+        problems.push_back(label + ": " +
+                           (read_error.kind == TextFileError::Kind::TooLarge
+                                ? read_error.message
+                                : std::string("cannot be read")));
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
     Json j;
     try {
-        j = Json::parse(ss.str(), nullptr, true, true);
+        j = Json::parse(*text, nullptr, true, true);
     } catch (const Json::parse_error& e) {
         std::string what = e.what();
         auto p = what.find("parse error");

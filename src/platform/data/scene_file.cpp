@@ -7,14 +7,14 @@
 #include "platform/data/content_check.h"
 #include "platform/data/field_codec.h"
 #include "platform/data/project_settings.h"
+#include "platform/data/text_file.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
-#include <sstream>
 
 namespace fps {
 
@@ -203,7 +203,7 @@ struct Session {
             std::string err;
             if (!check_relative_path(path, err, "prefab")) {
                 d->error = err;
-            } else if (!std::ifstream(root + "/" + path)) {
+            } else if (std::error_code ec; !std::filesystem::exists(root + "/" + path, ec)) {
                 d->error = "missing prefab '" + path + "'";
             } else if (!read_json_file(root + "/" + path, d->json, err)) {
                 problem(path, "", err);
@@ -870,14 +870,13 @@ bool parse_json_text(const std::string& text, Json& out, std::string& error) {
 }
 
 bool read_json_file(const std::string& file_path, Json& out, std::string& error) {
-    std::ifstream in(file_path, std::ios::binary);
-    if (!in) {
-        error = "cannot be read";
+    TextFileError read_error;
+    std::optional<std::string> text = read_text_file(file_path, kDataFileMaxBytes, read_error);
+    if (!text) {
+        error = read_error.kind == TextFileError::Kind::TooLarge ? read_error.message : "cannot be read";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse_json_text(ss.str(), out, error);
+    return parse_json_text(*text, out, error);
 }
 
 // ---- loading --------------------------------------------------------------------------------------------
@@ -929,6 +928,10 @@ bool load_scene_file(Scene& scene, const std::string& path, std::vector<std::str
     std::string root = options.root.empty() ? assets_root() : options.root;
     Json doc;
     std::string error;
+    if (!check_relative_path(path, error, "scene")) {
+        problems.push_back(error);
+        return false;
+    }
     if (!read_json_file(root + "/" + path, doc, error)) {
         problems.push_back(path + ": " + error);
         return false;
@@ -1056,6 +1059,10 @@ bool BuildTable::parse(const Json& j, const std::string& file, BuildTable& out,
         }
         b.name = name->get<std::string>();
         b.file = f->get<std::string>();
+        if (std::string error; !check_relative_path(b.file, error, "scene")) {
+            problem(where + ": file: " + error);
+            continue;
+        }
         if (out.find(b.index)) {
             problem(where + ": build index " + std::to_string(b.index) + " is listed twice");
             continue;

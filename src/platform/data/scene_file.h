@@ -31,6 +31,7 @@
 #include "platform/data/json_fwd.h"
 #include "platform/data/reflection.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 

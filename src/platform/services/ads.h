@@ -34,8 +34,9 @@ namespace fps {
 enum class AdKind { Interstitial, Rewarded };
 std::string_view ad_kind_name(AdKind kind);  // "interstitial" / "rewarded"
 
-// What the service hands to the callbacks about an ad. The zone id is a setting's value: log it
-// through Settings::redact(), which shows the setting's name instead.
+// What the service hands to the callbacks about an ad. Zone ids are no secret and are logged as
+// they are; a message of the service goes through Settings::redact(), which hides the
+// application key should the service ever echo it.
 struct AdAnswer {
     std::string response_id;
     std::string zone_id;

@@ -1,6 +1,7 @@
 #include "platform/services/prefs.h"
 
 #include "platform/core/log.h"
+#include "platform/data/text_file.h"
 #include "platform/data/text_position.h"
 
 #include <fmt/format.h>
@@ -337,11 +338,13 @@ PrefsParseResult parse_prefs_text(std::string_view text) {
         r.error = "\"values\" is missing or not an object";
         return r;
     }
+    // A value that cannot be read costs only itself: the others are kept.
     for (const auto& [key, entry] : values->items()) {
         PrefValue v;
-        if (!read_entry(key, entry, v, r.error)) {
-            r.values.clear();
-            return r;
+        std::string why;
+        if (!read_entry(key, entry, v, why)) {
+            r.dropped.push_back(std::move(why));
+            continue;
         }
         r.values.insert_or_assign(key, std::move(v));
     }
@@ -384,38 +387,18 @@ std::string serialize_prefs(const PrefMap& values) {
 
 PrefsFileRead read_prefs_file(const fs::path& file) {
     PrefsFileRead r;
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        // ENOTDIR: some part of the directory path is a file, so there is no prefs file either.
-        if (errno == ENOENT || errno == ENOTDIR) {
+    TextFileError error;
+    std::optional<std::string> text = read_text_file(file, kDataFileMaxBytes, error);
+    if (!text) {
+        if (error.kind == TextFileError::Kind::Missing) {
             r.ok = true;
             r.missing = true;
         } else {
-            r.error = "cannot open it: " + errno_text(errno);
+            r.error = error.message;
         }
         return r;
     }
-    std::string text;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        r.error = "it is a directory";
-        return r;
-    }
-    char buf[1 << 16];
-    for (;;) {
-        ssize_t got = ::read(fd, buf, sizeof buf);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            r.error = "cannot read it: " + errno_text(errno);
-            ::close(fd);
-            return r;
-        }
-        if (got == 0) break;
-        text.append(buf, static_cast<size_t>(got));
-    }
-    ::close(fd);
-    static_cast<PrefsParseResult&>(r) = parse_prefs_text(text);
+    static_cast<PrefsParseResult&>(r) = parse_prefs_text(*text);
     return r;
 }
 
@@ -534,12 +517,13 @@ void PrefsStore::load() {
     fs::path f = file();
     PrefsFileRead r = read_prefs_file(f);
     if (r.missing) return;
-    if (r.ok) {
+    if (r.ok && r.dropped.empty()) {
         values_ = std::move(r.values);
         loaded_ = values_;
         return;
     }
-    // Keep the unreadable file for whoever wants to look at it, and start afresh.
+    // Keep the file as it was for whoever wants to look at it: beside the store, under a name
+    // no other start uses.
     std::string stamp = utc_stamp();
     fs::path aside;
     for (int n = 1; n < 1000; ++n) {
@@ -547,10 +531,38 @@ void PrefsStore::load() {
         std::error_code exists_ec;
         if (!fs::exists(aside, exists_ec)) break;
     }
+    if (r.ok) {
+        // Readable, with some values that are not: the good ones are kept and written back at
+        // once, so the next start reads a clean file; the original stays beside it.
+        std::string dropped;
+        for (const auto& d : r.dropped) dropped += (dropped.empty() ? "" : "; ") + d;
+        std::error_code copy_ec;
+        fs::copy_file(f, aside, copy_ec);
+        values_ = std::move(r.values);
+        if (copy_ec) {
+            // Without a copy the original must not be replaced: the store keeps the good values
+            // in memory and the next save writes them.
+            dirty_ = true;
+            log_warning(
+                "Prefs: {}: dropped {} value(s) that cannot be read ({}); kept the other {}; could not "
+                "copy the original aside ({}), so it is replaced at the next save",
+                f.string(), r.dropped.size(), dropped, values_.size(), copy_ec.message());
+            return;
+        }
+        moved_aside_ = aside;
+        log_warning(
+            "Prefs: {}: dropped {} value(s) that cannot be read ({}); kept the other {}; the original "
+            "is at {}",
+            f.string(), r.dropped.size(), dropped, values_.size(), aside.string());
+        dirty_ = true;
+        if (save()) loaded_ = values_;
+        return;
+    }
+    // Unreadable as a whole: start afresh. The game goes on, so this is a warning.
     if (::rename(f.c_str(), aside.c_str()) == 0) {
         moved_aside_ = aside;
-        log_error("Prefs: {} cannot be read ({}); moved it to {} and started with no saved values",
-                  f.string(), r.error, aside.string());
+        log_warning("Prefs: {} cannot be read ({}); moved it to {} and started with no saved values",
+                    f.string(), r.error, aside.string());
     } else {
         log_error(
             "Prefs: {} cannot be read ({}) and could not be moved aside ({}); started with no saved values, "

@@ -32,9 +32,13 @@
 // The store also saves itself before every scene swap (when something changed); the session
 // runner calls save() at a clean quit.
 //
-// A prefs.json that cannot be read (unreadable, empty, truncated, not JSON, wrong shape) is moved
-// aside to prefs.json.corrupt-<UTC time>, an error says so, and the game starts with an empty
-// store. A missing file is a first run: an empty store and no message.
+// A prefs.json that cannot be read (unreadable, empty, truncated, not JSON, wrong shape, larger
+// than the data-file cap) is moved aside to prefs.json.corrupt-<UTC time>, a warning says so, and
+// the game starts with an empty store. A file of the right shape with some values that cannot be
+// read (a wrong type, an int outside 32 bits) keeps the others: the bad ones are dropped and
+// named in a warning, the original is copied to prefs.json.corrupt-<UTC time> and the good
+// values are saved over prefs.json at once. Either way the game goes on. A missing file is a
+// first run: an empty store and no message.
 
 #include "platform/core/engine.h"
 
@@ -77,9 +81,13 @@ struct PrefsParseResult {
     bool ok = false;
     std::string error;  // what is wrong, with line and column for JSON errors
     PrefMap values;
+    // A readable file may still hold values that are not (a wrong type, an int outside 32
+    // bits): each is left out of `values` and named here, 'values."Coins": why'.
+    std::vector<std::string> dropped;
 };
 
-// The reader of prefs.json: pure, never throws, never logs.
+// The reader of prefs.json: pure, never throws, never logs. ok when the file has the right shape,
+// even if some values had to be dropped.
 PrefsParseResult parse_prefs_text(std::string_view text);
 // The writer; parse_prefs_text(serialize_prefs(m)).values == m for every map whose texts are
 // valid UTF-8 (NaN compares by being NaN).

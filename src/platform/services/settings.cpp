@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/data/assets.h"
+#include "platform/data/text_file.h"
 #include "platform/data/text_position.h"
 #include "platform/services/prefs.h"
 
@@ -10,8 +11,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <limits>
+#include <optional>
 
 extern char** environ;
 
@@ -27,6 +28,11 @@ enum class Kind { Text, Integer, Number, Flag, Invalid };
 Kind kind_of(const PlainJson& v) {
     if (v.is_string()) return Kind::Text;
     if (v.is_boolean()) return Kind::Flag;
+    // A whole number is read as a 64-bit signed value: one beyond it would wrap, so it is none.
+    if (v.is_number_unsigned())
+        return v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
+                   ? Kind::Integer
+                   : Kind::Invalid;
     if (v.is_number_integer()) return Kind::Integer;
     if (v.is_number_float()) return Kind::Number;
     return Kind::Invalid;
@@ -54,28 +60,16 @@ bool valid_key(std::string_view k) {
                        [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
 }
 
-// Reads a settings file into an object. Errors never quote the file's content: a parse error
-// would otherwise echo part of a key.
-bool read_object(const fs::path& file, PlainJson& out, std::string& error, bool& missing) {
-    missing = false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::error_code ec;
-        if (!fs::exists(file, ec)) {
-            missing = true;
-            error = "the file does not exist";
-        } else {
-            error = std::string("cannot open it: ") + std::strerror(errno);
-        }
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
+// Reads a settings text into an object. Errors never quote the content: a parse error would
+// otherwise echo part of a key.
+bool parse_object(std::string_view text, PlainJson& out, std::string& error) {
     try {
-        out = PlainJson::parse(text, nullptr, true, /*ignore_comments=*/true);
+        out = PlainJson::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
     } catch (const PlainJson::parse_error& e) {
         error = "not valid JSON at " + parse_error_position(text, e.byte);
+        return false;
+    } catch (const PlainJson::out_of_range&) {
+        error = "a number in it is too large to be read";
         return false;
     } catch (const std::exception&) {
         error = "not valid JSON";
@@ -85,6 +79,18 @@ bool read_object(const fs::path& file, PlainJson& out, std::string& error, bool&
         error = "the top level is not an object";
         return false;
     }
+    return true;
+}
+
+bool read_file(const fs::path& file, std::string& out, std::string& error, bool& missing) {
+    TextFileError read_error;
+    std::optional<std::string> text = read_text_file(file, kDataFileMaxBytes, read_error);
+    missing = read_error.kind == TextFileError::Kind::Missing;
+    if (!text) {
+        error = read_error.message;
+        return false;
+    }
+    out = std::move(*text);
     return true;
 }
 
@@ -149,6 +155,10 @@ Settings::Settings(const SettingsSources& sources) {
     load(sources);
 }
 
+Settings::Settings(const SettingsTexts& texts) {
+    load(texts);
+}
+
 SettingsSources Settings::default_sources() {
     SettingsSources s;
     s.base_file = project_file(kFileName);
@@ -177,12 +187,33 @@ std::string Settings::env_name(std::string_view key) {
 }
 
 bool Settings::load(const SettingsSources& sources) {
+    SettingsTexts texts;
+    texts.base_name = sources.base_file.string();
+    texts.env = sources.env;
+    std::string error;
+    bool missing = false;
+    if (!read_file(sources.base_file, texts.base, error, missing)) {
+        values_.clear();
+        log_error("Settings: cannot use {}: {}; every setting is missing", texts.base_name, error);
+        return false;
+    }
+    if (!sources.user_file.empty()) {
+        texts.user_name = sources.user_file.string();
+        std::string user;
+        if (read_file(sources.user_file, user, error, missing))
+            texts.user = std::move(user);
+        else if (!missing)
+            log_error("Settings: cannot use {}: {}; using the other settings", texts.user_name, error);
+    }
+    return load(texts);
+}
+
+bool Settings::load(const SettingsTexts& texts) {
     values_.clear();
     PlainJson base;
     std::string error;
-    bool missing = false;
-    std::string base_name = sources.base_file.string();
-    if (!read_object(sources.base_file, base, error, missing)) {
+    const std::string& base_name = texts.base_name;
+    if (!parse_object(texts.base, base, error)) {
         log_error("Settings: cannot use {}: {}; every setting is missing", base_name, error);
         return false;
     }
@@ -215,19 +246,18 @@ bool Settings::load(const SettingsSources& sources) {
         it->second = Entry{std::move(converted), source};
     };
 
-    if (!sources.user_file.empty()) {
+    if (texts.user) {
         PlainJson user;
-        std::string user_name = sources.user_file.string();
-        if (read_object(sources.user_file, user, error, missing)) {
-            for (const auto& [key, value] : user.items()) apply(key, value, user_name);
-        } else if (!missing) {
-            log_error("Settings: cannot use {}: {}; using the other settings", user_name, error);
+        if (parse_object(*texts.user, user, error)) {
+            for (const auto& [key, value] : user.items()) apply(key, value, texts.user_name);
+        } else {
+            log_error("Settings: cannot use {}: {}; using the other settings", texts.user_name, error);
         }
     }
 
     std::map<std::string, std::string> by_env;
     for (const auto& [key, entry] : values_) by_env[env_name(key)] = key;
-    for (const auto& [var, text] : sources.env) {
+    for (const auto& [var, text] : texts.env) {
         if (var.rfind(kEnvPrefix, 0) != 0) continue;
         auto k = by_env.find(var);
         if (k == by_env.end()) {
@@ -311,14 +341,22 @@ std::vector<std::string> Settings::keys() const {
 }
 
 namespace {
+// Shorter values would hide ordinary words; no real secret is that short.
 constexpr size_t kMinRedactedLength = 4;
+}  // namespace
+
+bool Settings::is_secret(std::string_view key) {
+    for (const char* k : setting_keys::kSecretKeys)
+        if (key == k) return true;
+    return false;
 }
 
 std::string Settings::redact(std::string_view s) const {
     // Longest values first, so that a value containing another is hidden whole.
     std::vector<std::pair<std::string, std::string>> secrets;
     for (const auto& [k, e] : values_)
-        if (e.value.is_string() && e.value.get_ref<const std::string&>().size() >= kMinRedactedLength)
+        if (is_secret(k) && e.value.is_string() &&
+            e.value.get_ref<const std::string&>().size() >= kMinRedactedLength)
             secrets.emplace_back(e.value.get<std::string>(), k);
     std::stable_sort(secrets.begin(), secrets.end(),
                      [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
@@ -333,7 +371,7 @@ std::string Settings::redact(std::string_view s) const {
 
 bool Settings::contains_setting_value(std::string_view s) const {
     for (const auto& [k, e] : values_)
-        if (e.value.is_string()) {
+        if (is_secret(k) && e.value.is_string()) {
             const auto& v = e.value.get_ref<const std::string&>();
             if (v.size() >= kMinRedactedLength && s.find(v) != std::string_view::npos) return true;
         }

@@ -12,10 +12,15 @@
 // Keys are lower-case letters, digits and '_', so the name mapping is one-to-one. An override
 // of the wrong type or for an unknown key is reported (by key and source) and ignored.
 //
-// Values are never written to the log: texts come out as SecretText, which formats as
-// "<hidden>", and messages name only keys and files. Use reveal() where the value is really
-// needed (the ad service, building an address); Settings::redact() hides setting values inside
-// a text that is about to be logged.
+// Settings' own messages name only keys and files, never values. Texts come out as SecretText,
+// which formats as "<hidden>"; use reveal() where the value is really needed (the ad service,
+// building an address). Two settings are secret: the ad service's application key and the
+// social profile address. Settings::redact() hides their values inside a text that is about to
+// be logged; every other value (zone identifiers, the simulated provider's outcomes) may appear
+// in the log as it is.
+//
+// Each settings file is read through the data-file cap (text_file.h); a larger one is refused
+// like an unreadable one.
 
 #include "platform/core/engine.h"
 #include "platform/services/secret_text.h"
@@ -26,6 +31,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,12 +66,24 @@ inline constexpr const char* kAdSimShowOutcome =
     "ad_sim_show_outcome";  // "complete" | "skip" | "error" | "silent"
 inline constexpr const char* kAdSimShowDelay = "ad_sim_show_delay";  // seconds until opened
 inline constexpr const char* kAdSimAdLength = "ad_sim_ad_length";    // seconds from opened to closed
+
+// The settings whose values never reach the log.
+inline constexpr const char* kSecretKeys[] = {kAdAppKey, kSocialProfileUrl};
 }  // namespace setting_keys
 
 struct SettingsSources {
     std::filesystem::path base_file;         // required
     std::filesystem::path user_file;         // optional; a missing file is fine
     std::map<std::string, std::string> env;  // variable name -> value (only FPSGAME_SETTING_* count)
+};
+
+// The same sources once read: the files' texts and the names messages give them.
+struct SettingsTexts {
+    std::string base;
+    std::string base_name;
+    std::optional<std::string> user;  // none: there is no user file
+    std::string user_name;
+    std::map<std::string, std::string> env;
 };
 
 class Settings : public EngineService {
@@ -76,6 +94,7 @@ public:
     // Loads default_sources().
     Settings();
     explicit Settings(const SettingsSources& sources);
+    explicit Settings(const SettingsTexts& texts);
     static Settings& current() { return Engine::current().service<Settings>(); }
 
     // <asset root>/settings.json (the project's assets/settings.json when the root has none),
@@ -89,6 +108,9 @@ public:
     // Replaces every value; problems are logged (names and files only). False if the base file
     // could not be used at all.
     bool load(const SettingsSources& sources);
+    bool load(const SettingsTexts& texts);
+    // True for the settings of setting_keys::kSecretKeys.
+    static bool is_secret(std::string_view key);
 
     bool has(std::string_view key) const;
     // A missing key or one of another type logs an error naming the key and gives the fallback.
@@ -100,9 +122,9 @@ public:
     std::string source(std::string_view key) const;
     std::vector<std::string> keys() const;
 
-    // `s` with every text setting value of four or more characters replaced by "<key>".
+    // `s` with every secret setting's value (of four or more characters) replaced by "<key>".
     std::string redact(std::string_view s) const;
-    // True when `s` contains a text setting value of four or more characters.
+    // True when `s` contains a secret setting's value of four or more characters.
     bool contains_setting_value(std::string_view s) const;
 
     // Tests: sets a value directly (its type is the JSON type given).

@@ -642,6 +642,12 @@ TEST_F(SceneFileTest, BuildTableProblems) {
          "build.json: scenes[0]: index: expected a build index (0 or more), got -1"},
         {R"({"scenes": [{"index": 0, "file": "a.json"}]})",
          "build.json: scenes[0]: name: expected the scene's name"},
+        // The scene file obeys the rule of every other path in the content.
+        {R"({"scenes": [{"index": 0, "name": "A", "file": "../../outside.json"}]})",
+         "build.json: scenes[0]: file: scene path '../../outside.json' must be relative to the assets "
+         "folder"},
+        {R"({"scenes": [{"index": 0, "name": "A", "file": "/etc/passwd"}]})",
+         "build.json: scenes[0]: file: scene path '/etc/passwd' must be relative to the assets folder"},
     };
     for (const auto& c : cases) {
         BuildTable t;
@@ -649,6 +655,15 @@ TEST_F(SceneFileTest, BuildTableProblems) {
         EXPECT_FALSE(BuildTable::parse(Json::parse(c.text), "build.json", t, problems));
         EXPECT_THAT(problems, ::testing::ElementsAre(c.expected));
     }
+}
+
+TEST_F(SceneFileTest, ASceneFileOutsideTheAssetsFolderIsNotOpened) {
+    // The file exists (it is this folder's own scene, reached from outside), yet is refused.
+    std::vector<std::string> problems;
+    EXPECT_FALSE(load_scene_file(scene(), "../data/scenes/alpha.json", problems, fixture_options()));
+    EXPECT_THAT(problems, ::testing::ElementsAre("scene path '../data/scenes/alpha.json' must be relative to "
+                                                 "the assets folder"));
+    EXPECT_TRUE(scene().roots().empty());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/services/prefs.h"
 
+#include "platform/data/text_file.h"
+
 #include "support/engine_fixture.h"
 
 #include <fmt/format.h>
@@ -368,14 +370,8 @@ TEST_F(PrefsTest, UnreadableFileIsMovedAsideReportedAndTheGameStartsEmpty) {
         {"no version", R"({"values": {}})"},
         {"newer version", R"({"version": 2, "values": {}})"},
         {"values not an object", R"({"version": 1, "values": [1]})"},
-        {"int holding text", R"({"version": 1, "values": {"Coins": {"int": "1000"}}})"},
-        {"int holding a fraction", R"({"version": 1, "values": {"Coins": {"int": 1.5}}})"},
-        {"int beyond 32 bits", R"({"version": 1, "values": {"Coins": {"int": 2147483648}}})"},
-        {"float beyond float range", R"({"version": 1, "values": {"V": {"float": 1e39}}})"},
-        {"unknown type", R"({"version": 1, "values": {"V": {"double": 1}}})"},
-        {"two types", R"({"version": 1, "values": {"V": {"int": 1, "string": "x"}}})"},
-        {"bare value", R"({"version": 1, "values": {"V": 5}})"},
         {"trailing garbage", good + "}"},
+        {"larger than the data-file cap", std::string(kDataFileMaxBytes + 1, ' ')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -390,9 +386,10 @@ TEST_F(PrefsTest, UnreadableFileIsMovedAsideReportedAndTheGameStartsEmpty) {
         EXPECT_THAT(s.moved_aside().filename().string(),
                     ::testing::MatchesRegex("prefs\\.json\\.corrupt-[0-9]{8}T[0-9]{6}Z"));
         EXPECT_EQ(read_text(s.moved_aside()), c.content) << "the unreadable file is kept as it was";
-        ASSERT_EQ(log().errors().size(), 1u);
-        EXPECT_THAT(log().errors()[0], ::testing::HasSubstr(file().string() + " cannot be read"));
-        EXPECT_THAT(log().errors()[0], ::testing::HasSubstr(s.moved_aside().string()));
+        // The game goes on: a warning, not an error.
+        EXPECT_TRUE(log().errors().empty());
+        EXPECT_TRUE(log().contains(LogLevel::Warning, file().string() + " cannot be read"));
+        EXPECT_TRUE(log().contains(LogLevel::Warning, s.moved_aside().string()));
 
         s.set_int("Coins", 1);
         ASSERT_TRUE(s.save());
@@ -409,7 +406,45 @@ TEST_F(PrefsTest, TwoUnreadableFilesInOneSecondAreBothKept) {
     ASSERT_NE(a.moved_aside(), b.moved_aside());
     EXPECT_EQ(read_text(a.moved_aside()), "first");
     EXPECT_EQ(read_text(b.moved_aside()), "second");
-    require_error("cannot be read");
+    EXPECT_EQ(log().count("cannot be read"), 2);
+}
+
+TEST_F(PrefsTest, AFileLinkedToAnEndlessDeviceIsRefusedWithoutReadingItAll) {
+    fs::create_symlink("/dev/zero", file());
+    PrefsStore s(dir());
+    EXPECT_TRUE(s.values().empty());
+    EXPECT_TRUE(log().contains(LogLevel::Warning, "larger than 16 MiB (16777216 bytes)"));
+    // The link was moved aside, not the device.
+    EXPECT_TRUE(fs::is_symlink(s.moved_aside()));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(file())));
+}
+
+TEST_F(PrefsTest, BadValuesAreDroppedAndNamedWhileTheGoodOnesStay) {
+    const std::string original = R"({"version": 1, "values": {
+        "Coins": {"int": 2147483648},
+        "Level": {"int": 7},
+        "Name": {"string": "Ann"},
+        "Half": {"int": 1.5},
+        "Text": {"int": "1000"},
+        "Huge": {"float": 1e39},
+        "Double": {"double": 1},
+        "Two": {"int": 1, "string": "x"},
+        "Bare": 5,
+        "Volume": {"float": 0.5}}})";
+    write_text(file(), original);
+    PrefsStore s(dir());
+    EXPECT_TRUE(same_map(s.values(), PrefMap{{"Level", 7}, {"Name", std::string("Ann")}, {"Volume", 0.5f}}));
+    EXPECT_TRUE(log().errors().empty()) << log().errors().front();
+    for (const char* key : {"Coins", "Half", "Text", "Huge", "Double", "Two", "Bare"})
+        EXPECT_TRUE(log().contains(LogLevel::Warning, std::string("values.\"") + key + "\"")) << key;
+    EXPECT_TRUE(log().contains(LogLevel::Warning, "the int is outside the 32-bit range"));
+    // The original is kept beside the store; the file now holds the good values only.
+    ASSERT_FALSE(s.moved_aside().empty());
+    EXPECT_EQ(read_text(s.moved_aside()), original);
+    EXPECT_FALSE(s.dirty());
+    EXPECT_TRUE(s.changes().empty());
+    EXPECT_TRUE(same_map(PrefsStore(dir()).values(), s.values()));
+    EXPECT_EQ(dir_names(dir()).size(), 2u) << "a second start finds a clean file";
 }
 
 TEST(PrefsFormat, ParseErrorsSayWhere) {
@@ -417,8 +452,9 @@ TEST(PrefsFormat, ParseErrorsSayWhere) {
     EXPECT_FALSE(r.ok);
     EXPECT_THAT(r.error, ::testing::HasSubstr("line 4"));
     r = parse_prefs_text(R"({"version": 1, "values": {"Coins": {"int": "x"}}})");
-    EXPECT_FALSE(r.ok);
-    EXPECT_THAT(r.error, ::testing::HasSubstr("values.\"Coins\""));
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.values.empty());
+    EXPECT_THAT(r.dropped, ::testing::ElementsAre(::testing::HasSubstr("values.\"Coins\"")));
     // Comments are allowed, as in every data file of the game.
     r = parse_prefs_text("// saved by hand\n{\"version\": 1, \"values\": {\"A\": {\"float\": 2}}}");
     ASSERT_TRUE(r.ok) << r.error;

@@ -179,7 +179,7 @@ TEST_F(SettingsTest, ShippedSettingsHoldEveryKeyTheGameReadsWithWellFormedPlaceh
 TEST_F(SettingsTest, MissingBaseFileIsOneErrorAndEverySettingIsMissing) {
     Settings s(SettingsSources{dir_ / "absent-base.json", {}, {}});
     EXPECT_FALSE(s.has(setting_keys::kAdAppKey));
-    require_error("absent-base.json: the file does not exist");
+    require_error("absent-base.json: it does not exist");
 }
 
 TEST_F(SettingsTest, TheProcessEnvironmentIsReadByDefault) {
@@ -191,4 +191,62 @@ TEST_F(SettingsTest, TheProcessEnvironmentIsReadByDefault) {
     EXPECT_EQ(s.integer(setting_keys::kRandomSeed), 99);
     EXPECT_EQ(s.source(setting_keys::kRandomSeed), "FPSGAME_SETTING_RANDOM_SEED");
     EXPECT_FALSE(Settings::environment().count("FPSGAME_SETTING_RANDOM_SEED"));
+}
+
+TEST_F(SettingsTest, RedactionHidesTheSecretsAndLeavesEveryOtherWordAlone) {
+    SettingsSources src;
+    src.base_file = write("base.json", R"({
+      "ad_app_key": "keykeykeykeykeykey",
+      "social_profile_url": "https://social.example.org/me",
+      "ad_zone_story_interstitial": "00000000000000000000b001",
+      "ad_sim_request_outcome": "fill",
+      "ad_sim_show_outcome": "complete",
+      "ad_sim_init_outcome": "success"
+    })");
+    Settings s(src);
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"Error no fill for zone 00000000000000000000b001",
+         "Error no fill for zone 00000000000000000000b001"},
+        {"show complete, init success", "show complete, init success"},
+        {"init with keykeykeykeykeykey failed", "init with <ad_app_key> failed"},
+        {"open https://social.example.org/me?ref=menu", "open <social_profile_url>?ref=menu"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(s.redact(c.in), c.out) << c.in;
+    EXPECT_TRUE(s.contains_setting_value("xx keykeykeykeykeykey"));
+    EXPECT_FALSE(s.contains_setting_value("Error no fill"));
+}
+
+TEST_F(SettingsTest, FilesPastTheDataFileCapAreRefusedByName) {
+    SettingsSources src;
+    src.base_file = write("base.json", kBase);
+    // A user file that is endless: a link to /dev/zero.
+    src.user_file = dir_ / "settings.json";
+    fs::create_symlink("/dev/zero", src.user_file);
+    Settings s(src);
+    EXPECT_EQ(s.text("ad_app_key").reveal(), "basekeybasekeybasekey") << "the other settings stand";
+    require_error(src.user_file.string() + ": it is larger than 16 MiB");
+
+    Settings none(SettingsSources{src.user_file, {}, {}});
+    EXPECT_FALSE(none.has(setting_keys::kAdAppKey));
+    require_error("cannot use " + src.user_file.string() + ": it is larger than 16 MiB");
+}
+
+TEST_F(SettingsTest, NumbersBeyondWhatIsStoredAreRefusedNotWrapped) {
+    SettingsSources src;
+    src.base_file =
+        write("base.json", R"({"random_seed": 1, "ad_sim_ad_length": 5.0, "huge": 18446744073709551615})");
+    src.user_file = write("user.json", R"({"random_seed": 18446744073709551615})");
+    Settings s(src);
+    EXPECT_EQ(s.integer("random_seed"), 1);
+    EXPECT_FALSE(s.has("huge"));
+    require_error("\"random_seed\" must be a whole number");
+    require_error("\"huge\" must be a text, a number or a flag");
+
+    write("user.json", R"({"ad_sim_ad_length": 1e400})");
+    Settings again(src);
+    EXPECT_EQ(again.number("ad_sim_ad_length"), 5.0);
+    require_error("user.json: a number in it is too large to be read");
 }
