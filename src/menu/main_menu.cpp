@@ -607,56 +607,19 @@ void MainMenu::launch(const LevelStartRow& row) {
 }
 
 void MainMenu::request_interstitial(const LevelStartRow& row) {
-    ad_build_index_ = row.build_index;
-    ad_answered_ = false;
-    ad_finished_ = false;
+    // One flow per launch: a launch after a failed load starts afresh, and the answers of an
+    // earlier ad still reach the flow that asked for it.
+    const int index = row.build_index;
+    std::string& response_id = row.zombie_zone ? _responseIdZombieMode : _responseId;
+    InterstitialAdFlow& flow = *launch_flows_.emplace_back(
+        std::make_unique<InterstitialAdFlow>(*this, response_id, [this, index](AdOutcome outcome) {
+            if (outcome != AdOutcome::OpenAD) start_load(index);
+        }));
     const SecretText& zone =
         row.zombie_zone ? InterstitialVideoADZombieMode_ZoneID : InterstitialVideoAD_ZoneID;
-    // Answers to a destroyed menu are dropped, so `this` is alive whenever a callback runs; the
-    // row lives in a static table.
-    Ads::service().request_interstitial(
-        this, zone.reveal(),
-        {.on_response =
-             [this, &row](const AdAnswer& answer) {
-                 log_info("on response {}", answer.response_id);
-                 if (ad_answered_ || ad_finished_) return;
-                 ad_answered_ = true;
-                 (row.zombie_zone ? _responseIdZombieMode : _responseId) = answer.response_id;
-                 show_interstitial(row);
-             },
-         .on_error =
-             [this](const AdError& error) {
-                 log_warning("Error {}", Settings::current().redact(error.message));
-                 // Once an answer came the ad is being shown; a late request error says nothing about it.
-                 if (ad_answered_) return;
-                 finish_interstitial();
-             }});
-}
-
-void MainMenu::show_interstitial(const LevelStartRow& row) {
-    Ads::service().show_interstitial(
-        this, row.zombie_zone ? _responseIdZombieMode : _responseId,
-        {.on_opened =
-             [](const AdAnswer& answer) {
-                 log_info("onOpenAd {}", Settings::current().redact(answer.zone_id));
-             },
-         .on_rewarded = {},
-         .on_closed =
-             [this](const AdAnswer& answer) {
-                 log_info("onCloseAd {}", Settings::current().redact(answer.zone_id));
-                 finish_interstitial();
-             },
-         .on_error =
-             [this](const AdError& error) {
-                 log_warning("onError {}", Settings::current().redact(error.message));
-                 finish_interstitial();
-             }});
-}
-
-void MainMenu::finish_interstitial() {
-    if (ad_finished_) return;  // a close and an error of the same ad start one load
-    ad_finished_ = true;
-    start_load(ad_build_index_);
+    // The menu reports no analytics events for its launches.
+    flow.start(
+        row.handler, [&flow, &zone] { flow.request(zone, [&flow] { flow.show(); }); }, nullptr, nullptr);
 }
 
 void MainMenu::LoadLevel(int SceneIndex) {

@@ -18,9 +18,12 @@
 
 #include "platform/core/core.h"
 #include "platform/services/settings.h"
+#include "progress/interstitial_ad_flow.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace fps {
 
@@ -179,8 +182,6 @@ private:
     void switch_side_page(const SidePageRow& row);
     void launch(const LevelStartRow& row);
     void request_interstitial(const LevelStartRow& row);
-    void show_interstitial(const LevelStartRow& row);
-    void finish_interstitial();
     void buy_level(const LevelPurchaseRow& row);
     void open_loadout_page(const LoadoutOpenerRow& row);
     void select_primary_preview();
@@ -199,9 +200,7 @@ private:
     void open_earned_levels();
 
     bool launch_started_ = false;
-    int ad_build_index_ = -1;
-    bool ad_answered_ = false;
-    bool ad_finished_ = false;
+    std::vector<std::unique_ptr<InterstitialAdFlow>> launch_flows_;
 };
 
 // Adds `amount` coins through the profile's update pattern, stopping at the largest balance the

@@ -30,9 +30,9 @@ void InterstitialAdFlow::start(const char* button, const std::function<void()>& 
         finish(AdOutcome::CanShowADFalse);
     } else {
         request_operation();
-        Analytics::custom_event(request_event);
+        if (request_event) Analytics::custom_event(request_event);
     }
-    Analytics::custom_event(total_event);
+    if (total_event) Analytics::custom_event(total_event);
 }
 
 void InterstitialAdFlow::request(const SecretText& zone, std::function<void()> show_operation) {

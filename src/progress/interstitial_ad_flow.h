@@ -18,8 +18,7 @@
 // A service may report both a close and an error, or repeat an answer; the flow shows the first
 // answered ad, continues once and only logs what comes after. While a flow waits for the service, a second
 // tap of the same button starts nothing. There is no time-out: a silent service leaves the flow waiting. Zone
-// identifiers are settings; they are never written to the log (the service's zone in the opened and closed
-// lines is shown by its setting's name).
+// identifiers are settings and no secret: the opened and closed lines name the zone.
 
 #include "platform/core/core.h"
 #include "platform/services/secret_text.h"
@@ -45,6 +44,7 @@ public:
     // A button's tap: nothing when this hand-over already started (a line in the log says so).
     // Otherwise the gate: closed continues at once with CanShowADFalse; open runs the user's
     // request operation and reports `request_event`. Either way `total_event` is reported last.
+    // A null event is not reported (the main menu's launches report none).
     void start(const char* button, const std::function<void()>& request_operation, const char* request_event,
                const char* total_event);
     // Requests an interstitial for `zone`; `show_operation` is the user's show operation, called
