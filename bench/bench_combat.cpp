@@ -2,6 +2,7 @@
 // Argument 6: all six guns present; 1: only the gun in hand; 0: no gun at all (the player, its
 // character controller, the HUD and the loadout manager), so the difference is the gun's share.
 
+#include "bench_support.h"
 #include "combat/fps_character_controller.h"
 #include "platform/core/core.h"
 #include "platform/data/project_settings.h"
@@ -16,16 +17,9 @@
 #include <sstream>
 
 using namespace fps;
+using fps::bench::QuietLog;
 
 namespace {
-
-struct QuietLog {
-    QuietLog() {
-        previous = set_log_sink([](const LogLine&) {});
-    }
-    ~QuietLog() { set_log_sink(previous); }
-    LogSink previous;
-};
 
 // Keeps the benchmark's saved values out of the player's data folder.
 struct TempDataDir {

@@ -1,10 +1,12 @@
 // Engine core costs: idle frames, per-frame calls, tag lookups, copies and routine resumption.
 
+#include "bench_support.h"
 #include "platform/core/core.h"
 
 #include <benchmark/benchmark.h>
 
 using namespace fps;
+using fps::bench::QuietLog;
 
 namespace {
 
@@ -20,14 +22,6 @@ public:
     Routine Nap() {
         for (;;) co_await next_frame();
     }
-};
-
-struct QuietLog {
-    QuietLog() {
-        previous = set_log_sink([](const LogLine&) {});
-    }
-    ~QuietLog() { set_log_sink(previous); }
-    LogSink previous;
 };
 
 template <typename C>

@@ -1,6 +1,7 @@
 // Navigation costs on a 200 m x 200 m floor with 100 box obstacles: building the mesh, path
 // queries, and the frame cost of 200 agents walking at once.
 
+#include "bench_support.h"
 #include "platform/core/core.h"
 #include "platform/navigation/navigation.h"
 
@@ -10,16 +11,9 @@
 #include <random>
 
 using namespace fps;
+using fps::bench::QuietLog;
 
 namespace {
-
-struct QuietLog {
-    QuietLog() {
-        previous = set_log_sink([](const LogLine&) {});
-    }
-    ~QuietLog() { set_log_sink(previous); }
-    LogSink previous;
-};
 
 struct Soup {
     std::vector<Vec3> verts;

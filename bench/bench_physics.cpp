@@ -2,6 +2,7 @@
 // rayTest over the same world, sphere overlaps of radius 10, and the frame cost of a world that
 // has nothing to do.
 
+#include "bench_support.h"
 #include "platform/core/core.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_internal.h"
@@ -19,16 +20,9 @@
 #include <vector>
 
 using namespace fps;
+using fps::bench::QuietLog;
 
 namespace {
-
-struct QuietLog {
-    QuietLog() {
-        previous = set_log_sink([](const LogLine&) {});
-    }
-    ~QuietLog() { set_log_sink(previous); }
-    LogSink previous;
-};
 
 // A small fixed generator so every run sees the same field and the same rays.
 struct Lcg {

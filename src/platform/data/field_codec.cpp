@@ -29,14 +29,7 @@ std::string FieldWriter::asset_path(const Asset* asset) const {
 
 namespace {
 
-template <typename T>
-const T& as(const void* p) {
-    return *static_cast<const T*>(p);
-}
-template <typename T>
-T& as(void* p) {
-    return *static_cast<T*>(p);
-}
+using detail::as;
 
 bool read_bool(const Json& j, bool& v, std::string& e) {
     if (!j.is_boolean()) {
