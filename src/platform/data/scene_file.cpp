@@ -4,6 +4,7 @@
 #include "platform/core/layers.h"
 #include "platform/core/log.h"
 #include "platform/data/assets.h"
+#include "platform/data/content_check.h"
 #include "platform/data/project_settings.h"
 
 #include <algorithm>
@@ -1106,6 +1107,7 @@ bool validate_all_content(std::vector<std::string>& problems, const std::string&
         base->set_active(false);
         options.under = base;
         load_scene_file(scene, e.file, problems, options);
+        run_content_checks(*base, e.file, problems);
     }
 
     namespace fs = std::filesystem;
@@ -1126,6 +1128,7 @@ bool validate_all_content(std::vector<std::string>& problems, const std::string&
         base->set_active(false);
         options.under = base;
         instantiate_prefab(scene, p, base, problems, options);
+        run_content_checks(*base, p, problems);
     }
     return problems.size() == before;
 }

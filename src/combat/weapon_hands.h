@@ -1,0 +1,97 @@
+#pragma once
+// The per-frame steps shared by every pair of weapon hands: the player's six guns and the zombie
+// mode's own hands. Each hands component runs them in its own order and passes its own values;
+// where hands differ (a field-of-view rate, a fixed run speed, no look sensitivity) the
+// difference is an argument, not a copy of the step.
+//
+// All of them read the touch-control layer for the frame they are called in and tolerate the
+// optional parts being absent (no recoil parent, no energy bar, no run director).
+
+#include "platform/core/core.h"
+#include "platform/data/asset.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace fps {
+
+class Animator;
+class AudioClip;
+class AudioSource;
+class Camera;
+class CharacterController;
+class FirstPersonController;
+class HandsRunState;
+class Text;
+
+namespace hands {
+
+constexpr float kStandingHeight = 1.8f;
+constexpr float kCrouchedHeight = 0.5f;
+constexpr float kSprintDrainPerSecond = 6;
+constexpr float kSprintRefillPerSecond = 10;
+constexpr float kRationedRunSpeed = 10;  // sprinting with energy left
+constexpr float kExhaustedRunSpeed = 5;  // sprinting with the energy spent
+
+// Walk and run speed written to the first-person controller.
+struct Gait {
+    float walk;
+    float run;
+};
+// By posture; level one walks slower than the other levels.
+Gait gait_for(bool crouched, bool level_one);
+
+// The player object's parts that the hands drive; either may be missing.
+struct PlayerParts {
+    FirstPersonController* controller = nullptr;
+    CharacterController* capsule = nullptr;
+};
+PlayerParts player_parts(GameObject* player);
+
+// Step 1: clamps both counts, writes "magazine/spare" to the counter and marks an empty
+// magazine as out of bullets.
+void show_ammunition(int& magazine, int max_magazine, int& spare, int max_spare, bool& bullets_remain,
+                     Text* counter);
+
+// Step 2: the target rotation returns towards rest by return_speed x frame time, the current one
+// follows it by snappiness x the fixed step, and the recoil parent takes the current one.
+void settle_recoil(GameObject& recoil_parent, Vec3& current, Vec3& target, float snappiness,
+                   float return_speed);
+
+// One shot's kick: kick.x added to the pitch, then a random yaw in -kick.y..kick.y and a random
+// roll in -kick.z..kick.z, drawn in that order.
+void kick_recoil(Vec3& target, Vec3 kick);
+
+// Step 3: the field of view eases towards the aimed or the unaimed value by rate x frame time.
+void ease_field_of_view(Camera& camera, bool aiming, float aimed_fov, float default_fov, float rate);
+
+// Both look sensitivities from the stored "FPSSensitivityValue", halved while aiming.
+void apply_look_sensitivity(FirstPersonController& controller, bool aiming);
+
+// The run director on the object tagged "SceneManager", looked up at every call; null outside
+// the zombie mode.
+HandsRunState* find_run_state();
+// Step 6: the image tagged "EnergyBar" shows energy / cap, and the energy is kept within 0..cap.
+// Returns whether the bar exists (the sprint step rations the run only with a bar and a director).
+bool show_sprint_energy(HandsRunState* run);
+
+// Step 7. `rest_run_speed` is the run speed written while the key is not held.
+void sprint(Animator* anim, FirstPersonController* controller, HandsRunState* run, bool bar_shown,
+            float rest_run_speed);
+
+// Step 9 (and the posture read on enable): writes the gait, the capsule height and which of
+// the two crouch-button images shows.
+void set_posture(const PlayerParts& player, bool crouched, Gait gait, GameObject* crouch_sprite,
+                 GameObject* stand_sprite);
+
+// Sets the bool "Play" on the animators of the four firing images, only when all four are set.
+void set_firing_images(const std::array<GameObject*, 4>& images, bool play);
+
+// Plays a random clip of `clips` once on `source` and returns its index, or -1 (with a warning
+// the first time, through `warned`) when there is no clip or no source.
+int play_random_clip(AudioSource* source, const std::vector<AssetRef<AudioClip>>& clips,
+                     const char* list_name, const Component& owner, bool& warned);
+
+}  // namespace hands
+}  // namespace fps

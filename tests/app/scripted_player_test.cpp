@@ -1,0 +1,163 @@
+// The scripted player drives the player rig of the firing range through the game's inputs:
+// a session script walks, aims, fires, reloads and changes weapon, and steps that cannot
+// finish say what they looked for and where they got to.
+
+#include "combat/rig_range.h"
+
+#include "app/scripted_player.h"
+#include "app/session_script.h"
+#include "platform/animation/animator.h"
+#include "platform/packages/first_person_controller.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "platform/ui/input.h"
+#include "platform/ui/ui.h"
+
+namespace fps::test {
+namespace {
+
+class ScriptedPlayerTest : public RigRangeTest {
+protected:
+    // Runs one step as the session runner does: called before each frame until it ends.
+    StepResult run(const SessionStep& st) {
+        StepHandler handler = scripted_player_step(st.kind);
+        EXPECT_TRUE(handler) << st.kind;
+        if (!handler) return StepResult::failed("no handler");
+        Json scratch = Json::object();
+        const double t0 = engine().time(), r0 = engine().unscaled_time();
+        const int64_t f0 = engine().frame_count();
+        for (bool first = true;; first = false) {
+            StepContext ctx{engine(), input, st, first, t0, r0, f0, scratch};
+            StepResult r = handler(ctx);
+            if (r.kind != StepResult::Running) return r;
+            step();
+        }
+    }
+    SessionScript parse(const std::string& steps) {
+        std::string error;
+        auto s = parse_session_script("{\"steps\": [" + steps + "]}", "test.json", error);
+        EXPECT_TRUE(s) << error;
+        return s ? *s : SessionScript{};
+    }
+    GameObject* at_screen_centre() {
+        Camera* cam = Camera::main();
+        Ray ray = cam->viewport_point_to_ray({0.5f, 0.5f, 0});
+        auto hit = Physics::raycast(ray.origin, ray.direction);
+        return hit ? hit->game_object : nullptr;
+    }
+    InputSource input;
+};
+
+TEST_F(ScriptedPlayerTest, ASessionWalksAimsEmptiesTheMagazineReloadsAndChangesWeapon) {
+    load_rig_range({"Rifle1Equip", "Pistol1Equip"});
+    const SessionScript script = parse(R"(
+        {"walk_to": [4, 0, 5], "timeout": 10},
+        {"aim_at": {"tag": "Target"}},
+        {"fire": {"until_empty": true}},
+        {"reload": true},
+        {"aim": true},
+        {"crouch": true},
+        {"swap_weapon": true})");
+    ASSERT_EQ(script.steps.size(), 7u);
+    GameObject* body =
+        find_object_of_type<FirstPersonController>()->game_object().root()->find_child("Player");
+    ASSERT_NE(body, nullptr);
+    FPSCharacterController* rifle = gun("Rifle1");
+    const Vec3 start = body->position();
+
+    StepResult r = run(script.steps[0]);
+    ASSERT_EQ(r.kind, StepResult::Done) << r.message;
+    const Vec3 p = body->position();
+    EXPECT_LE(glm::length(Vec2(p.x - 4, p.z - 5)), 0.5f);
+    EXPECT_GT(glm::length(p - start), 5) << "walked there through the movement axes";
+    step();
+    EXPECT_FALSE(rifle->Anim->get_bool("Walk")) << "W is let go on arrival";
+
+    r = run(script.steps[1]);
+    ASSERT_EQ(r.kind, StepResult::Done) << r.message;
+    GameObject* target = find_object("World/Targets/Target1");
+    GameObject* seen = at_screen_centre();
+    EXPECT_TRUE(seen == target || (seen && seen->is_child_of(target))) << (seen ? seen->path() : "nothing");
+
+    r = run(script.steps[2]);
+    ASSERT_EQ(r.kind, StepResult::Done) << r.message;
+    EXPECT_EQ(rifle->CurrentBulletsInMagazine, 0);
+    EXPECT_TRUE(rifle->Anim->get_bool("Shoot"));
+    step();
+    EXPECT_EQ(rifle->BulletsText->text, "0/120");
+    EXPECT_FALSE(rifle->Anim->get_bool("Shoot")) << "fire let go";
+
+    r = run(script.steps[3]);
+    ASSERT_EQ(r.kind, StepResult::Done) << r.message;
+    step();
+    EXPECT_EQ(rifle->BulletsText->text, "30/90");
+
+    r = run(script.steps[4]);
+    ASSERT_EQ(r.kind, StepResult::Done) << r.message;
+    EXPECT_TRUE(rifle->aim);
+    EXPECT_TRUE(rifle->Anim->get_bool("Aim"));
+    EXPECT_TRUE(manager->AimPositionChange);
+
+    r = run(script.steps[5]);
+    ASSERT_EQ(r.kind, StepResult::Done) << r.message;
+    EXPECT_EQ(body->get_component<CharacterController>()->height(), 0.5f);
+
+    r = run(script.steps[6]);
+    ASSERT_EQ(r.kind, StepResult::Done) << r.message;
+    FPSCharacterController* pistol = gun_in_hand();
+    ASSERT_EQ(pistol, gun("Pistol1"));
+    step();
+    EXPECT_EQ(pistol->BulletsText->text, "12/48");
+    EXPECT_FALSE(pistol->aim) << "the gun coming in starts unaimed";
+    EXPECT_FALSE(pistol->Anim->get_bool("Aim"));
+    EXPECT_TRUE(pistol->Crouch) << "the posture carries over from the capsule";
+}
+
+TEST_F(ScriptedPlayerTest, AimAtFindsAChildByNameAndLookTurnsByDegrees) {
+    load_rig_range({"Rifle1Equip"});
+    StepResult r = run(parse(R"({"aim_at": {"object": "World/Targets/Target2", "child": "Head"}})").steps[0]);
+    ASSERT_EQ(r.kind, StepResult::Done) << r.message;
+    EXPECT_EQ(at_screen_centre(), find_object("World/Targets/Target2")->find_child("Head"));
+
+    GameObject* body =
+        find_object_of_type<FirstPersonController>()->game_object().root()->find_child("Player");
+    const float yaw_before = body->euler_angles().y;
+    r = run(parse(R"({"look": {"yaw": 40, "pitch": 0}})").steps[0]);
+    ASSERT_EQ(r.kind, StepResult::Done) << r.message;
+    step();
+    float turned = body->euler_angles().y - yaw_before;
+    if (turned < -180) turned += 360;
+    if (turned > 180) turned -= 360;
+    EXPECT_NEAR(turned, 40, 0.5f);
+}
+
+TEST_F(ScriptedPlayerTest, StepsThatCannotFinishSayWhatTheyLookedForAndWhereTheyGot) {
+    struct Case {
+        const char* step;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"aim_at": {"tag": "Nobody"}})", "aim_at: found no active object tagged \"Nobody\""},
+        {R"({"aim_at": "World/Targets/Target3"})",
+         "aim_at: found no active object \"World/Targets/Target3\""},
+        {R"({"walk_to": [0, 0, 40], "timeout": 3})", "m short of (0.00, 0.00, 40.00) after 3 s"},
+        {R"({"reload": true})", "R started no reload (Rifle1 holds 30/120"},
+        {R"({"fire": {}})", "say how long"},
+        {R"({"aim_at": {"tag": "Target", "child": "Tail"}})",
+         "found no active object tagged \"Target\" with a child \"Tail\""},
+        {R"({"aim_at": "World/Targets/Target2", "timeout": 0.05})",
+         "the screen centre did not meet \"World/Targets/Target2\" within 0.05 s; it meets \"World/Floor\""},
+        {R"({"walk_to": "World/Nowhere"})", "walk_to: found no active object \"World/Nowhere\""},
+    };
+    load_rig_range({"Rifle1Equip"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        const StepResult r = run(parse(c.step).steps[0]);
+        EXPECT_EQ(r.kind, StepResult::Failed);
+        EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
+    }
+}
+
+}  // namespace
+}  // namespace fps::test
