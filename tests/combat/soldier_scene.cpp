@@ -23,8 +23,10 @@ std::string SoldierSceneTest::soldier(const std::string& name, Vec3 pos, float y
                                       const std::string& prefab, const std::string& component) {
     return fmt::format(
         R"({{ "prefab": "{}", "name": "{}", "transform": {{ "position": {}, "rotation": [0, {}, 0] }},
-        "overrides": {{ "": {{ "components": {{ "{}": {{ "fields": {{ "Player": "Target"{}{} }} }} }} }} }} }})",
-        prefab, name, vec(pos), yaw, component, fields.empty() ? "" : ", ", fields);
+        "overrides": {{ "": {{ "components": {{ "{}": {{ "fields": {{ "Player": "Target"{}{}{} }} }} }} }} }} }})",
+        prefab, name, vec(pos), yaw, component,
+        component == "FirstLevelNewEnemyStatic" ? "" : R"(, "TargetIndicatorArrowManager": "World")",
+        fields.empty() ? "" : ", ", fields);
 }
 
 std::string SoldierSceneTest::wall(const std::string& name, Vec3 pos, Vec3 size) {
@@ -33,25 +35,41 @@ std::string SoldierSceneTest::wall(const std::string& name, Vec3 pos, Vec3 size)
                        name, vec(pos), vec(size));
 }
 
-void SoldierSceneTest::load_objects(const std::string& objects, Vec3 target) {
+void SoldierSceneTest::reset() {
+    engine().set_scene(nullptr);
+    Time::set_time_scale(1);
+}
+
+void SoldierSceneTest::load_objects(const std::string& objects, Vec3 target, bool soldiers_fire,
+                                    bool services) {
     apply_project_settings();
     const std::string text = fmt::format(R"({{ "objects": [
         {{ "name": "Ground", "components": [ {{ "type": "NavMeshStatic" }} ], "children": [
             {{ "name": "Floor", "transform": {{ "position": [0, -0.5, 0] }},
               "components": [ {{ "type": "BoxCollider", "fields": {{ "size": [80, 1, 80] }} }} ] }} ] }},
         {{ "name": "Target", "tag": "Player", "layer": "Player", "transform": {{ "position": {} }},
-          "components": [ {{ "type": "BoxCollider", "fields": {{ "size": [0.6, 1.8, 0.6] }} }}, {{ "type": "AudioSource" }} ] }},
-        {{ "name": "Gun", "tag": "ThirdLevelCharacter",
-          "components": [ {{ "type": "FPSCharacterController", "enabled": false, "fields": {{ "EnemiesCanShoot": true }} }} ] }},
-        {{ "name": "EndLoseManager", "tag": "EndLoseManager",
+          "components": [ {{ "type": "BoxCollider", "fields": {{ "size": [0.6, 1.8, 0.6] }} }},
+            {{ "type": "AudioSource", "fields": {{ "clip": "audio/rifle_shot.clip.json", "loop": true, "play_on_awake": false }} }} ] }},
+        {{ "name": "Cam", "components": [ {{ "type": "Camera" }} ] }},
+        {{ "name": "World", "components": [ {{ "type": "UIController", "fields": {{ "canvas": "HUD#Canvas", "MainCamera": "Cam#Camera",
+            "TargetIndicatorPrefab": "Templates/Arrow" }} }} ] }},
+        {{ "name": "Templates", "children": [ {{ "name": "Arrow", "active": false, "components": [ {{ "type": "RectTransform" }},
+            {{ "type": "TargetIndicator", "fields": {{ "TargetIndicatorImage": "Templates/Arrow/Marker#Image",
+               "OffScreenTargetIndicator": "Templates/Arrow/Edge#Image" }} }} ],
+            "children": [ {{ "name": "Marker", "components": [ {{ "type": "Image" }} ] }},
+                          {{ "name": "Edge", "active": false, "components": [ {{ "type": "Image" }} ] }} ] }} ] }},
+        {}{{ "name": "Gun", "tag": "ThirdLevelCharacter",
+          "components": [ {{ "type": "FPSCharacterController", "enabled": false, "fields": {{ "EnemiesCanShoot": {} }} }} ] }},
+        {}{{ "name": "EndLoseManager", "tag": "EndLoseManager",
           "components": [ {{ "type": "EndLoseMenu", "fields": {{ "ThirdLevel": true, "BloodScreen": "HUD/BloodScreen",
-              "EndCanvas": "HUD/EndCanvas", "LoseCanvas": "HUD/EndCanvas/LoseCanvas" }} }} ] }},
+              "EndCanvas": "HUD/EndCanvas", "LoseCanvas": "HUD/EndCanvas/LoseCanvas" }} }} ] }},{}
         {{ "name": "HUD", "components": [ {{ "type": "Canvas" }} ], "children": [
             {{ "name": "BloodScreen", "tag": "BloodScreen", "components": [ {{ "type": "Image", "fields": {{ "color": [1, 0, 0, 0] }} }} ] }},
             {{ "name": "EndCanvas", "active": false, "children": [ {{ "name": "LoseCanvas", "active": false }} ] }} ] }},
         {{ "name": "Director", "components": [ {{ "type": "ThirdLevelSceneManager" }} ] }}{}{}
     ] }})",
-                                         vec(target), objects.empty() ? "" : ",\n", objects);
+                                         vec(target), services ? "" : "/* ", soldiers_fire, "",
+                                         services ? "" : " */", objects.empty() ? "" : ",\n", objects);
     std::vector<std::string> problems;
     ASSERT_TRUE(load_scene_text(scene(), text, "soldier_test.json", problems))
         << ::testing::PrintToString(problems);
@@ -73,6 +91,11 @@ void SoldierSceneTest::load_range() {
         << ::testing::PrintToString(problems);
     ASSERT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
     step();
+}
+
+FPSCharacterController* SoldierSceneTest::gun() const {
+    GameObject* g = find_object("Gun");
+    return g ? g->get_component<FPSCharacterController>() : nullptr;
 }
 
 int SoldierSceneTest::bullets() const {

@@ -5,6 +5,7 @@
 
 #include "support/engine_fixture.h"
 
+#include "combat/fps_character_controller.h"
 #include "combat/view_cone_soldier.h"
 
 #include <string>
@@ -18,7 +19,15 @@ protected:
     // mesh, the player stand-in "Target" (layer "Player", tagged "Player", with an audio source)
     // at `target`, the gun stand-in tagged "ThirdLevelCharacter", the player-vitals object with
     // its blood overlay, and level three's director "Director". Runs one frame.
-    void load_objects(const std::string& objects, Vec3 target = Vec3(0, 1, 10));
+    // The stand-in gun lets soldiers fire unless `soldiers_fire` is false. "World" carries the
+    // indicator registry (its template starts hidden).
+    // Without `services` the scene has no player-vitals object and no gun stand-in.
+    void load_objects(const std::string& objects, Vec3 target = Vec3(0, 1, 10), bool soldiers_fire = true,
+                      bool services = true);
+    // An empty scene at time scale 1, for the next case of a table.
+    void reset();
+    GameObject* target() const { return find_object("Target"); }
+    FPSCharacterController* gun() const;
     // A prefab instance of `prefab` named `name` at `pos` turned by `yaw` degrees, with the
     // fields (a JSON object body) set on its component `component`; Player is "Target".
     static std::string soldier(const std::string& name, Vec3 pos, float yaw, const std::string& fields,
