@@ -45,7 +45,7 @@ void SoldierSceneTest::load_objects(const std::string& objects, Vec3 target, boo
     apply_project_settings();
     const std::string text = fmt::format(R"({{ "objects": [
         {{ "name": "Ground", "components": [ {{ "type": "NavMeshStatic" }} ], "children": [
-            {{ "name": "Floor", "transform": {{ "position": [0, -0.5, 0] }},
+            {{ "name": "Floor", "layer": "TransparentFX", "transform": {{ "position": [0, -0.5, 0] }},
               "components": [ {{ "type": "BoxCollider", "fields": {{ "size": [80, 1, 80] }} }} ] }} ] }},
         {{ "name": "Target", "tag": "Player", "layer": "Player", "transform": {{ "position": {} }},
           "components": [ {{ "type": "BoxCollider", "fields": {{ "size": [0.6, 1.8, 0.6] }} }},

@@ -16,7 +16,7 @@ namespace fps::test {
 class SoldierSceneTest : public EngineTest {
 protected:
     // Loads the objects (a JSON list body, without brackets) beside a floor with a navigation
-    // mesh, the player stand-in "Target" (layer "Player", tagged "Player", with an audio source)
+    // mesh (on a layer no soldier mask holds: the static soldier looks from its feet), the player stand-in "Target" (layer "Player", tagged "Player", with an audio source)
     // at `target`, the gun stand-in tagged "ThirdLevelCharacter", the player-vitals object with
     // its blood overlay, and level three's director "Director". Runs one frame.
     // The stand-in gun lets soldiers fire unless `soldiers_fire` is false. "World" carries the
