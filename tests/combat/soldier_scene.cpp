@@ -3,6 +3,7 @@
 #include "levels/one_three/first_level_new_enemy_bullet.h"
 #include "platform/data/project_settings.h"
 #include "platform/data/scene_file.h"
+#include "platform/physics/physics.h"
 #include "platform/services/prefs.h"
 #include "platform/ui/ui.h"
 
@@ -90,6 +91,10 @@ void SoldierSceneTest::load_range() {
     ASSERT_TRUE(load_scene_text(scene(), text.str(), "combat/soldier_range.json", problems))
         << ::testing::PrintToString(problems);
     ASSERT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    // The rig's guns carry no collider, and gunfire is heard through a collider whose object or
+    // ancestor plays the sound: give each gun a small one on its own layer ("FPSPlayer").
+    for (FPSCharacterController* g : scene().find_objects_of_type<FPSCharacterController>(true))
+        g->game_object().add_component<SphereCollider>()->set_radius(0.1f);
     step();
 }
 

@@ -16,12 +16,12 @@ namespace fps::test {
 class SoldierSceneTest : public EngineTest {
 protected:
     // Loads the objects (a JSON list body, without brackets) beside a floor with a navigation
-    // mesh (on a layer no soldier mask holds: the static soldier looks from its feet), the player stand-in "Target" (layer "Player", tagged "Player", with an audio source)
-    // at `target`, the gun stand-in tagged "ThirdLevelCharacter", the player-vitals object with
-    // its blood overlay, and level three's director "Director". Runs one frame.
-    // The stand-in gun lets soldiers fire unless `soldiers_fire` is false. "World" carries the
-    // indicator registry (its template starts hidden).
-    // Without `services` the scene has no player-vitals object and no gun stand-in.
+    // mesh (on a layer no soldier mask holds: the static soldier looks from its feet), the player stand-in
+    // "Target" (layer "Player", tagged "Player", with an audio source) at `target`, the gun stand-in tagged
+    // "ThirdLevelCharacter", the player-vitals object with its blood overlay, and level three's director
+    // "Director". Runs one frame. The stand-in gun lets soldiers fire unless `soldiers_fire` is false.
+    // "World" carries the indicator registry (its template starts hidden). Without `services` the scene has
+    // no player-vitals object and no gun stand-in.
     void load_objects(const std::string& objects, Vec3 target = Vec3(0, 1, 10), bool soldiers_fire = true,
                       bool services = true);
     // An empty scene at time scale 1, for the next case of a table.
