@@ -168,11 +168,11 @@ bool is_or_under(const GameObject* hit, const GameObject* target) {
 StepResult aim_at(StepContext& c) {
     FirstPersonController* p = player();
     Camera* cam = view_camera();
-    if (!p || !cam) return StepResult::failed("aim_at: no player with a camera in the scene");
+    if (!p || !cam) return StepResult::failed("no player with a camera in the scene");
     std::string what;
     const Json& spec = c.step.args["aim_at"];
     GameObject* target = find_target(spec, cam->game_object().position(), what);
-    if (!target) return StepResult::failed("aim_at: found no " + what + " to aim at");
+    if (!target) return StepResult::failed("found no " + what + " to aim at");
 
     const Ray ray = cam->viewport_point_to_ray({0.5f, 0.5f, 0});
     const std::optional<RaycastHit> hit = Physics::raycast(ray.origin, ray.direction);
@@ -182,18 +182,18 @@ StepResult aim_at(StepContext& c) {
     const Vec2 turn = turn_between(ray.direction, to);
     if (timed_out(c, 5))
         return StepResult::failed(fmt::format(
-            "aim_at: the screen centre did not meet {} within {}; it meets {}{}, {:.1f} deg of yaw "
+            "the screen centre did not meet {} within {}; it meets {}{}, {:.1f} deg of yaw "
             "and {:.1f} of pitch away",
             name_of(target), seconds_text(timeout(c, 5)), name_of(hit ? hit->game_object : nullptr),
             hit ? " at " + where_is(hit->point) : std::string(), turn.x, turn.y));
     std::string error;
-    if (!swipe(c, *p, turn, error)) return StepResult::failed("aim_at: " + error);
+    if (!swipe(c, *p, turn, error)) return StepResult::failed("" + error);
     return StepResult::running();
 }
 
 StepResult look(StepContext& c) {
     FirstPersonController* p = player();
-    if (!p) return StepResult::failed("look: no player in the scene");
+    if (!p) return StepResult::failed("no player in the scene");
     const Json& o = options(c);
     auto value = [&](const char* k) { return o.contains(k) && o[k].is_number() ? o[k].get<float>() : 0.0f; };
     if (c.first) c.scratch["left"] = {value("yaw"), value("pitch")};
@@ -202,7 +202,7 @@ StepResult look(StepContext& c) {
     const Vec2 now(std::clamp(left.x, -kMaxTurnPerFrame, kMaxTurnPerFrame),
                    std::clamp(left.y, -kMaxTurnPerFrame, kMaxTurnPerFrame));
     std::string error;
-    if (!swipe(c, *p, now, error)) return StepResult::failed("look: " + error);
+    if (!swipe(c, *p, now, error)) return StepResult::failed("" + error);
     left -= now;
     c.scratch["left"] = {left.x, left.y};
     return StepResult::running();
@@ -210,7 +210,7 @@ StepResult look(StepContext& c) {
 
 StepResult fire(StepContext& c) {
     FPSCharacterController* g = gun_in_hand();
-    if (!g) return StepResult::failed("fire: no gun in hand");
+    if (!g) return StepResult::failed("no gun in hand");
     const Json& v = c.step.args["fire"];
     const Json& o = options(c);
     std::optional<int> shots;
@@ -223,7 +223,7 @@ StepResult fire(StepContext& c) {
         until_empty = o["until_empty"].get<bool>();
     if (!shots && !seconds && !until_empty)
         return StepResult::failed(
-            "fire: say how long: a number of shots, {\"shots\": n}, {\"seconds\": s} or "
+            "say how long: a number of shots, {\"shots\": n}, {\"seconds\": s} or "
             "{\"until_empty\": true}");
 
     if (c.first) {
@@ -247,7 +247,7 @@ StepResult fire(StepContext& c) {
     }
     if (timed_out(c, seconds ? *seconds + kDefaultTimeout : kDefaultTimeout)) {
         c.input.release_mouse_button(0);
-        return StepResult::failed(fmt::format("fire: fired {}{} shots within {}; {}", fired,
+        return StepResult::failed(fmt::format("fired {}{} shots within {}; {}", fired,
                                               shots ? fmt::format(" of {}", *shots) : std::string(),
                                               seconds_text(timeout(c)), gun_state(g)));
     }
@@ -256,7 +256,7 @@ StepResult fire(StepContext& c) {
 
 StepResult reload(StepContext& c) {
     FPSCharacterController* g = gun_in_hand();
-    if (!g) return StepResult::failed("reload: no gun in hand");
+    if (!g) return StepResult::failed("no gun in hand");
     if (c.first) {
         // A gun already reloading (the automatic reload) only needs the wait.
         c.scratch["started"] = !g->CanReload;
@@ -265,27 +265,26 @@ StepResult reload(StepContext& c) {
     }
     if (!c.scratch["started"].get<bool>()) {
         if (g->CanReload)
-            return StepResult::failed("reload: R started no reload (" + gun_state(g) +
+            return StepResult::failed("R started no reload (" + gun_state(g) +
                                       "; a full magazine or an empty spare pool does not reload)");
         c.scratch["started"] = true;
     }
     if (g->CanReload) return StepResult::done();
     if (timed_out(c))
-        return StepResult::failed("reload: still reloading after " + seconds_text(timeout(c)) + "; " +
-                                  gun_state(g));
+        return StepResult::failed("still reloading after " + seconds_text(timeout(c)) + "; " + gun_state(g));
     return StepResult::running();
 }
 
 // Presses `key` (or clicks the secondary button) until the gun's flag reads `want`.
 StepResult toggle_to(StepContext& c, const char* step, bool FPSCharacterController::*flag, const char* key) {
     FPSCharacterController* g = gun_in_hand();
-    if (!g) return StepResult::failed(std::string(step) + ": no gun in hand");
+    if (!g) return StepResult::failed("no gun in hand");
     const Json& v = c.step.args[step];
     const bool want = v.is_boolean() ? v.get<bool>() : true;
     if (g->*flag == want) return StepResult::done();
     if (!c.first && c.scratch.contains("pressed"))
-        return StepResult::failed(fmt::format("{}: pressing {} did not turn it {} ({})", step,
-                                              key ? key : "the aim button", want ? "on" : "off",
+        return StepResult::failed(fmt::format("pressing {} did not turn {} {} ({})",
+                                              key ? key : "the aim button", step, want ? "on" : "off",
                                               gun_state(g)));
     if (key)
         c.input.tap_key(key);
@@ -328,7 +327,7 @@ StepResult swap_weapon(StepContext& c) {
     }
     if (g && g->game_object().path() != c.scratch["from"].get<std::string>()) return StepResult::done();
     if (timed_out(c, 5))
-        return StepResult::failed(fmt::format("swap_weapon: still holding {} {} after pressing U",
+        return StepResult::failed(fmt::format("still holding {} {} after pressing U",
                                               g ? name_of(&g->game_object()) : std::string("no gun"),
                                               seconds_text(timeout(c, 5))));
     return StepResult::running();
@@ -348,7 +347,7 @@ void stop_walking(StepContext& c) {
 
 StepResult walk_to(StepContext& c) {
     FirstPersonController* p = player();
-    if (!p) return StepResult::failed("walk_to: no player in the scene");
+    if (!p) return StepResult::failed("no player in the scene");
     GameObject& body = p->game_object();
     const Json& v = c.step.args["walk_to"];
     const Json& o = options(c);
@@ -361,8 +360,7 @@ StepResult walk_to(StepContext& c) {
     if (!goal) {
         if (GameObject* t = find_target(v, body.position(), what)) goal = t->position();
     }
-    if (!goal)
-        return StepResult::failed("walk_to: found no " + (what.empty() ? "point [x, y, z] or object" : what));
+    if (!goal) return StepResult::failed("found no " + (what.empty() ? "point [x, y, z] or object" : what));
     const float within = o.contains("within") && o["within"].is_number() ? o["within"].get<float>() : 0.5f;
 
     Vec3 flat = *goal - body.position();
@@ -374,7 +372,7 @@ StepResult walk_to(StepContext& c) {
     }
     if (timed_out(c, 20)) {
         stop_walking(c);
-        return StepResult::failed(fmt::format("walk_to: got to {}, {:.2f} m short of {} after {}",
+        return StepResult::failed(fmt::format("got to {}, {:.2f} m short of {} after {}",
                                               where_is(body.position()), distance, what,
                                               seconds_text(timeout(c, 20))));
     }

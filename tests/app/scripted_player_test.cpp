@@ -14,6 +14,9 @@
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
 
+#include <filesystem>
+#include <fstream>
+
 namespace fps::test {
 namespace {
 
@@ -138,9 +141,8 @@ TEST_F(ScriptedPlayerTest, StepsThatCannotFinishSayWhatTheyLookedForAndWhereThey
         const char* message;
     };
     const Case cases[] = {
-        {R"({"aim_at": {"tag": "Nobody"}})", "aim_at: found no active object tagged \"Nobody\""},
-        {R"({"aim_at": "World/Targets/Target3"})",
-         "aim_at: found no active object \"World/Targets/Target3\""},
+        {R"({"aim_at": {"tag": "Nobody"}})", "found no active object tagged \"Nobody\""},
+        {R"({"aim_at": "World/Targets/Target3"})", "found no active object \"World/Targets/Target3\""},
         {R"({"walk_to": [0, 0, 40], "timeout": 3})", "m short of (0.00, 0.00, 40.00) after 3 s"},
         {R"({"reload": true})", "R started no reload (Rifle1 holds 30/120"},
         {R"({"fire": {}})", "say how long"},
@@ -148,7 +150,7 @@ TEST_F(ScriptedPlayerTest, StepsThatCannotFinishSayWhatTheyLookedForAndWhereThey
          "found no active object tagged \"Target\" with a child \"Tail\""},
         {R"({"aim_at": "World/Targets/Target2", "timeout": 0.05})",
          "the screen centre did not meet \"World/Targets/Target2\" within 0.05 s; it meets \"World/Floor\""},
-        {R"({"walk_to": "World/Nowhere"})", "walk_to: found no active object \"World/Nowhere\""},
+        {R"({"walk_to": "World/Nowhere"})", "found no active object \"World/Nowhere\""},
     };
     load_rig_range({"Rifle1Equip"});
     for (const Case& c : cases) {
@@ -157,6 +159,31 @@ TEST_F(ScriptedPlayerTest, StepsThatCannotFinishSayWhatTheyLookedForAndWhereThey
         EXPECT_EQ(r.kind, StepResult::Failed);
         EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
     }
+}
+
+// The steps are there in the shipped program too: a script naming them parses, and a step that
+// finds nothing to do in the main menu fails the session with its message.
+TEST(ScriptedPlayerProgramTest, FpsgamePlayKnowsTheScriptedPlayerSteps) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("fps-scripted-player-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto script = dir / "aim.json";
+    std::ofstream(script)
+        << R"({"steps": [ {"wait_frames": 2}, {"aim_at": {"tag": "Target"}, "timeout": 0.1} ]})";
+    const std::string cmd = std::string(FPSGAME_BINARY) + " play --script " + script.string() +
+                            " --data-dir " + (dir / "data").string() + " 2>&1";
+    std::string out;
+    int code = -1;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        const int status = pclose(p);
+        code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(code, 1) << out;
+    EXPECT_NE(out.find("steps[1] (aim_at): no player with a camera in the scene"), std::string::npos) << out;
 }
 
 }  // namespace
