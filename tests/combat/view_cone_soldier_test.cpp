@@ -372,5 +372,57 @@ TEST_F(ViewConeSoldierTest, WithoutThePlayerVitalsAndThePlayersGunTheSoldierWarn
         << "the stealth check skips quietly";
 }
 
+TEST_F(ViewConeSoldierTest, TheLevelsDifferInTheWarningRangeTheEyeLiftAndHowLongTheBodyStaysVisible) {
+    struct Case {
+        const char* prefab;
+        const char* component;
+        bool warned_at_22;  // 1.1 x 20 = 22 < 22.5 < 25 = 1.25 x 20
+        float eye_height;
+        float body_hidden_after;
+    };
+    const Case cases[] = {
+        {"prefabs/soldier.json", "ThirdLevelEnemy", true, 0.32f, 60},
+        {"prefabs/soldier_first_level.json", "ThirdLevelEnemyFirstLevelNew", false, 0.5f, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.component);
+        load_objects(soldier("Guard", Vec3(0), 0, R"("Is_Static": true, "CanFollowPlayerIfRayNotSee": false)",
+                             c.prefab, c.component),
+                     Vec3(0, 1, 22.5f), false);
+        auto* s = soldier_at<ViewConeSoldier>("Guard");
+        advance(0.5);
+        EXPECT_EQ(s->TargetIndicatorActivated, c.warned_at_22);
+        target()->set_position(Vec3(0, 1, 10));
+        ASSERT_TRUE(run_until([&] { return s->Saw; }, 1));
+        step(2);
+        EXPECT_NEAR(s->EnemyEye->local_position().y, c.eye_height, 1e-5);
+        s->EnemyHealth = 0;
+        step();
+        auto* mesh = s->game_object().get_component_in_children<SkinnedMeshRenderer>(true);
+        advance(c.body_hidden_after - 0.5);
+        EXPECT_TRUE(mesh->enabled());
+        advance(1);
+        EXPECT_FALSE(mesh->enabled());
+        reset();
+    }
+}
+
+TEST_F(ViewConeSoldierTest, AShotThatKillsOrHitsTheHeadTurnsTheRagdollOnAndPushesTheStruckPart) {
+    load_objects(standing_guard(), Vec3(0, 1, -30), false);
+    advance(0.5);
+    GameObject* head = find_object("Guard/Hips/Spine/mixamorig:Head");
+    ASSERT_NE(head, nullptr);
+    auto* rb = head->get_component<Rigidbody>();
+    ASSERT_TRUE(rb->is_kinematic());
+    guard()->OnEnemyShot(Vec3(0, 0, 2), rb);
+    EXPECT_FALSE(guard()->Anim->enabled());
+    EXPECT_FALSE(rb->is_kinematic());
+    EXPECT_EQ(rb->interpolation(), RigidbodyInterpolation::Interpolate);
+    step();
+    EXPECT_GT(rb->velocity().z, 1) << "pushed along the shot";
+    EXPECT_EQ(guard()->EnemyHealth, 3) << "health is the gun's business";
+    EXPECT_TRUE(guard()->enabled());
+}
+
 }  // namespace
 }  // namespace fps::test
