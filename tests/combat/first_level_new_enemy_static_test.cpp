@@ -7,6 +7,7 @@
 #include "combat/third_level_enemy.h"
 #include "platform/animation/animator.h"
 #include "platform/navigation/navigation.h"
+#include "platform/render/camera_rigs.h"
 
 #include <fmt/format.h>
 
@@ -117,6 +118,22 @@ TEST_F(StaticSoldierTest, BodyPartsCopyTheSoldiersTagDownAtTheirOwnDelays) {
     EXPECT_EQ(head->tag(), "Untagged");
     advance(0.5);
     EXPECT_EQ(head->tag(), "ThirdLevelEnemy");
+}
+
+TEST_F(StaticSoldierTest, ASoldierHoldingTheHostageInItsAimTurnsItToThePlayerAtItsFirstShootPose) {
+    load_objects(static_soldier("Guard", Vec3(0), 0,
+                                R"("is_Static": true, "Can_AimOnGerogan": true, "Gerogan": "Hostage")") +
+                     points(true) + R"(, { "name": "Hostage", "transform": { "position": [1, 0, 1] } })",
+                 Vec3(0, 1, -30), false);
+    auto* s = at("Guard");
+    auto* aim = s->get_component<AimIK>();
+    advance(0.5);
+    EXPECT_EQ(aim->target.get(), find_object("Hostage"));
+    EXPECT_TRUE(s->Anim->get_bool("Aim"));
+    target()->set_position(Vec3(0, 1, 10));
+    ASSERT_TRUE(run_until([&] { return s->Saw; }, 1));
+    step();
+    EXPECT_EQ(aim->target.get(), target());
 }
 
 }  // namespace

@@ -424,5 +424,28 @@ TEST_F(ViewConeSoldierTest, AShotThatKillsOrHitsTheHeadTurnsTheRagdollOnAndPushe
     EXPECT_TRUE(guard()->enabled());
 }
 
+TEST_F(ViewConeSoldierTest, AHitWhilePatrollingStopsTheSoldierAndAlertsItTwoSecondsLater) {
+    load_objects(
+        soldier(
+            "Walker", Vec3(0), 0,
+            R"("T": ["P0", "P1", null, null], "WaitAtDestinationDuration": 0.2, "CanFollowPlayerIfRayNotSee": false, "ThirdLevelSceneManagerObj": "Director")") +
+            R"(, { "name": "P0", "transform": { "position": [0, 0, 8] } },
+                          { "name": "P1", "transform": { "position": [6, 0, 8] } })",
+        Vec3(0, 1, -30), false);
+    auto* s = soldier_at<ThirdLevelEnemy>("Walker");
+    advance(1);
+    ASSERT_TRUE(s->Anim->get_bool("Walk"));
+    s->EnemyGotHit = true;
+    step();
+    EXPECT_TRUE(s->Anim->get_bool("HitReaction"));
+    EXPECT_FALSE(s->Anim->get_bool("Walk"));
+    EXPECT_EQ(s->CurrentSpeed, 0);
+    advance(1.9);
+    EXPECT_FALSE(s->Saw);
+    advance(0.2);
+    EXPECT_TRUE(s->Saw);
+    EXPECT_FALSE(s->CanFollow) << "it never patrols again";
+}
+
 }  // namespace
 }  // namespace fps::test
