@@ -1,9 +1,12 @@
+// The player rig's frame and the story soldiers' fixed step.
+//
 // The player rig's frame: the firing-range scene with the rig, its gun in hand held firing.
 // Argument 6: all six guns present; 1: only the gun in hand; 0: no gun at all (the player, its
 // character controller, the HUD and the loadout manager), so the difference is the gun's share.
 
 #include "bench_support.h"
 #include "combat/fps_character_controller.h"
+#include "combat/view_cone_soldier.h"
 #include "platform/core/core.h"
 #include "platform/data/project_settings.h"
 #include "platform/data/scene_file.h"
@@ -11,6 +14,7 @@
 #include "platform/ui/input.h"
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <filesystem>
 #include <fstream>
@@ -89,6 +93,61 @@ void BM_PlayerRigFiringFrame(benchmark::State& state) {
     state.counters["shots_per_frame"] = benchmark::Counter(static_cast<double>(shots) / state.iterations());
 }
 BENCHMARK(BM_PlayerRigFiringFrame)->Arg(0)->Arg(1)->Arg(6)->Unit(benchmark::kMicrosecond);
+
+// Story soldiers patrolling and perceiving: the soldier range fixture with `n` more soldiers on a
+// field north of it, each walking a two-point loop out of the player's sight, so every soldier
+// runs its physics step, its perception every 0.2 s and its distances every 0.5 s. One frame of
+// the fixed step's length is one fixed step; argument 0 is the fixture alone.
+bool load_soldier_field(Engine& engine, int n) {
+    apply_project_settings();
+    Prefs::set_float("FPSSensitivityValue", 2);
+    Prefs::set_string("Rifle1Equip", "On");
+    std::ifstream in(std::string(FPS_SOURCE_DIR) + "/tests/fixtures/combat/soldier_range.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> problems;
+    if (!load_scene_text(engine.scene(), text.str(), "combat/soldier_range.json", problems)) return false;
+    std::string objects = R"({ "name": "Field", "components": [ { "type": "NavMeshStatic" } ], "children": [
+        { "name": "FieldFloor", "transform": { "position": [0, -0.5, 75] },
+          "components": [ { "type": "BoxCollider", "fields": { "size": [80, 1, 50] } } ] } ] })";
+    for (int i = 0; i < n; ++i) {
+        const float x = -30.0f + static_cast<float>(i % 10) * 6.5f;
+        const float z = 60.0f + static_cast<float>(i / 10) * 6.0f;
+        objects += fmt::format(
+            R"(, {{ "name": "P{0}a", "transform": {{ "position": [{1}, 0, {2}] }} }},
+                 {{ "name": "P{0}b", "transform": {{ "position": [{1}, 0, {3}] }} }},
+                 {{ "prefab": "prefabs/soldier.json", "name": "Soldier{0}", "transform": {{ "position": [{1}, 0, {2}] }},
+                   "overrides": {{ "": {{ "components": {{ "ThirdLevelEnemy": {{ "fields": {{ "Player": "PlayerRig/Player",
+                     "T": ["P{0}a", "P{0}b", null, null], "WaitAtDestinationDuration": 0.5,
+                     "TargetIndicatorArrowManager": "World", "ThirdLevelSceneManagerObj": "World/Director" }} }} }} }} }} }})",
+            i, x, z, z + 4.5f);
+    }
+    return load_scene_text(engine.scene(), "{ \"objects\": [" + objects + "] }", "soldier_field.json",
+                           problems);
+}
+
+void BM_SoldiersPatrolling(benchmark::State& state) {
+    QuietLog quiet;
+    TempDataDir data;
+    Engine engine;
+    const int n = static_cast<int>(state.range(0));
+    if (!load_soldier_field(engine, n)) {
+        state.SkipWithError("the soldier field did not load");
+        return;
+    }
+    const double dt = engine.fixed_delta_time();
+    for (int i = 0; i < 120; ++i) engine.frame(dt);  // started, walking
+    for (auto _ : state) engine.frame(dt);
+    int walking = 0, alert = 0;
+    for (ViewConeSoldier* s : engine.scene().find_objects_of_type<ViewConeSoldier>()) {
+        walking += s->CanFollow && !s->Saw;
+        alert += s->Saw;
+    }
+    state.counters["walking"] = walking;
+    state.counters["alert"] = alert;
+    state.counters["time_scale"] = Time::time_scale();
+}
+BENCHMARK(BM_SoldiersPatrolling)->Arg(0)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,0 +1,344 @@
+#include "combat/first_level_new_enemy_static.h"
+
+#include "combat/fps_character_controller.h"
+#include "combat/soldier_parts.h"
+#include "platform/animation/animator.h"
+#include "platform/audio/audio.h"
+#include "platform/core/missing_ref.h"
+#include "platform/navigation/navigation.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera_rigs.h"
+
+namespace fps {
+
+namespace {
+constexpr float kNearDoubtRadius = 15;
+constexpr float kArrivalDistance = 2;
+constexpr float kShotForce = 10000;
+}  // namespace
+
+const std::vector<Ref<Rigidbody>>& FirstLevelNewEnemyStatic::rigidbodies() {
+    if (!rigidbodies_collected_) {
+        soldier::collect_rigidbodies(game_object(), _rigidbodies);
+        rigidbodies_collected_ = true;
+    }
+    return _rigidbodies;
+}
+
+NavMeshAgent* FirstLevelNewEnemyStatic::agent() {
+    return get_or_report(*this, Enemy, "Enemy", "the soldier does not move");
+}
+
+void FirstLevelNewEnemyStatic::awake() {
+    soldier::set_ragdoll(rigidbodies(), false);
+}
+
+void FirstLevelNewEnemyStatic::measure_distances() {
+    NavMeshAgent* a = Enemy.get();
+    if (!a) return;
+    const Vec3 at = a->game_object().position();
+    if (Player) Dis_P = glm::length(at - Player->position());
+    if (Cover) Dis_Cover = glm::length(at - Cover->position());
+    if (T1) Dis_T1 = glm::length(at - T1->position());
+    if (T2) Dis_T2 = glm::length(at - T2->position());
+}
+
+void FirstLevelNewEnemyStatic::start() {
+    for (auto [ref, field] : {std::pair{&Player, "Player"}, std::pair{&Cover, "Cover"}, std::pair{&T1, "T1"},
+                              std::pair{&T2, "T2"}})
+        if (!*ref) report_missing(*this, field, "its distance is not measured");
+    measure_distances();
+    CurrentSpeed = 1.5f;
+    CanFollow = CanSM2 = EnemyCanShoot = CanGoSlowMotion = CanIncreaseHeadShotNumber = true;
+    start_routine("FindTargetsWithDelay", MethodArg(0.2f));
+    start_routine(Wait3());
+    NavMeshAgent* a = agent();
+    if (!is_Static && a && T1) a->set_destination(T1->position());
+
+    randomIndex = Random::range(0, 2);
+    const std::string tag = static_cast<size_t>(randomIndex) < TagsArray.size() ? TagsArray[randomIndex] : "";
+    if (tag.empty()) {
+        report_missing(*this, "TagsArray", "the soldier keeps its tag");
+    } else {
+        game_object().set_tag(tag);
+        for (GameObject* child : game_object().children()) child->set_tag(tag);
+    }
+    EnemyHealth = 1;
+
+    if (Can_AimOnGerogan) {
+        if (a)
+            if (auto* aim = a->game_object().get_component<AimIK>()) aim->target = Gerogan;
+        set_bools({{"Aim", true}});
+    }
+    AudioSrc = get_component<AudioSource>();
+    start_routine(Wait4());
+    DoubtForOnce = CanWalkEnemy = true;
+}
+
+Routine FirstLevelNewEnemyStatic::FindTargetsWithDelay(float delay) {
+    for (;;) {
+        co_await wait_seconds(delay);
+        FindVisibleTargets();
+    }
+}
+
+void FirstLevelNewEnemyStatic::FindVisibleTargets() {
+    visibleTargets.clear();
+    GameObject& self = game_object();
+    const Vec3 p = self.position();
+    const Vec3 forward = self.forward();
+    const auto mask = [](int m) { return static_cast<uint32_t>(m); };
+    auto s1 = Physics::sphere_overlap(p, viewRadius, mask(targetMask));
+    auto s2 = Physics::sphere_overlap(p, kNearDoubtRadius, mask(doubtMask));
+    auto s3 = Physics::sphere_overlap(p, viewRadius, mask(EnemyShootMask));
+    const auto own = [&](const GameObject& o) { return &o == &self || o.is_child_of(&self); };
+
+    for (Collider* c : s1) {
+        GameObject& o = c->game_object();
+        if (own(o) || !soldier::in_cone(p, forward, o.position(), viewAngle)) continue;
+        Saw = false;
+        if (soldier::unobstructed(self, p, p, o.position(), mask(ObstacleMask))) {
+            visibleTargets.emplace_back(&o);
+            Saw = true;
+        }
+    }
+    for (Collider* c : s2) {
+        GameObject& o = c->game_object();
+        if (own(o) || !DoubtForOnce || !soldier::in_cone(p, forward, o.position(), viewAngle) ||
+            !soldier::unobstructed(self, p, p, o.position(), mask(ObstacleMask)))
+            continue;
+        CanWalkEnemy = false;
+        set_bools(
+            {{"LookingAround", true}, {"Walk", false}, {"Run", false}, {"Shoot", false}, {"Aim", false}});
+        CurrentSpeed = 0;
+        DoubtForOnce = false;
+        start_routine(DoubtDelay());
+    }
+    for (Collider* c : s3) {
+        GameObject& o = c->game_object();
+        if (own(o)) continue;
+        AudioSource* source = o.get_component<AudioSource>();
+        if (!source) source = o.get_component_in_parent<AudioSource>();
+        if (source && source->is_playing()) Saw = true;
+    }
+}
+
+Routine FirstLevelNewEnemyStatic::DoubtDelay() {
+    co_await wait_seconds(7.2f);
+    Saw = true;
+}
+
+void FirstLevelNewEnemyStatic::fixed_update() {
+    PlayerFireplaces = soldier::find_fireplaces();
+    if (EnemyFirePlace && Player) EnemyFirePlace->look_at(Player->position());
+    if (auto* own_agent = get_component<NavMeshAgent>()) own_agent->set_speed(CurrentSpeed);
+
+    if (EnemyHealth <= 0) {
+        death_sequence();
+        return;
+    }
+
+    if (Saw) {
+        CanFollow = false;
+        if (EnemyChild) EnemyChild->set_layer(kDeadLayer);
+        if (EnemyCanShoot && EnemyCanShootSM) fire();
+        run_pose();
+        if (Dis_Cover <= 1) shoot_pose();
+        if (is_Cover) {
+            if (NavMeshAgent* a = Enemy.get(); a && Cover) a->set_destination(Cover->position());
+        } else {
+            shoot_pose();
+        }
+    }
+
+    if (!Saw && CanFollow && CanWalkEnemy) {
+        NavMeshAgent* a = Enemy.get();
+        if (Dis_T1 <= kArrivalDistance) {
+            walk_pose();
+            if (a && T2) a->set_destination(T2->position());
+        }
+        if (Dis_T2 <= kArrivalDistance) {
+            walk_pose();
+            if (a && T1) a->set_destination(T1->position());
+        }
+    }
+
+    FPSCharacterController* gun = soldier::gun_of(PlayerFireplaces);
+    if (!gun)
+        report_missing_once(*this, "ThirdLevelCharacter",
+                            "no active object tagged \"ThirdLevelCharacter\" carries the player's gun; the "
+                            "soldier does not freeze");
+    NavMeshAgent* moving = game_object().get_component_in_parent<NavMeshAgent>();
+    Animator* animator = game_object().get_component_in_parent<Animator>();
+    if (gun && gun->Is_SlowMotion) {
+        if (moving) {
+            moving->set_velocity(Vec3(0));
+            moving->set_speed(0);
+        }
+        if (animator) animator->set_speed(0);
+        EnemyCanShootSM = false;
+    } else {
+        if (moving) moving->set_speed(CurrentSpeed);
+        if (animator) animator->set_speed(1);
+        EnemyCanShootSM = true;
+    }
+}
+
+void FirstLevelNewEnemyStatic::fire() {
+    if (!soldier::fire_bullet(EnemyBullet.get(), EnemyFirePlace.get(), kShotForce))
+        report_missing_once(*this, "EnemyBullet",
+                            "EnemyBullet or EnemyFirePlace is not set; the soldier's shots fly nowhere");
+    soldier::flash_muzzle(EnemyMuzzle.get(), EnemyMuzzlePoint.get());
+    if (!GunSounds.empty() && AudioSrc) {
+        RandomGunSound = Random::range(0, static_cast<int>(GunSounds.size()));
+        AudioSrc->play_one_shot(GunSounds[static_cast<size_t>(RandomGunSound)]);
+    } else {
+        report_missing_once(*this, "GunSounds",
+                            "GunSounds holds no clip or AudioSrc is missing; the shots are silent");
+    }
+    EnemyCanShoot = false;
+    start_routine(Wait2());
+}
+
+void FirstLevelNewEnemyStatic::set_bools(std::initializer_list<std::pair<const char*, bool>> values) {
+    Animator* anim = Anim.get();
+    if (!anim) return;
+    for (auto [name, value] : values) anim->set_bool(name, value);
+}
+
+void FirstLevelNewEnemyStatic::walk_pose() {
+    set_bools({{"Walk", true}, {"Shoot", false}, {"Run", false}, {"LookingAround", false}});
+}
+
+void FirstLevelNewEnemyStatic::run_pose() {
+    set_bools({{"Run", true}, {"Shoot", false}, {"Walk", false}, {"LookingAround", false}});
+    CurrentSpeed = 4;
+}
+
+void FirstLevelNewEnemyStatic::shoot_pose() {
+    CurrentSpeed = 0;
+    set_bools({{"Shoot", true}, {"Run", false}, {"Walk", false}, {"LookingAround", false}});
+    if (NavMeshAgent* a = Enemy.get())
+        if (auto* aim = a->game_object().get_component<AimIK>()) aim->target = Player;
+}
+
+Routine FirstLevelNewEnemyStatic::Wait2() {
+    const float cooldown = Random::range(0.25f, 0.6f);
+    co_await wait_seconds(cooldown);
+    EnemyCanShoot = true;
+}
+
+Routine FirstLevelNewEnemyStatic::Wait3() {
+    co_await wait_seconds(1);
+    if (auto* aim = get_component<AimIK>()) aim->max_root_angle = 45;
+}
+
+Routine FirstLevelNewEnemyStatic::Wait4() {
+    for (;;) {
+        co_await wait_seconds(0.4f);
+        measure_distances();
+    }
+}
+
+void FirstLevelNewEnemyStatic::death_sequence() {
+    if (GameObject* gun = EnemyGun.get()) {
+        gun->set_parent(nullptr, true);
+        if (auto* box = gun->get_component<BoxCollider>()) box->set_enabled(true);
+        if (auto* rb = gun->get_component<Rigidbody>()) {
+            rb->set_is_kinematic(false);
+            rb->set_use_gravity(true);
+        }
+    }
+    GameObject* body = Enemy ? &Enemy->game_object() : &game_object();
+    if (NavMeshAgent* a = Enemy.get()) {
+        a->set_speed(0);
+        a->set_enabled(false);
+    }
+    body->set_layer(kDeadLayer);
+    if (auto* self = body->get_component_in_parent<FirstLevelNewEnemyStatic>()) self->set_enabled(false);
+    if (auto* anim = body->get_component<Animator>()) anim->set_enabled(false);
+    EnableRagdoll();
+    for (AimIK* aim : body->get_components<AimIK>()) aim->set_enabled(false);
+    CanIncreaseHeadShotNumber = false;
+    if (EnemyChild) EnemyChild->set_layer(kDeadLayer);
+    destroy(&game_object(), 120);
+    if (GameObject* gun = EnemyGun.get()) destroy(gun, 60);
+}
+
+void FirstLevelNewEnemyStatic::OnEnemyShot(Vec3 shootDirection, Rigidbody* shotRB) {
+    if (Animator* anim = Anim.get()) anim->set_enabled(false);
+    EnableRagdoll();
+    if (shotRB && glm::length(shootDirection) > 0)
+        shotRB->add_force(glm::normalize(shootDirection) * 100.0f, ForceMode::Impulse);
+}
+
+void FirstLevelNewEnemyStatic::EnableRagdoll() {
+    soldier::set_ragdoll(rigidbodies(), true);
+}
+
+Vec3 FirstLevelNewEnemyStatic::DirFromAngle(float angleInDegrees, bool angleIsGlobal) const {
+    return soldier::dir_from_angle(game_object(), angleInDegrees, angleIsGlobal);
+}
+
+void FirstLevelNewEnemyStatic::reflect(TypeBuilder<FirstLevelNewEnemyStatic>& t) {
+    using S = FirstLevelNewEnemyStatic;
+    t.field("Anim", &S::Anim);
+    t.field("Player", &S::Player);
+    t.field("EnemyGun", &S::EnemyGun);
+    t.field("EnemyBullet", &S::EnemyBullet);
+    t.field("EnemyMuzzle", &S::EnemyMuzzle);
+    t.field("EnemyFirePlace", &S::EnemyFirePlace);
+    t.field("EnemyMuzzlePoint", &S::EnemyMuzzlePoint);
+    t.field("PlayerFireplaces", &S::PlayerFireplaces);
+    t.field("CurrentSpeed", &S::CurrentSpeed);
+    t.field("Gerogan", &S::Gerogan);
+    t.field("Enemy", &S::Enemy);
+    t.field("EnemyChild", &S::EnemyChild);
+    t.field("Dis_P", &S::Dis_P);
+    t.field("Dis_Did", &S::Dis_Did);
+    t.field("Dis_Cover", &S::Dis_Cover);
+    t.field("Dis_T1", &S::Dis_T1);
+    t.field("Dis_T2", &S::Dis_T2);
+    t.field("Cover", &S::Cover);
+    t.field("T1", &S::T1);
+    t.field("T2", &S::T2);
+    t.field("TagsArray", &S::TagsArray);
+    t.field("randomIndex", &S::randomIndex);
+    t.field("is_Dead", &S::is_Dead);
+    t.field("CanFollow", &S::CanFollow);
+    t.field("CanSM2", &S::CanSM2);
+    t.field("EnemyCanShoot", &S::EnemyCanShoot);
+    t.field("EnemyCanShootSM", &S::EnemyCanShootSM);
+    t.field("Saw", &S::Saw);
+    t.field("is_Static", &S::is_Static);
+    t.field("is_Cover", &S::is_Cover);
+    t.field("Can_AimOnGerogan", &S::Can_AimOnGerogan);
+    t.field("CanGoSlowMotion", &S::CanGoSlowMotion);
+    t.field("CanIncreaseHeadShotNumber", &S::CanIncreaseHeadShotNumber);
+    t.field("AudioSrc", &S::AudioSrc);
+    t.field("GunSounds", &S::GunSounds);
+    t.field("RandomGunSound", &S::RandomGunSound);
+    t.field("EnemyHealth", &S::EnemyHealth);
+    t.field("GizmosColor", &S::GizmosColor);
+    t.field("GizmosSize", &S::GizmosSize);
+    t.field("DoubtForOnce", &S::DoubtForOnce);
+    t.field("CanWalkEnemy", &S::CanWalkEnemy);
+    t.field("viewRadius", &S::viewRadius);
+    t.field("viewAngle", &S::viewAngle);
+    t.field("targetMask", &S::targetMask);
+    t.field("ObstacleMask", &S::ObstacleMask);
+    t.field("doubtMask", &S::doubtMask);
+    t.field("EnemyShootMask", &S::EnemyShootMask);
+    t.field("visibleTargets", &S::visibleTargets);
+    t.field("_rigidbodies", &S::_rigidbodies);
+    t.method("EnableRagdoll", &S::EnableRagdoll);
+    t.method("FindVisibleTargets", &S::FindVisibleTargets);
+    t.routine("FindTargetsWithDelay", &S::FindTargetsWithDelay);
+    t.routine("Wait2", &S::Wait2);
+    t.routine("Wait3", &S::Wait3);
+    t.routine("Wait4", &S::Wait4);
+    t.routine("DoubtDelay", &S::DoubtDelay);
+}
+FPS_REGISTER_COMPONENT(FirstLevelNewEnemyStatic)
+
+}  // namespace fps

@@ -1,0 +1,81 @@
+#include "combat/soldier_parts.h"
+
+#include "combat/fps_character_controller.h"
+#include "platform/physics/physics.h"
+
+#include <cmath>
+
+namespace fps::soldier {
+
+bool in_cone(Vec3 from, Vec3 forward, Vec3 to, float view_angle) {
+    // In double precision, so that a target exactly at the edge reads as at the edge.
+    const glm::dvec3 offset = glm::dvec3(to) - glm::dvec3(from);
+    const glm::dvec3 ahead(forward);
+    const double len = glm::length(offset);
+    const double alen = glm::length(ahead);
+    if (len <= 0 || alen <= 0) return false;
+    const double c = std::clamp(glm::dot(ahead / alen, offset / len), -1.0, 1.0);
+    const double angle = std::acos(c) * 180.0 / 3.14159265358979323846;
+    return angle < static_cast<double>(view_angle) / 2;
+}
+
+bool unobstructed(const GameObject& self, Vec3 eye, Vec3 from, Vec3 to, uint32_t mask) {
+    const Vec3 offset = to - from;
+    const float distance = glm::length(offset);
+    if (distance <= 0) return true;
+    for (const RaycastHit& hit : Physics::raycast_all(eye, offset / distance, distance, mask)) {
+        if (hit.game_object == &self || hit.game_object->is_child_of(&self)) continue;
+        return false;
+    }
+    return true;
+}
+
+void collect_rigidbodies(const GameObject& self, std::vector<Ref<Rigidbody>>& out) {
+    out.clear();
+    for (Rigidbody* rb : self.get_components_in_children<Rigidbody>()) out.emplace_back(rb);
+}
+
+void set_ragdoll(const std::vector<Ref<Rigidbody>>& bodies, bool on) {
+    for (const Ref<Rigidbody>& ref : bodies) {
+        Rigidbody* rb = ref.get();
+        if (!rb) continue;
+        rb->set_is_kinematic(!on);
+        rb->set_interpolation(on ? RigidbodyInterpolation::Interpolate : RigidbodyInterpolation::None);
+    }
+}
+
+FPSCharacterController* gun_of(const std::vector<Ref<GameObject>>& fireplaces) {
+    if (fireplaces.empty()) return nullptr;
+    GameObject* first = fireplaces.front().get();
+    return first ? first->get_component<FPSCharacterController>() : nullptr;
+}
+
+std::vector<Ref<GameObject>> find_fireplaces() {
+    std::vector<Ref<GameObject>> out;
+    for (GameObject* o : find_all_with_tag("ThirdLevelCharacter")) out.emplace_back(o);
+    return out;
+}
+
+GameObject* fire_bullet(const GameObject* bullet, const GameObject* fire_place, float force) {
+    if (!bullet || !fire_place) return nullptr;
+    GameObject* copy = instantiate(bullet, fire_place->position(), fire_place->rotation());
+    if (!copy) return nullptr;
+    if (Rigidbody* rb = copy->get_component<Rigidbody>()) rb->add_force(fire_place->forward() * force);
+    return copy;
+}
+
+void flash_muzzle(const GameObject* muzzle, GameObject* point) {
+    if (!muzzle || !point) return;
+    GameObject* copy = instantiate(muzzle, point->position(), point->rotation());
+    if (!copy) return;
+    copy->set_parent(point, true);
+    destroy(copy, 1);
+}
+
+Vec3 dir_from_angle(const GameObject& self, float degrees, bool global) {
+    if (!global) degrees += self.euler_angles().y;
+    const float a = glm::radians(degrees);
+    return Vec3(std::sin(a), 0, std::cos(a));
+}
+
+}  // namespace fps::soldier

@@ -1,0 +1,282 @@
+#pragma once
+// The view-cone soldier of the story levels, level three's and level one's alike. It patrols a
+// closed loop of up to four waypoints or stands guard, sees the player through its sight cone,
+// grows suspicious at what it sees on the doubt layers, hears gunfire, turns alert for good, runs
+// to cover or stands and fires bullet copies at the player, chases when its line of fire is
+// blocked, freezes while the kill camera runs and dies as a ragdoll that stays in the scene.
+//
+// The levels differ in a few numbers (the warning-indicator range, the eye lift when alert, how
+// long the dead body stays visible), in which comrades raise doubt, in whom a death is reported
+// to and in which stealth flag an alert soldier clears. Those are the Variant numbers and the
+// three overrides below; the level's component (ThirdLevelEnemy, ThirdLevelEnemyFirstLevelNew)
+// adds its own scene fields and registers everything in its own order.
+//
+// The target it watches and shoots is the scene reference Player; the kill-camera freeze and the
+// permission to fire come from the player's gun on the first active object tagged
+// "ThirdLevelCharacter", looked up again every physics step.
+
+#include "platform/core/core.h"
+#include "platform/data/asset.h"
+
+#include <string>
+#include <vector>
+
+namespace fps {
+
+class Animator;
+class AudioClip;
+class AudioSource;
+class EndLoseMenu;
+class FPSCharacterController;
+class NavMeshAgent;
+class ParticleSystem;
+class Rigidbody;
+
+class ViewConeSoldier : public Component {
+public:
+    Ref<Animator> Anim;
+    float DisP = 0;
+    Ref<GameObject> Player;
+    std::vector<Ref<GameObject>> PlayerFireplaces;
+    Ref<NavMeshAgent> Enemy;
+    Ref<GameObject> EnemyBullet;
+    Ref<GameObject> EnemyMuzzle;
+    Ref<ParticleSystem> EnemyFireMuzzle;
+    Ref<GameObject> EnemyFirePlace;
+    Ref<GameObject> EnemyMuzzlePoint;
+    Ref<GameObject> T1;
+    Ref<GameObject> T2;
+    std::vector<Ref<GameObject>> T = std::vector<Ref<GameObject>>(4);
+    int NextDestination = 0;
+    float DisT1 = 0;
+    float DisT2 = 0;
+    std::vector<float> DisT = std::vector<float>(4, 0.0f);
+    float WaitAtDestinationDuration = 0;
+    float DisC = 0;
+    float Dis_Did = 0;
+    float Dis_Move = 0;
+    float DistanceForTargetIndicator = 0;
+    bool CanCheckDistanceForTargetIndicator = true;
+    float CurrentSpeed = 1;
+    bool EnemyCanShoot = true;
+    bool EnemyCanShootSM = true;
+    bool CanFollow = false;
+    bool CanWalkEnemy = true;
+    bool DoubtForOnce = true;
+    int randomIndex = 0;
+    Ref<GameObject> Cover;
+    float EnemyHealth = 3;
+    Ref<GameObject> EnemyGun;
+    Ref<GameObject> EnemyEye;
+    Ref<GameObject> EnemyChild;
+    Ref<GameObject> TargetIndicatorArrowObj;
+    Ref<GameObject> TargetIndicatorArrowManager;
+    bool TargetIndicatorActivated = false;
+    Color GizmosColor{1, 0, 0, 1};
+    float GizmosSize = 0.3f;
+    std::vector<std::string> TagsArray;
+    bool isDead = false;
+    bool Is_Static = false;
+    bool Is_Cover = false;
+    bool Saw = false;
+    bool Is_SlowMotion = false;
+    bool CanSM2 = true;
+    bool CanGoSlowMotion = true;
+    bool CanIncreaseHeadShotNumber = true;
+    bool EnemyGotHit = false;
+    bool CanFollowPlayerIfRayNotSee = false;
+    bool CanChangeEnemyEyeTransform = false;
+    bool DontChangeLayerOnDeath = false;
+    bool IsEnemyGeneral = false;
+    bool RayCanSeePlayer = true;
+    bool DoForOnce = true;
+    bool DoForOnce2 = true;
+    bool DoforOnce3 = true;
+    bool DoforOnce4 = true;
+    bool DoForOnce5 = true;
+    Ref<AudioSource> AudioSrc;
+    std::vector<AssetRef<AudioClip>> GunSounds;
+    int RandomGunSound = 0;
+    float viewRadius = 10;
+    float viewAngle = 90;
+    // Layer masks, one bit per physics layer.
+    int targetMask = 0;
+    int ObstacleMask = 0;
+    int doubtMask = 0;
+    int EnemyShootMask = 0;
+    Ref<EndLoseMenu> EndLoseManager;
+    std::vector<Ref<GameObject>> visibleTargets;
+    std::vector<Ref<GameObject>> DoubtTargets;
+    std::vector<Ref<Rigidbody>> _rigidbodies;
+
+    static constexpr int kAlertLayer = 20;
+
+    // The ragdoll: rigid bodies of the soldier's object and its active descendants, collected on
+    // first use and kept.
+    const std::vector<Ref<Rigidbody>>& rigidbodies();
+
+    void awake() override;
+    void start() override;
+    void fixed_update() override;
+
+    // A hit that kills or strikes the head: animator off, ragdoll on, `shotRB` pushed with an
+    // impulse of 100 along the shot. Health and state are left alone; the death follows from
+    // EnemyHealth at the next physics step.
+    void OnEnemyShot(Vec3 shootDirection, Rigidbody* shotRB);
+    void EnableRagdoll();
+    // Switches EnemyGun on (an animation event may call it).
+    void GunEnable();
+    Vec3 DirFromAngle(float angleInDegrees, bool angleIsGlobal) const;
+
+    // ---- timed steps --------------------------------------------------------------------------
+    Routine FindTargetsWithDelay(float delay);
+    Routine Wait2();
+    Routine Wait3();
+    Routine Wait4();
+    Routine Wait5();
+    Routine Wait6();
+    Routine Wait7();
+    Routine Wait8();
+    Routine Wait9();
+    Routine DoubtDelay();
+    Routine SkinnedMeshDisableDelay();
+    void FindVisibleTargets();
+
+protected:
+    struct Variant {
+        float indicator_range;  // times viewRadius
+        float eye_lift_height;  // local height of the eye once alert
+        float body_hide_delay;  // seconds from death to the body mesh hidden
+    };
+    explicit ViewConeSoldier(Variant variant) : variant_(variant) {}
+
+    // The collider's object (or an ancestor) is a comrade whose sight raises doubt.
+    virtual bool is_comrade(const GameObject& object) const = 0;
+    // The level's share of the death sequence: whom the death is counted for. `after_latch`
+    // tells whether the call comes at the sequence's start or after its latch is cleared.
+    virtual void count_death(bool after_latch) = 0;
+    // The sixty-second stealth check, with Saw set.
+    virtual void clear_stealth_flag(EndLoseMenu& vitals) = 0;
+
+    // Where a level's own fields go among the shared ones.
+    enum class FieldSlot { AfterTargetIndicatorArrowManager, AfterIsEnemyGeneral, AfterDoubtTargets };
+    // Registers the shared fields in declaration order, EndLoseManager after the level's fields
+    // at AfterDoubtTargets when `vitals_after_doubt_targets`, else before visibleTargets; then
+    // the operations and the timed steps.
+    template <typename C, typename Extra>
+    static void reflect_soldier(TypeBuilder<C>& t, bool vitals_after_doubt_targets, Extra extra);
+
+private:
+    void death_sequence();
+    void begin_doubt();
+    void per_step_shot(bool line_of_fire);
+    void set_pose(const char* pose);
+    void line_of_fire_check();
+    void aim_at_player();
+    void show_indicator(bool on);
+    void log_on_change(int& last, int now, const char* text);
+    bool alive() const { return EnemyHealth > 0; }
+
+    Variant variant_;
+    bool rigidbodies_collected_ = false;
+    int indicator_outcome_ = 0;  // 0 none yet, 1 "Alert", 2 "Quit"
+    int ray_outcome_ = 0;        // 0 none yet, 1 "Ray", 2 "NotRay"
+};
+
+template <typename C, typename Extra>
+void ViewConeSoldier::reflect_soldier(TypeBuilder<C>& t, bool vitals_after_doubt_targets, Extra extra) {
+    using S = ViewConeSoldier;
+    t.field("Anim", &S::Anim);
+    t.field("DisP", &S::DisP);
+    t.field("Player", &S::Player);
+    t.field("PlayerFireplaces", &S::PlayerFireplaces);
+    t.field("Enemy", &S::Enemy);
+    t.field("EnemyBullet", &S::EnemyBullet);
+    t.field("EnemyMuzzle", &S::EnemyMuzzle);
+    t.field("EnemyFireMuzzle", &S::EnemyFireMuzzle);
+    t.field("EnemyFirePlace", &S::EnemyFirePlace);
+    t.field("EnemyMuzzlePoint", &S::EnemyMuzzlePoint);
+    t.field("T1", &S::T1);
+    t.field("T2", &S::T2);
+    t.field("T", &S::T);
+    t.field("NextDestination", &S::NextDestination);
+    t.field("DisT1", &S::DisT1);
+    t.field("DisT2", &S::DisT2);
+    t.field("DisT", &S::DisT);
+    t.field("WaitAtDestinationDuration", &S::WaitAtDestinationDuration);
+    t.field("DisC", &S::DisC);
+    t.field("Dis_Did", &S::Dis_Did);
+    t.field("Dis_Move", &S::Dis_Move);
+    t.field("DistanceForTargetIndicator", &S::DistanceForTargetIndicator);
+    t.field("CanCheckDistanceForTargetIndicator", &S::CanCheckDistanceForTargetIndicator);
+    t.field("CurrentSpeed", &S::CurrentSpeed);
+    t.field("EnemyCanShoot", &S::EnemyCanShoot);
+    t.field("EnemyCanShootSM", &S::EnemyCanShootSM);
+    t.field("CanFollow", &S::CanFollow);
+    t.field("CanWalkEnemy", &S::CanWalkEnemy);
+    t.field("DoubtForOnce", &S::DoubtForOnce);
+    t.field("randomIndex", &S::randomIndex);
+    t.field("Cover", &S::Cover);
+    t.field("EnemyHealth", &S::EnemyHealth);
+    t.field("EnemyGun", &S::EnemyGun);
+    t.field("EnemyEye", &S::EnemyEye);
+    t.field("EnemyChild", &S::EnemyChild);
+    t.field("TargetIndicatorArrowObj", &S::TargetIndicatorArrowObj);
+    t.field("TargetIndicatorArrowManager", &S::TargetIndicatorArrowManager);
+    extra(FieldSlot::AfterTargetIndicatorArrowManager);
+    t.field("TargetIndicatorActivated", &S::TargetIndicatorActivated);
+    t.field("GizmosColor", &S::GizmosColor);
+    t.field("GizmosSize", &S::GizmosSize);
+    t.field("TagsArray", &S::TagsArray);
+    t.field("isDead", &S::isDead);
+    t.field("Is_Static", &S::Is_Static);
+    t.field("Is_Cover", &S::Is_Cover);
+    t.field("Saw", &S::Saw);
+    t.field("Is_SlowMotion", &S::Is_SlowMotion);
+    t.field("CanSM2", &S::CanSM2);
+    t.field("CanGoSlowMotion", &S::CanGoSlowMotion);
+    t.field("CanIncreaseHeadShotNumber", &S::CanIncreaseHeadShotNumber);
+    t.field("EnemyGotHit", &S::EnemyGotHit);
+    t.field("CanFollowPlayerIfRayNotSee", &S::CanFollowPlayerIfRayNotSee);
+    t.field("CanChangeEnemyEyeTransform", &S::CanChangeEnemyEyeTransform);
+    t.field("DontChangeLayerOnDeath", &S::DontChangeLayerOnDeath);
+    t.field("IsEnemyGeneral", &S::IsEnemyGeneral);
+    extra(FieldSlot::AfterIsEnemyGeneral);
+    t.field("RayCanSeePlayer", &S::RayCanSeePlayer);
+    t.field("DoForOnce", &S::DoForOnce);
+    t.field("DoForOnce2", &S::DoForOnce2);
+    t.field("DoforOnce3", &S::DoforOnce3);
+    t.field("DoforOnce4", &S::DoforOnce4);
+    t.field("DoForOnce5", &S::DoForOnce5);
+    t.field("AudioSrc", &S::AudioSrc);
+    t.field("GunSounds", &S::GunSounds);
+    t.field("RandomGunSound", &S::RandomGunSound);
+    t.field("viewRadius", &S::viewRadius);
+    t.field("viewAngle", &S::viewAngle);
+    t.field("targetMask", &S::targetMask);
+    t.field("ObstacleMask", &S::ObstacleMask);
+    t.field("doubtMask", &S::doubtMask);
+    t.field("EnemyShootMask", &S::EnemyShootMask);
+    if (!vitals_after_doubt_targets) t.field("EndLoseManager", &S::EndLoseManager);
+    t.field("visibleTargets", &S::visibleTargets);
+    t.field("DoubtTargets", &S::DoubtTargets);
+    extra(FieldSlot::AfterDoubtTargets);
+    if (vitals_after_doubt_targets) t.field("EndLoseManager", &S::EndLoseManager);
+    t.field("_rigidbodies", &S::_rigidbodies);
+    t.method("EnableRagdoll", &S::EnableRagdoll);
+    t.method("GunEnable", &S::GunEnable);
+    t.method("FindVisibleTargets", &S::FindVisibleTargets);
+    t.routine("FindTargetsWithDelay", &S::FindTargetsWithDelay);
+    t.routine("Wait2", &S::Wait2);
+    t.routine("Wait3", &S::Wait3);
+    t.routine("Wait4", &S::Wait4);
+    t.routine("Wait5", &S::Wait5);
+    t.routine("Wait6", &S::Wait6);
+    t.routine("Wait7", &S::Wait7);
+    t.routine("Wait8", &S::Wait8);
+    t.routine("Wait9", &S::Wait9);
+    t.routine("DoubtDelay", &S::DoubtDelay);
+    t.routine("SkinnedMeshDisableDelay", &S::SkinnedMeshDisableDelay);
+}
+
+}  // namespace fps

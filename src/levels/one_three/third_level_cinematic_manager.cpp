@@ -1,0 +1,10 @@
+#include "levels/one_three/third_level_cinematic_manager.h"
+
+namespace fps {
+
+void ThirdLevelCinematicManager::reflect(TypeBuilder<ThirdLevelCinematicManager>& t) {
+    t.field("DieCinematicEnemy", &ThirdLevelCinematicManager::DieCinematicEnemy);
+}
+FPS_REGISTER_COMPONENT(ThirdLevelCinematicManager)
+
+}  // namespace fps

@@ -1,0 +1,10 @@
+#include "levels/one_three/third_level_scene_manager.h"
+
+namespace fps {
+
+void ThirdLevelSceneManager::reflect(TypeBuilder<ThirdLevelSceneManager>& t) {
+    t.field("DeadEnemiesNumber", &ThirdLevelSceneManager::DeadEnemiesNumber);
+}
+FPS_REGISTER_COMPONENT(ThirdLevelSceneManager)
+
+}  // namespace fps
