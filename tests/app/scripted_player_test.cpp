@@ -6,6 +6,7 @@
 
 #include "app/scripted_player.h"
 #include "app/session_script.h"
+#include "app/step_runner.h"
 
 #include <gmock/gmock.h>
 #include "platform/animation/animator.h"
@@ -26,19 +27,7 @@ class ScriptedPlayerTest : public RigRangeTest {
 protected:
     // Runs one step as the session runner does: called before each frame until it ends.
     StepResult run(const SessionStep& st) {
-        StepHandler handler = scripted_player_step(st.kind);
-        EXPECT_TRUE(handler) << st.kind;
-        if (!handler) return StepResult::failed("no handler");
-        Json scratch = Json::object();
-        const double t0 = engine().time(), r0 = engine().unscaled_time();
-        const int64_t f0 = engine().frame_count();
-        for (bool first = true;; first = false) {
-            const StepArgs args(st.args);
-            StepContext ctx{engine(), input, st, args, first, t0, r0, f0, scratch};
-            StepResult r = handler(ctx);
-            if (r.kind != StepResult::Running) return r;
-            step();
-        }
+        return run_session_step(engine(), input, st, [this] { step(); });
     }
     SessionScript parse(const std::string& steps) {
         std::string error;

@@ -5,6 +5,7 @@
 
 #include "app/scripted_player.h"
 #include "app/session_script.h"
+#include "app/step_runner.h"
 #include "combat/third_level_enemy.h"
 #include "platform/ui/input.h"
 #include "progress/end_lose_menu.h"
@@ -21,19 +22,11 @@ protected:
         auto script = parse_session_script("{\"steps\": [" + steps + "]}", "soldiers.json", error);
         ASSERT_TRUE(script) << error;
         for (const SessionStep& st : script->steps) {
-            StepHandler handler = scripted_player_step(st.kind);
-            ASSERT_TRUE(handler) << st.kind;
-            Json scratch = Json::object();
-            const double t0 = engine().time(), r0 = engine().unscaled_time();
-            const int64_t f0 = engine().frame_count();
-            for (bool first = true;; first = false) {
-                StepContext ctx{engine(), input, st, first, t0, r0, f0, scratch};
-                StepResult r = handler(ctx);
-                if (r.kind == StepResult::Failed) FAIL() << st.kind << ": " << r.message;
-                if (r.kind != StepResult::Running) break;
+            const StepResult r = run_session_step(engine(), input, st, [&] {
                 step();
                 if (each_frame) each_frame();
-            }
+            });
+            if (r.kind == StepResult::Failed) FAIL() << st.kind << ": " << r.message;
         }
     }
     InputSource input;
