@@ -17,12 +17,23 @@ constexpr float kBarrelMass = 12;
 constexpr float kBarrelDamage = 2;
 constexpr float kForceRadiusFactor = 5;
 
+// A pulse looks at every collider of every body part in range, several lookups each: the
+// components the blast acts on are matched by their exact registered type, which is a pointer
+// comparison rather than a cast through the class hierarchy.
 template <typename T>
-std::vector<T*> on_object_or_parents(GameObject& obj) {
-    std::vector<T*> out;
+T* exact_component(const GameObject& obj) {
+    const TypeInfo* type = &type_info_for<T>();
+    for (const auto& c : obj.components())
+        if (&c->type_info() == type && !c->is_destroying()) return static_cast<T*>(c.get());
+    return nullptr;
+}
+
+template <typename T, typename F>
+void for_each_on_object_or_parents(GameObject& obj, F&& f) {
+    const TypeInfo* type = &type_info_for<T>();
     for (GameObject* o = &obj; o; o = o->parent())
-        for (T* t : o->get_components<T>()) out.push_back(t);
-    return out;
+        for (const auto& c : o->components())
+            if (&c->type_info() == type && !c->is_destroying()) f(*static_cast<T*>(c.get()));
 }
 
 void hurt_player(const Component& blast, Vec3 c, const BlastRule& rule, const BlastState& state,
@@ -57,29 +68,30 @@ void blast_pulse(const Component& blast, Vec3 c, const BlastRule& rule, BlastSta
     const float r = rule.radius;
     for (Collider* collider : Physics::sphere_overlap(c, r)) {
         GameObject& obj = collider->game_object();
-        for (ZombieController* zombie : on_object_or_parents<ZombieController>(obj)) {
-            if (!zombie->CanGetGrenadeDamage) continue;
-            const float d = distance(c, zombie->game_object().position());
-            zombie->ZombieHealth -= blast_falloff(d, r) * rule.zombie_damage;
-            zombie->ZombieHitReaction();
-            zombie->GetGrenadeDamage();
-        }
+        for_each_on_object_or_parents<ZombieController>(obj, [&](ZombieController& zombie) {
+            if (!zombie.CanGetGrenadeDamage) return;
+            const float d = distance(c, zombie.game_object().position());
+            zombie.ZombieHealth -= blast_falloff(d, r) * rule.zombie_damage;
+            zombie.ZombieHitReaction();
+            zombie.GetGrenadeDamage();
+        });
         if (rule.drone_damage) {
-            for (ZombieDroneController* drone : on_object_or_parents<ZombieDroneController>(obj)) {
-                if (!drone->CanGetGrenadeDamage) continue;
-                const float d = distance(c, drone->game_object().position());
-                drone->DroneHealth -= blast_falloff(d, r) * *rule.drone_damage;
-                drone->GetGrenadeDamage();
-            }
+            for_each_on_object_or_parents<ZombieDroneController>(obj, [&](ZombieDroneController& drone) {
+                if (!drone.CanGetGrenadeDamage) return;
+                const float d = distance(c, drone.game_object().position());
+                drone.DroneHealth -= blast_falloff(d, r) * *rule.drone_damage;
+                drone.GetGrenadeDamage();
+            });
         }
         if (state.DoForOnce)
-            if (auto* fpc = obj.get_component<FirstPersonController>())
+            if (auto* fpc = exact_component<FirstPersonController>(obj))
                 hurt_player(blast, c, rule, state, fpc->game_object());
-        if (auto* barrel = obj.get_component<BarrelExplosion>()) {
-            if (auto* body = obj.get_component<Rigidbody>()) body->set_mass(kBarrelMass);
+        Rigidbody* body = exact_component<Rigidbody>(obj);
+        if (auto* barrel = exact_component<BarrelExplosion>(obj)) {
+            if (body) body->set_mass(kBarrelMass);
             barrel->BarrelHealth -= kBarrelDamage;
         }
-        if (auto* body = obj.get_component<Rigidbody>())
+        if (body)
             body->add_explosion_force(rule.explosion_power, blast.game_object().position(),
                                       kForceRadiusFactor * r, rule.upforce, ForceMode::Impulse);
     }
