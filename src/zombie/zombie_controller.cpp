@@ -3,6 +3,7 @@
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
 #include "platform/core/missing_ref.h"
+#include "platform/data/content_check.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera_rigs.h"
@@ -698,5 +699,35 @@ void ZombieController::reflect(TypeBuilder<ZombieController>& t) {
     t.routine("FlamerZombieMoveToTargetDelay", &Z::FlamerZombieMoveToTargetDelay);
 }
 FPS_REGISTER_COMPONENT(ZombieController)
+
+namespace {
+bool has_fore_arm_collider(const GameObject& o) {
+    if (o.compare_tag("ZombieForeArm") && o.get_component<Collider>()) return true;
+    for (const GameObject* c : o.children())
+        if (has_fore_arm_collider(*c)) return true;
+    return false;
+}
+}  // namespace
+
+// A zombie whose forearm can be shot must have every part the dismemberment moves; at play time
+// a missing part is only skipped with a warning.
+void check_zombie_fore_arm_parts(const ZombieController& z, std::vector<std::string>& broken) {
+    if (!has_fore_arm_collider(z.game_object())) return;
+    const std::pair<const char*, const Ref<GameObject>*> parts[] = {
+        {"ZombieDismemberedForeArm", &z.ZombieDismemberedForeArm},
+        {"ZombieForeArm", &z.ZombieForeArm},
+        {"ZombieForeArmWound", &z.ZombieForeArmWound},
+        {"ZombieForeArmWoundBlood", &z.ZombieForeArmWoundBlood},
+    };
+    for (const auto& [name, ref] : parts)
+        if (!*ref)
+            broken.push_back(std::string(name) +
+                             ": must be set on a zombie with a \"ZombieForeArm\" collider");
+}
+
+namespace {
+[[maybe_unused]] const bool fore_arm_check_registered =
+    register_content_check<ZombieController>(check_zombie_fore_arm_parts);
+}  // namespace
 
 }  // namespace fps

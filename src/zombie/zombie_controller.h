@@ -20,6 +20,7 @@
 #include "platform/data/asset.h"
 #include "zombie/zombie_damage_rule.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -200,5 +201,9 @@ private:
     bool fore_arm_off_ = false;
     bool fire_pending_ = false;
 };
+
+// The content rule `fpsgame scenes` runs on every zombie: the forearm parts are set wherever a
+// collider is tagged "ZombieForeArm". Appends one line per missing part.
+void check_zombie_fore_arm_parts(const ZombieController& zombie, std::vector<std::string>& broken);
 
 }  // namespace fps

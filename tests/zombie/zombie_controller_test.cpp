@@ -197,6 +197,10 @@ TEST_F(ZombieControllerTest, DeathPaysTheKillMoneyOfEveryKindFlagOnceAndCountsEv
         // Two events in one frame: the later money-text state is the one that shows.
         EXPECT_EQ(object("ZombieHUD/MoneyText")->get_component<Animator>()->current_state_name(),
                   "Money Text Animation1");
+        // A routine started on the switched-off zombie still runs: the blast cooldown reopens.
+        z->GetGrenadeDamage();
+        advance(0.25);
+        EXPECT_TRUE(z->CanGetGrenadeDamage);
         // The switched-off zombie still samples its distance until it is removed.
         const float sampled = z->DisP;
         z->game_object().set_position(z->game_object().position() + Vec3(0, 0, 7));
@@ -230,6 +234,17 @@ TEST_F(ZombieControllerTest, APoliceZombieWhoseSightRayMeetsNothingKeepsItsLastR
     step();
     EXPECT_FALSE(z->PoliceZombieRayActive);  // it was cast
     EXPECT_TRUE(z->PoliceZombieRaySeeingPlayer);
+}
+
+TEST_F(ZombieControllerTest, TheContentRuleWantsEveryForearmPartOnAZombieWithAForearmCollider) {
+    ZombieController* z = arena_with("Walker");
+    std::vector<std::string> broken;
+    check_zombie_fore_arm_parts(*z, broken);
+    EXPECT_TRUE(broken.empty()) << ::testing::PrintToString(broken);
+    z->ZombieForeArmWoundBlood = nullptr;
+    check_zombie_fore_arm_parts(*z, broken);
+    ASSERT_EQ(broken.size(), 1u);
+    EXPECT_EQ(broken[0].rfind("ZombieForeArmWoundBlood:", 0), 0u);
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST_F(ZombieHitsTest, BloodAndTheMarkerComeOnlyWithAZombieAboveTheCollider) {
     EXPECT_FALSE(apply_zombie_hit(*rifle(), hit_on("World/Floor")));
     EXPECT_EQ(blood_copies(), before);
     EXPECT_EQ(marker_state(), "Idle");
-    EXPECT_TRUE(apply_zombie_hit(*rifle(), hit_on("Enemies/Walker/Legs")));
+    EXPECT_TRUE(apply_zombie_hit(*rifle(), hit_on("Enemies/Walker/Body")));
     EXPECT_EQ(blood_copies(), before + 1);
     advance(2.1);
     EXPECT_EQ(blood_copies(), before);  // the blood is removed 2 s later
