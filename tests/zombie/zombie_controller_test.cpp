@@ -236,6 +236,19 @@ TEST_F(ZombieControllerTest, APoliceZombieWhoseSightRayMeetsNothingKeepsItsLastR
     EXPECT_TRUE(z->PoliceZombieRaySeeingPlayer);
 }
 
+TEST_F(ZombieControllerTest, AZombieWithoutATargetSaysSoAndStandsWhereItIs) {
+    ZombieController* z = arena_with("Walker");
+    z->MainPlayer = nullptr;
+    z->Player = nullptr;
+    z->DisP = 50;
+    const Vec3 at = z->game_object().position();
+    z->Zombie->reset_path();
+    advance(1);
+    EXPECT_TRUE(log().contains("Player is not set"));
+    EXPECT_EQ(z->DisP, 50);  // nothing to measure to
+    EXPECT_LT(distance(z->game_object().position(), at), 0.5f);
+}
+
 TEST_F(ZombieControllerTest, TheContentRuleWantsEveryForearmPartOnAZombieWithAForearmCollider) {
     ZombieController* z = arena_with("Walker");
     std::vector<std::string> broken;
