@@ -100,7 +100,12 @@ void BM_ZombieArenaFrame(benchmark::State& state) {
     state.counters["drones"] =
         static_cast<double>(engine.scene().find_objects_of_type<ZombieDroneController>().size());
 }
-BENCHMARK(BM_ZombieArenaFrame)->Args({60, 10})->Args({60, 0})->Args({0, 10})->Args({0, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ZombieArenaFrame)
+    ->Args({60, 10})
+    ->Args({60, 0})
+    ->Args({0, 10})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_GrenadePulseAmongZombies(benchmark::State& state) {
     QuietLog quiet;
