@@ -37,8 +37,7 @@ void ThirdLevelEnemy::clear_stealth_flag(EndLoseMenu& vitals) {
 
 void ThirdLevelEnemy::reflect(TypeBuilder<ThirdLevelEnemy>& t) {
     reflect_soldier(t, false, [&](FieldSlot slot) {
-        if (slot == FieldSlot::AfterTargetIndicatorArrowManager)
-            t.field("ThirdLevelSceneManagerObj", &ThirdLevelEnemy::ThirdLevelSceneManagerObj);
+        if (slot == FieldSlot::AfterTargetIndicatorArrowManager) FPS_FIELD(t, ThirdLevelSceneManagerObj);
     });
 }
 FPS_REGISTER_COMPONENT(ThirdLevelEnemy)

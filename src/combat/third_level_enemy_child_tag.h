@@ -18,7 +18,7 @@ protected:
 
     template <typename C>
     static void reflect_copy(TypeBuilder<C>& t) {
-        t.routine("Wait", &EnemyChildTagCopy::Wait);
+        FPS_ROUTINE(t, Wait);
     }
 
 private:

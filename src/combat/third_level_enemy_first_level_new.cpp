@@ -35,10 +35,8 @@ void ThirdLevelEnemyFirstLevelNew::clear_stealth_flag(EndLoseMenu& vitals) {
 
 void ThirdLevelEnemyFirstLevelNew::reflect(TypeBuilder<ThirdLevelEnemyFirstLevelNew>& t) {
     reflect_soldier(t, true, [&](FieldSlot slot) {
-        if (slot == FieldSlot::AfterIsEnemyGeneral)
-            t.field("LastEnemyNearAirPlane", &ThirdLevelEnemyFirstLevelNew::LastEnemyNearAirPlane);
-        if (slot == FieldSlot::AfterDoubtTargets)
-            t.field("FriendSoldierObj", &ThirdLevelEnemyFirstLevelNew::FriendSoldierObj);
+        if (slot == FieldSlot::AfterIsEnemyGeneral) FPS_FIELD(t, LastEnemyNearAirPlane);
+        if (slot == FieldSlot::AfterDoubtTargets) FPS_FIELD(t, FriendSoldierObj);
     });
 }
 FPS_REGISTER_COMPONENT(ThirdLevelEnemyFirstLevelNew)

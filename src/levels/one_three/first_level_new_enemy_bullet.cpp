@@ -43,11 +43,10 @@ void FirstLevelNewEnemyBullet::hit_player() {
 }
 
 void FirstLevelNewEnemyBullet::reflect(TypeBuilder<FirstLevelNewEnemyBullet>& t) {
-    using B = FirstLevelNewEnemyBullet;
-    t.field("EndLoseHealthManager", &B::EndLoseHealthManager);
-    t.field("BloodScreen", &B::BloodScreen);
-    t.field("MinBloodScreenHitAmount", &B::MinBloodScreenHitAmount);
-    t.field("MaxBloodScreenHitAmount", &B::MaxBloodScreenHitAmount);
+    FPS_FIELD(t, EndLoseHealthManager);
+    FPS_FIELD(t, BloodScreen);
+    FPS_FIELD(t, MinBloodScreenHitAmount);
+    FPS_FIELD(t, MaxBloodScreenHitAmount);
 }
 FPS_REGISTER_COMPONENT(FirstLevelNewEnemyBullet)
 

@@ -3,8 +3,8 @@
 namespace fps {
 
 void FirstLevelNewFriendNav::reflect(TypeBuilder<FirstLevelNewFriendNav>& t) {
-    t.field("BulletHitPointName", &FirstLevelNewFriendNav::BulletHitPointName);
-    t.field("DeadLastEnemiesNumberNearAirplane", &FirstLevelNewFriendNav::DeadLastEnemiesNumberNearAirplane);
+    FPS_FIELD(t, BulletHitPointName);
+    FPS_FIELD(t, DeadLastEnemiesNumberNearAirplane);
 }
 FPS_REGISTER_COMPONENT(FirstLevelNewFriendNav)
 

@@ -33,11 +33,11 @@ void FirstLevelNewHostage::OnEnemyShot(Vec3 shootDirection, Rigidbody* shotRB) {
 }
 
 void FirstLevelNewHostage::reflect(TypeBuilder<FirstLevelNewHostage>& t) {
-    t.field("Anim", &FirstLevelNewHostage::Anim);
-    t.field("Health", &FirstLevelNewHostage::Health);
-    t.field("rigidbodies", &FirstLevelNewHostage::rigidbodies);
-    t.method("EnableRagdoll", &FirstLevelNewHostage::EnableRagdoll);
-    t.method("DisableRagdoll", &FirstLevelNewHostage::DisableRagdoll);
+    FPS_FIELD(t, Anim);
+    FPS_FIELD(t, Health);
+    FPS_FIELD(t, rigidbodies);
+    FPS_METHOD(t, EnableRagdoll);
+    FPS_METHOD(t, DisableRagdoll);
 }
 FPS_REGISTER_COMPONENT(FirstLevelNewHostage)
 

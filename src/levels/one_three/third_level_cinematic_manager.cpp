@@ -3,7 +3,7 @@
 namespace fps {
 
 void ThirdLevelCinematicManager::reflect(TypeBuilder<ThirdLevelCinematicManager>& t) {
-    t.field("DieCinematicEnemy", &ThirdLevelCinematicManager::DieCinematicEnemy);
+    FPS_FIELD(t, DieCinematicEnemy);
 }
 FPS_REGISTER_COMPONENT(ThirdLevelCinematicManager)
 

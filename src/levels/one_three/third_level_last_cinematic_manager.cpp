@@ -25,9 +25,9 @@ Routine ThirdLevelLastCinematicManager::GeneralDownDelay() {
 }
 
 void ThirdLevelLastCinematicManager::reflect(TypeBuilder<ThirdLevelLastCinematicManager>& t) {
-    t.field("EnemyGeneral", &ThirdLevelLastCinematicManager::EnemyGeneral);
-    t.field("BlackScreen", &ThirdLevelLastCinematicManager::BlackScreen);
-    t.routine("GeneralDownDelay", &ThirdLevelLastCinematicManager::GeneralDownDelay);
+    FPS_FIELD(t, EnemyGeneral);
+    FPS_FIELD(t, BlackScreen);
+    FPS_ROUTINE(t, GeneralDownDelay);
 }
 FPS_REGISTER_COMPONENT(ThirdLevelLastCinematicManager)
 

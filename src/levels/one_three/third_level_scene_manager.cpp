@@ -3,7 +3,7 @@
 namespace fps {
 
 void ThirdLevelSceneManager::reflect(TypeBuilder<ThirdLevelSceneManager>& t) {
-    t.field("DeadEnemiesNumber", &ThirdLevelSceneManager::DeadEnemiesNumber);
+    FPS_FIELD(t, DeadEnemiesNumber);
 }
 FPS_REGISTER_COMPONENT(ThirdLevelSceneManager)
 

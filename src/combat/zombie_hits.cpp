@@ -1,0 +1,108 @@
+#include "combat/zombie_hits.h"
+
+#include "combat/fps_character_controller.h"
+#include "combat/zombie_hit_target.h"
+#include "platform/animation/animator.h"
+
+namespace fps {
+
+namespace {
+constexpr float kHeadFactor = 5;
+constexpr float kForeArmFactor = 2;
+constexpr float kHeadImpulse = 4;
+constexpr float kHitEffectLife = 2;
+
+Rigidbody* body_on(const RaycastHit& hit) {
+    return hit.game_object ? hit.game_object->get_component<Rigidbody>() : nullptr;
+}
+}  // namespace
+
+ZombieShot zombie_shot_of(FPSCharacterController& gun) {
+    ZombieShot shot;
+    shot.damage = gun.BulletDamage;
+    const GameObject* muzzle = gun.bulletSpawnTransform.get();
+    shot.muzzle = muzzle ? muzzle->position() : gun.game_object().position();
+    shot.gun_up = gun.game_object().up();
+    shot.blood = gun.Blood.get();
+    shot.impact = gun.MetalParticle.get();
+    shot.hit_marker = &gun.HitRawImage;
+    return shot;
+}
+
+void spawn_hit_effect(const GameObject* effect, Vec3 point, Vec3 normal, Vec3 gun_up) {
+    if (!effect) return;
+    if (GameObject* copy = instantiate(effect, point, from_to_rotation(gun_up, normal)))
+        destroy(copy, kHitEffectLife);
+}
+
+void play_hit_marker(Ref<GameObject>* store) {
+    GameObject* marker = find_with_tag("HitRawImage");
+    if (store) *store = marker;
+    if (!marker) return;
+    if (auto* anim = marker->get_component<Animator>()) {
+        anim->play("ThirdLevelHitRawImageAnimation");
+        anim->play("ThirdLevelHitRawImageAnimation 0");
+    }
+}
+
+bool apply_zombie_hit(const ZombieShot& shot, const RaycastHit& hit) {
+    if (!hit.game_object) return false;
+    ZombieHitTarget* zombie = hit.game_object->get_component_in_parent<ZombieHitTarget>();
+    if (!zombie) return false;
+
+    const float bd = shot.damage;
+    const Vec3 d = hit.point - shot.muzzle;
+    float& health = zombie->zombie_health();
+
+    if (health - bd <= 0) {
+        zombie->stop_animator();
+        zombie->on_enemy_shot(d, body_on(hit));
+    }
+    const std::string& tag = hit.game_object->tag();
+    if (tag == "Head") {
+        if (health - kHeadFactor * bd <= 0) {
+            zombie->on_enemy_shot(d, body_on(hit));
+            zombie->head_dismemberment();
+            if (GameObject* head = zombie->dismembered_head())
+                if (auto* body = head->get_component<Rigidbody>())
+                    body->add_force(normalized(d) * kHeadImpulse, ForceMode::Impulse);
+        }
+        health -= kHeadFactor * bd;
+        zombie->hit_reaction();
+    }
+    if (tag == "ZombieForeArm") {
+        health -= kForeArmFactor * bd;
+        zombie->fore_arm_dismemberment();
+        if (zombie->is_simple_zombie()) zombie->hit_reaction();
+        if (zombie->is_police_zombie()) zombie->fore_arm_hit_reaction();
+        if (zombie->is_butcher_zombie()) zombie->hit_reaction();
+    } else {
+        health -= bd;
+        zombie->hit_reaction();
+    }
+
+    spawn_hit_effect(shot.blood, hit.point, hit.normal, shot.gun_up);
+    play_hit_marker(shot.hit_marker);
+    return true;
+}
+
+bool apply_drone_hit(const ZombieShot& shot, const RaycastHit& hit) {
+    if (!hit.game_object || !hit.game_object->compare_tag("Drone") || !shot.impact) return false;
+    spawn_hit_effect(shot.impact, hit.point, hit.normal, shot.gun_up);
+    if (auto* drone = hit.game_object->get_component_in_parent<DroneHitTarget>())
+        drone->drone_health() -= shot.damage;
+    else
+        log_warning("a \"Drone\" collider on '{}' belongs to no drone; the hit does nothing",
+                    hit.game_object->path());
+    return true;
+}
+
+bool apply_zombie_hit(FPSCharacterController& gun, const RaycastHit& hit) {
+    return apply_zombie_hit(zombie_shot_of(gun), hit);
+}
+
+bool apply_drone_hit(FPSCharacterController& gun, const RaycastHit& hit) {
+    return apply_drone_hit(zombie_shot_of(gun), hit);
+}
+
+}  // namespace fps
