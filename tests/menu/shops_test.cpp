@@ -605,5 +605,42 @@ TEST_F(ShopsTest, AGunAndSightBoughtAndEquippedInTheMenuAreTheOnesALevelSwitches
     EXPECT_FALSE(scene().find_by_path(guns + "Rifle3/Rifle3DefaultSight")->active_self());
 }
 
+// Every attachment key the menu's catalogue writes for a model on the preview gun is the key the
+// level's loadout manager reads for the same attachment on the player's gun.
+TEST_F(ShopsTest, TheCataloguesAttachmentKeysAreTheOnesTheLevelsLoadoutReads) {
+    apply_project_settings();
+    const std::string file = std::string(FPS_TEST_FIXTURES) + "/combat/rig_range.json";
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const auto& group : catalogue::kGroups) {
+        if (std::string(group.weapon) == "Rifle2") continue;  // the levels have no second rifle
+        const bool primary =
+            std::string(group.weapon).rfind("Pistol", 0) != 0 && std::string(group.weapon) != "SMG";
+        const std::string gun = std::string("PlayerRig/Player/RecoilParent/Main Camera/") +
+                                (primary ? "RiflesAndSnipersPage/" : "PistolsAndSMGsPage/") + group.weapon +
+                                "/";
+        std::vector<const catalogue::Choice*> choices;
+        if (group.none.key && group.none.model) choices.push_back(&group.none);
+        for (std::size_t n = 0; n < group.count; ++n) choices.push_back(&group.numbered[n]);
+        for (const catalogue::Choice* c : choices) {
+            const std::string key = c->key;
+            SCOPED_TRACE(key);
+            for (GameObject* root : std::vector<GameObject*>(scene().roots())) destroy(root);
+            step();
+            Prefs::delete_all();
+            Prefs::set_string(std::string(group.weapon) + "Equip", "On");
+            Prefs::set_string(key, "On");
+            std::vector<std::string> problems;
+            ASSERT_TRUE(load_scene_text(scene(), text.str(), "combat/rig_range.json", problems));
+            step();
+            GameObject* model =
+                scene().find_by_path(gun + key.substr(0, key.size() - std::string("Equip").size()));
+            ASSERT_NE(model, nullptr);
+            EXPECT_TRUE(model->active_self());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace fps::test
