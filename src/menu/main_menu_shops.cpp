@@ -463,13 +463,13 @@ void MainMenu::repaint() {
             each_choice([&](const Choice& c, std::size_t n) {
                 set_image_color(*this, c.list_entry, n == chosen_n ? kChosenTint : kBlack);
             });
-            if (chosen.model && reads_on(group.can_show_key)) {
-                // The preview gun shows the equipped attachment of this kind and no other one.
-                for (std::size_t n = 1; n <= group.count; ++n)
-                    if (n != chosen_n) set_on(*this, group.numbered[n - 1].model, false);
-                if (chosen_n != 0) set_on(*this, group.none.model, false);
-                set_on(*this, chosen.model, true);
-            }
+            if (!reads_on(group.can_show_key)) return;
+            // At rest the preview gun carries the equipped attachment of this kind and no other
+            // one (an entry equipped without being selected would otherwise leave two on).
+            for (std::size_t n = 1; n <= group.count; ++n)
+                if (n != chosen_n) set_on(*this, group.numbered[n - 1].model, false);
+            if (chosen_n != 0) set_on(*this, group.none.model, false);
+            set_on(*this, chosen.model, true);
         });
     }
 

@@ -550,6 +550,17 @@ TEST_F(ShopsTest, EquippingWhileTheSightIsShownLeavesOneSightOnThePreviewGun) {
     step();
     EXPECT_TRUE(on(&M::Rifle3Sight1Obj));
     EXPECT_FALSE(on(&M::Rifle3DefaultSightObj)) << "two sights on the preview gun";
+
+    // The same with a "none" choice that has no model: the numbered sight leaves the gun.
+    call("Pistol1Sight1SelectButton");
+    call("Pistol1Sight1EquipButton");
+    call("Pistol1SightsBackButton");
+    step();
+    ASSERT_TRUE(on(&M::Pistol1Sight1Obj));
+    call("Pistol1SightsUpgradeButton");
+    call("Pistol1SightNoneEquipButton");
+    step();
+    EXPECT_FALSE(on(&M::Pistol1Sight1Obj));
 }
 
 TEST_F(ShopsTest, TheSniperNoneSightKeepsTheGroupsLastPaint) {
