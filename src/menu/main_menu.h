@@ -9,7 +9,9 @@
 // pages go on or off, which level loads through which ad zone, which level is sold at which
 // price, which loadout opener waits how long); those are rows of tables in main_menu.cpp,
 // registered under the handler names the scene binds to, irregular spellings included. The
-// few handlers with their own logic are ordinary members.
+// few handlers with their own logic are ordinary members. The garage, the gun and attachment
+// shop, the loadout page and its per-frame repaint (main_menu_shops.cpp) read their rows from
+// the weapon catalogue (weapon_catalogue.h); the repaint reads only the stored keys.
 //
 // Launching a level: at most one launch per visit of the menu. A level not yet earned or bought
 // is refused whatever button asks. A launch with an ad makes its start button non-interactable,
