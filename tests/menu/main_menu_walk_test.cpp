@@ -779,9 +779,13 @@ TEST_F(MenuWalkTest, EveryMenuButtonInEveryKindOfStoredProgress) {
         EXPECT_EQ(Prefs::get_int("Coins"), s.coins < 0 ? 1000 : s.coins);
         walk_side_pages(s);
         walk_follow(s);
+        // The shops and the level purchase each start from the state's coins.
+        const int coins = Prefs::get_int("Coins");
         walk_loadout(s);
+        Prefs::set_int("Coins", coins);
         reload_menu();
         walk_garage(s);
+        Prefs::set_int("Coins", coins);
         reload_menu();
         walk_level_selection(s);
         walk_zombie_page(s);
