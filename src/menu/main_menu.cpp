@@ -1,4 +1,5 @@
 #include "menu/main_menu.h"
+#include "menu/weapon_catalogue.h"
 
 #include "platform/core/missing_ref.h"
 #include "platform/data/scene_loader.h"
@@ -217,72 +218,11 @@ constexpr std::array<const char*, 15> kFirstRunLoadoutKeys{
     "SMGDefaultSightEquip", "SMGDefaultSilencerEquip",
 };
 
-struct TankRow {
-    const char* key;
-    ObjectField select_button;
-    ObjectField model;
-    ObjectField buttons_group;
-};
-constexpr std::array kTankRows{
-    TankRow{"AbramsBF3", &M::TankM1A2SelectButton,    &M::M1A2TankObj,    &M::TankM1A2ButtonsGroup},
-    TankRow{"T54",       &M::TankT54SelectButton,     &M::T54TankObj,     &M::TankT54ButtonsGroup},
-    TankRow{"T90",       &M::TankT90SelectButton,     &M::T90TankObj,     &M::TankT90ButtonsGroup},
-    TankRow{"Merkava",   &M::TankMerkavaSelectButton, &M::MerkavaTankObj, &M::TankMerkavaButtonsGroup},
-};
-
 // A bought item: its buy button goes off and its equip (or select) button is enabled.
 struct BoughtRow {
     const char* key;
     ObjectField buy_button;
     ObjectField equip_button;
-};
-constexpr std::array kBoughtTankRows{
-    BoughtRow{"T54TankBought",     &M::BuyT54FirstButton,     &M::TankT54SelectButton},
-    BoughtRow{"T90TankBought",     &M::BuyT90FirstButton,     &M::TankT90SelectButton},
-    BoughtRow{"MerkavaTankBought", &M::BuyMerkavaFirstButton, &M::TankMerkavaSelectButton},
-};
-constexpr std::array kBoughtGunRows{
-    BoughtRow{"Rifle3Bought",      &M::Rifle3BuyButton,      &M::Rifle3EquipButton},
-    BoughtRow{"SniperRifleBought", &M::SniperRifleBuyButton, &M::SniperRifleEquipButton},
-    BoughtRow{"Pistol2Bought",     &M::Pistol2BuyButton,     &M::Pistol2EquipButton},
-    BoughtRow{"SMGBought",         &M::SMGBuyButton,         &M::SMGEquipButton},
-};
-// Every weapon's sights before its silencers; the second rifle's attachments are free and the
-// sniper rifle's first sight is its default, so neither is sold.
-constexpr std::array kBoughtAttachmentRows{
-    BoughtRow{"Rifle1Sight1Bought", &M::Rifle1Sight1BuyButton, &M::Rifle1Sight1Equip},
-    BoughtRow{"Rifle1Sight2Bought", &M::Rifle1Sight2BuyButton, &M::Rifle1Sight2Equip},
-    BoughtRow{"Rifle1Sight3Bought", &M::Rifle1Sight3BuyButton, &M::Rifle1Sight3Equip},
-    BoughtRow{"Rifle1Sight4Bought", &M::Rifle1Sight4BuyButton, &M::Rifle1Sight4Equip},
-    BoughtRow{"Rifle1Sight5Bought", &M::Rifle1Sight5BuyButton, &M::Rifle1Sight5Equip},
-    BoughtRow{"Rifle1Sight6Bought", &M::Rifle1Sight6BuyButton, &M::Rifle1Sight6Equip},
-    BoughtRow{"Rifle1Silencer1Bought", &M::Rifle1Silencer1BuyButton, &M::Rifle1Silencer1Equip},
-    BoughtRow{"Rifle1Silencer2Bought", &M::Rifle1Silencer2BuyButton, &M::Rifle1Silencer2Equip},
-    BoughtRow{"Rifle1Silencer3Bought", &M::Rifle1Silencer3BuyButton, &M::Rifle1Silencer3Equip},
-    BoughtRow{"Rifle3Sight1Bought", &M::Rifle3Sight1BuyButton, &M::Rifle3Sight1Equip},
-    BoughtRow{"Rifle3Sight2Bought", &M::Rifle3Sight2BuyButton, &M::Rifle3Sight2Equip},
-    BoughtRow{"Rifle3Sight3Bought", &M::Rifle3Sight3BuyButton, &M::Rifle3Sight3Equip},
-    BoughtRow{"Rifle3Sight4Bought", &M::Rifle3Sight4BuyButton, &M::Rifle3Sight4Equip},
-    BoughtRow{"Rifle3Sight5Bought", &M::Rifle3Sight5BuyButton, &M::Rifle3Sight5Equip},
-    BoughtRow{"Rifle3Sight6Bought", &M::Rifle3Sight6BuyButton, &M::Rifle3Sight6Equip},
-    BoughtRow{"Rifle3Silencer1Bought", &M::Rifle3Silencer1BuyButton, &M::Rifle3Silencer1Equip},
-    BoughtRow{"Rifle3Silencer2Bought", &M::Rifle3Silencer2BuyButton, &M::Rifle3Silencer2Equip},
-    BoughtRow{"Rifle3Silencer3Bought", &M::Rifle3Silencer3BuyButton, &M::Rifle3Silencer3Equip},
-    BoughtRow{"SniperRifleSight2Bought", &M::SniperRifleSight2BuyButton, &M::SniperRifleSight2Equip},
-    BoughtRow{"SniperRifleSight3Bought", &M::SniperRifleSight3BuyButton, &M::SniperRifleSight3Equip},
-    BoughtRow{"SniperRifleSilencer1Bought", &M::SniperRifleSilencer1BuyButton, &M::SniperRifleSilencer1Equip},
-    BoughtRow{"SniperRifleSilencer2Bought", &M::SniperRifleSilencer2BuyButton, &M::SniperRifleSilencer2Equip},
-    BoughtRow{"SniperRifleSilencer3Bought", &M::SniperRifleSilencer3BuyButton, &M::SniperRifleSilencer3Equip},
-    BoughtRow{"Pistol1Sight1Bought", &M::Pistol1Sight1BuyButton, &M::Pistol1Sight1Equip},
-    BoughtRow{"Pistol1Sight2Bought", &M::Pistol1Sight2BuyButton, &M::Pistol1Sight2Equip},
-    BoughtRow{"Pistol1Silencer1Bought", &M::Pistol1Silencer1BuyButton, &M::Pistol1Silencer1Equip},
-    BoughtRow{"Pistol1Silencer2Bought", &M::Pistol1Silencer2BuyButton, &M::Pistol1Silencer2Equip},
-    BoughtRow{"Pistol1Silencer3Bought", &M::Pistol1Silencer3BuyButton, &M::Pistol1Silencer3Equip},
-    BoughtRow{"SMGSight1Bought", &M::SMGSight1BuyButton, &M::SMGSight1Equip},
-    BoughtRow{"SMGSight2Bought", &M::SMGSight2BuyButton, &M::SMGSight2Equip},
-    BoughtRow{"SMGSight3Bought", &M::SMGSight3BuyButton, &M::SMGSight3Equip},
-    BoughtRow{"SMGSilencer1Bought", &M::SMGSilencer1BuyButton, &M::SMGSilencer1Equip},
-    BoughtRow{"SMGSilencer2Bought", &M::SMGSilencer2BuyButton, &M::SMGSilencer2Equip},
 };
 
 // An open level: its lock goes off and its select button is enabled. Level five is never locked.
@@ -356,7 +296,7 @@ void MainMenu::write_first_run_loadout() {
 }
 
 void MainMenu::show_equipped_tank() {
-    for (const TankRow& row : kTankRows) {
+    for (const catalogue::Tank& row : catalogue::kTanks) {
         if (!reads_on(row.key)) continue;
         if (GameObject* select = (this->*row.select_button).get()) {
             if (Text* label = select->get_component_in_children<Text>(true))
@@ -370,9 +310,10 @@ void MainMenu::show_equipped_tank() {
 }
 
 void MainMenu::unlock_bought_items() {
-    for (const BoughtRow& row : kBoughtTankRows) unlock_if(*this, row);
-    for (const BoughtRow& row : kBoughtGunRows) unlock_if(*this, row);
-    for (const BoughtRow& row : kBoughtAttachmentRows) unlock_if(*this, row);
+    for (const catalogue::Tank& tank : catalogue::kTanks)
+        if (tank.bought_key) unlock_if(*this, {tank.bought_key, tank.first_buy_button, tank.select_button});
+    for (const catalogue::SoldItem& item : catalogue::kSoldItems)
+        unlock_if(*this, {item.bought_key, item.buy_button, item.equip_button});
 }
 
 void MainMenu::open_earned_levels() {
@@ -726,7 +667,11 @@ void MainMenu::open_loadout_page(const LoadoutOpenerRow& row) {
         if (Camera* camera = camera_object->get_component<Camera>()) {
             for (const char* layer : {"Default", "Enemy", "Bullet"}) {
                 const int number = Layers::name_to_layer(layer);
-                if (number >= 0) camera->culling_mask &= ~(1 << number);
+                if (number >= 0)
+                    camera->culling_mask &= ~(1 << number);
+                else
+                    log_warning("{}: no layer named \"{}\"; FirstLevelCinematicCamera keeps drawing it",
+                                describe(), layer);
             }
         } else {
             report_missing_component(*this, "FirstLevelCinematicCamera", *camera_object, "Camera",
@@ -958,6 +903,8 @@ void MainMenu::reflect(TypeBuilder<MainMenu>& t) {
         (t.routine(kLoadoutOpenerRows[I].routine, &M::LoadoutPageOpenDelay<I>), ...);
     }
     (std::make_index_sequence<kLoadoutOpenerRows.size()>{});
+
+    reflect_shops(t);
 
     // Handlers of their own.
     FPS_METHOD(t, ZombieModeSelectButton);

@@ -9,13 +9,16 @@
 // pages go on or off, which level loads through which ad zone, which level is sold at which
 // price, which loadout opener waits how long); those are rows of tables in main_menu.cpp,
 // registered under the handler names the scene binds to, irregular spellings included. The
-// few handlers with their own logic are ordinary members.
+// few handlers with their own logic are ordinary members. The garage, the gun and attachment
+// shop, the loadout page and its per-frame repaint (main_menu_shops.cpp) read their rows from
+// the weapon catalogue (weapon_catalogue.h); the repaint reads only the stored keys.
 //
 // Launching a level: at most one launch per visit of the menu. A level not yet earned or bought
 // is refused whatever button asks. A launch with an ad makes its start button non-interactable,
 // shows the loading screen and asks for an interstitial; the first answer that ends the ad
 // (closed, show error, request error) starts the one load, later answers are only logged.
 
+#include "menu/main_menu_shop_objects.h"
 #include "platform/core/core.h"
 #include "platform/services/settings.h"
 #include "progress/interstitial_ad_flow.h"
@@ -29,6 +32,8 @@ namespace fps {
 
 class Flare;
 class Image;
+class Material;
+class Sprite;
 class Slider;
 class Text;
 
@@ -121,6 +126,16 @@ public:
     Ref<GameObject> WeaponSelectPage, AllGunsPage, Cigrette, MainCanvas, Rifle1, FirstLevelCinematicShotLists;
     Ref<GameObject> ZombieSecondLevelNotPassedPage;
 
+    // ---- shops, garage and loadout page: the objects the weapon catalogue names -------------------
+#define FPS_MENU_DECLARE_OBJECT(name) Ref<GameObject> name;
+    FPS_MAIN_MENU_SHOP_OBJECTS(FPS_MENU_DECLARE_OBJECT)
+#undef FPS_MENU_DECLARE_OBJECT
+    AssetRef<Material> TankSkybox, MainSkybox;  // the garage's sky and the menu's
+    AssetRef<Flare> LampFlare;                  // the lens flare of LampObj
+    AssetRef<Sprite> BlueButtonRoundedFilled;   // the chosen button of a group
+    AssetRef<Sprite> BlueButtonRoundedOutline;  // the other buttons of the group
+    Ref<Text> FirstLevelCinematicSelectPageButtonText, FirstLevelNewSelectPageButtonText;
+
     // ---- settings -------------------------------------------------------------------------------------
     Ref<Slider> ResolutionSlider;     // the settings page's resolution slider
     float Screen_dpiScaleFactor = 0;  // 1050 / the stored screen width
@@ -130,6 +145,8 @@ public:
 
     void awake() override;
     void start() override;
+    // The repaint of the loadout page and level one's page from the stored keys alone.
+    void update() override;
 
     // ---- handlers with logic of their own (the table rows are registered by name) ------------------
     void ZombieModeSelectButton();
@@ -144,6 +161,21 @@ public:
     void FollowInstagram();
     void FirstLevelNewPassedTest();
     void LoadLevel(int SceneIndex);
+
+    // ---- garage, shops and loadout page (catalogue rows are registered by name) ----------------
+    void TankGarageButton();
+    void TankGarageBackButton();
+    void TankPageGoToShop();
+    void BuyTankBackButton();
+    void TankBuyPageNoEnoughCoinsBackButton();
+    void BuyGunsCancelButton();
+    void GunsNoEnoughCoinsBackButton();
+    void GunsNoEnoughCoinsShopButton();
+    void WeaponSelectBackRiflesPage();
+    void WeaponSelectNextPistolsPage();
+    void WeaponSelectCancelButton();
+    void FirstLevelNewGunSelectPageBackButton();
+    void repaint();
     Routine LoadAsynchronously(int SceneIndex);
     Routine FollowInstagramDelay();
 
@@ -162,6 +194,34 @@ public:
     void LoadoutOpenerRowHandler();
     template <std::size_t R>
     Routine LoadoutPageOpenDelay();
+    template <std::size_t R>
+    void TankShowHandler();  // shows row R of the garage's carousel
+    template <std::size_t R>
+    void TankSelectHandler();
+    template <std::size_t R>
+    void TankBuyHandler();
+    template <std::size_t R>
+    void TankAcceptHandler();
+    template <std::size_t R>
+    void ItemBuyHandler();
+    template <std::size_t R>
+    void ItemAcceptHandler();
+    template <std::size_t R>
+    void PreviewHandler();
+    template <std::size_t R>
+    void CategoryHandler();
+    template <std::size_t R>
+    void GunEquipHandler();
+    template <std::size_t R>
+    void SightsUpgradeHandler();
+    template <std::size_t R>
+    void SilencersUpgradeHandler();
+    template <std::size_t R>
+    void SubPageBackHandler();
+    template <std::size_t R>
+    void ChoiceSelectHandler();
+    template <std::size_t R>
+    void ChoiceEquipHandler();
 
     // The loading bar's fill for a load's progress: clamp01(progress / 0.9).
     static float loading_bar_fill(float progress);
@@ -169,6 +229,7 @@ public:
     static const char* unlock_key_of(int index);
 
     static void reflect(TypeBuilder<MainMenu>& t);
+    static void reflect_shops(TypeBuilder<MainMenu>& t);
 
     struct PageRow;
     struct SidePageRow;
@@ -192,6 +253,21 @@ private:
     bool begin_launch(int index, const char* who);
     void start_load(int index);
     void open_profile_address();
+    void show_tank(std::size_t row);
+    void select_tank(std::size_t row);
+    void buy_tank(std::size_t row);
+    void set_garage_look(bool open);
+    void close_tank_question();
+    void open_buy_page(std::size_t item);
+    void buy_item(std::size_t item);
+    void preview(std::size_t row);
+    void open_sub_page(std::size_t weapon, bool sights);
+    void close_sub_page(std::size_t weapon);
+    void select_choice(std::size_t group, std::size_t choice);
+    void equip_choice(std::size_t group, std::size_t choice);
+    void equip_gun(std::size_t gun);
+    void restore_from_loadout_page();
+    void paint_button(GameObject* button, bool chosen, const char* chosen_label, const char* other_label);
 
     // Start-up steps.
     void write_first_run_loadout();

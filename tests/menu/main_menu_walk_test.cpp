@@ -5,10 +5,13 @@
 
 #include "menu/menu_fixture.h"
 
+#include "menu/weapon_catalogue.h"
+
 #include "platform/data/scene_loader.h"
 #include "platform/render/render_state.h"
 #include "platform/services/app_services.h"
 
+#include <algorithm>
 #include <set>
 
 namespace fps::test {
@@ -21,6 +24,7 @@ struct StoreState {
     bool follow_shown = false, follow_taken = false;
     int record_waves = 0;
     float record_seconds = 0;
+    bool shops_bought = false;  // every tank, gun and attachment of the shops
 };
 
 const StoreState kStates[] = {
@@ -33,6 +37,8 @@ const StoreState kStates[] = {
     {"follow reward taken", 1000, false, false, false, false, true, true},
     {"follow reward open", 1000, false, false, false, false, true, false},
     {"a zombie record", 1000, false, true, false, false, false, false, 12, 610.4f},
+    {"one coin below the third rifle's price", 4999},
+    {"everything in the shops bought", 300, true, true, false, false, false, false, 0, 0, true},
 };
 
 void store(const StoreState& s) {
@@ -48,6 +54,11 @@ void store(const StoreState& s) {
     if (s.fourth_bought) Prefs::set_string("FourthLevelBought", "True");
     if (s.follow_shown) Prefs::set_string("InstaFollowButtonCanShow", "True");
     if (s.follow_taken) Prefs::set_string("InstagramFollowRewardTaken", "True");
+    if (s.shops_bought) {
+        for (const auto& item : catalogue::kSoldItems) Prefs::set_string(item.bought_key, "True");
+        for (const auto& tank : catalogue::kTanks)
+            if (tank.bought_key) Prefs::set_string(tank.bought_key, "True");
+    }
     if (s.record_waves) {
         Prefs::set_int("ZombieFirstLevelWaveNumberRecord", s.record_waves);
         Prefs::set_float("ZombieFirstLevelTimeFinishedRecord", s.record_seconds);
@@ -148,7 +159,13 @@ protected:
     void walk_follow(const StoreState& s);
     void walk_level_selection(const StoreState& s);
     void walk_zombie_page(const StoreState& s);
-    void walk_route(const Route& r);
+    void walk_route(const Route& r, bool back_out);
+    void walk_loadout(const StoreState& s);
+    void walk_garage(const StoreState& s);
+    void buy(const std::string& buy_button, const std::string& accept_button,
+             const catalogue::SoldItem& item);
+    // After a frame, the loadout page and the garage show what the stored keys say.
+    void expect_repaint_agrees();
 
     std::set<std::string> reached;
 };
@@ -408,9 +425,315 @@ void MenuWalkTest::walk_zombie_page(const StoreState& s) {
     EXPECT_TRUE(shown(C + "MainMenuButtons"));
 }
 
+void MenuWalkTest::expect_repaint_agrees() {
+    using namespace catalogue;
+    step();
+    auto on = [&](Ref<GameObject> MainMenu::*f) { return (menu->*f)->active_self(); };
+    auto label = [&](Ref<GameObject> MainMenu::*f) {
+        return (menu->*f)->get_component_in_children<Text>(true)->text;
+    };
+    auto reads_on = [](const char* key) { return key && Prefs::get_string(key) == "On"; };
+    for (const Preview& p : kPreviews) {
+        if (!reads_on(p.key)) continue;
+        for (const Preview& other : kPreviews) EXPECT_EQ(on(other.model), &other == &p) << p.key;
+        EXPECT_TRUE(on(p.category_page)) << p.key;
+        if (p.gun_page) {
+            EXPECT_TRUE(on(p.gun_page)) << p.key;
+        }
+    }
+    for (const Gun& g : kGuns) {
+        if (!reads_on(g.loadout_key)) continue;
+        for (const Gun& other : kGuns) {
+            if (other.slot != g.slot) continue;
+            EXPECT_EQ(label(other.equip_button), &other == &g ? "Equiped" : "Equip") << g.loadout_key;
+        }
+    }
+    for (const Group& group : kGroups) {
+        const Choice* chosen = nullptr;
+        if (group.has_none_key && reads_on(group.none.key)) chosen = &group.none;
+        for (std::size_t n = 0; n < group.count; ++n)
+            if (reads_on(group.numbered[n].key)) chosen = &group.numbered[n];
+        if (!chosen) continue;
+        SCOPED_TRACE(chosen->key);
+        if (group.has_none_key) {
+            EXPECT_EQ(label(group.none.equip_button), chosen == &group.none ? "Equiped" : "Equip");
+        }
+        for (std::size_t n = 0; n < group.count; ++n)
+            EXPECT_EQ(label(group.numbered[n].equip_button),
+                      chosen == &group.numbered[n] ? "Equiped" : "Equip");
+        if (!reads_on(group.can_show_key) || !chosen->model) continue;
+        EXPECT_TRUE(on(chosen->model));
+        for (std::size_t n = 0; n < group.count; ++n)
+            if (&group.numbered[n] != chosen) {
+                EXPECT_FALSE(on(group.numbered[n].model));
+            }
+    }
+}
+
+// Buys through the buy page: cancelled once, then accepted; the shortage page closes again
+// (or, the first time in a walk, leads to the coin shop).
+void MenuWalkTest::buy(const std::string& buy_button, const std::string& accept_button,
+                       const catalogue::SoldItem& item) {
+    SCOPED_TRACE(item.item);
+    const std::string page = WP + "GunsBuyPage/";
+    use(buy_button);
+    EXPECT_TRUE(shown(page.substr(0, page.size() - 1)));
+    EXPECT_FALSE(shown(WP + "AllGunsPage"));
+    use(page + "CancelButton");
+    EXPECT_TRUE(shown(WP + "AllGunsPage"));
+    use(buy_button);
+    const int coins = Prefs::get_int("Coins");
+    use(page + accept_button);
+    if (coins >= item.price) {
+        EXPECT_EQ(Prefs::get_string(item.bought_key), "True");
+        EXPECT_EQ(Prefs::get_int("Coins"), coins - item.price);
+        EXPECT_FALSE(shown(buy_button));
+        EXPECT_TRUE(shown(WP + "AllGunsPage"));
+        return;
+    }
+    EXPECT_TRUE(shown(page + "GunsNoEnoughCoinsPage"));
+    EXPECT_FALSE(Prefs::has_key(item.bought_key));
+    EXPECT_EQ(Prefs::get_int("Coins"), coins);
+    use(page + "GunsNoEnoughCoinsPage/BackButton");
+    EXPECT_FALSE(shown(page + "GunsNoEnoughCoinsPage"));
+    EXPECT_TRUE(shown(WP + "AllGunsPage"));
+}
+
+void MenuWalkTest::walk_loadout(const StoreState& s) {
+    using namespace catalogue;
+    const std::string AG = WP + "AllGunsPage/";
+    use(C + "MainScreen/MainMenuMainButtons/WeaponsButton");
+    advance(3.1);
+    ASSERT_TRUE(shown(C + "WeaponSelectPage"));
+    expect_repaint_agrees();
+
+    struct Place {
+        const char* gun;
+        bool pistols_half;
+        const char* category;
+        std::string preview, page;
+    };
+    const Place places[] = {
+        {"Rifle1", false, "RiflesButton", "RiflesPage/Rifle1ImageAround", "RiflesPage/Rifle1Page/"},
+        {"Rifle2", false, "RiflesButton", "RiflesPage/Rifle2ImageAround", "RiflesPage/Rifle2Page/"},
+        {"Rifle3", false, "RiflesButton", "RiflesPage/Rifle3ImageAround", "RiflesPage/Rifle3Page/"},
+        {"SniperRifle", false, "SniperRiflesButton", "SniperRiflesPage/PreviewButton", "SniperRiflesPage/"},
+        {"Pistol1", true, "PistolsButton", "PistolsPage/Pistol1ImageAround", "PistolsPage/Pistol1Page/"},
+        {"Pistol2", true, "PistolsButton", "PistolsPage/Pistol2ImageAround", "PistolsPage/Pistol2Page/"},
+        {"SMG", true, "SMGsButton", "SMGsPage/PreviewButton", "SMGsPage/"},
+    };
+    auto sold = [](const std::string& name) -> const SoldItem* {
+        for (const SoldItem& i : kSoldItems)
+            if (name == i.item) return &i;
+        return nullptr;
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.gun);
+        const bool pistols_shown = shown(AG + "GunsPagePistols");
+        if (place.pistols_half && !pistols_shown) use(AG + "GunsPageRifles/NextButton");
+        if (!place.pistols_half && pistols_shown) use(AG + "GunsPagePistols/BackButton");
+        expect_repaint_agrees();
+        use(AG + (place.pistols_half ? "GunsPagePistols/" : "GunsPageRifles/") + place.category);
+        expect_repaint_agrees();
+        use(AG + place.preview);
+        expect_repaint_agrees();
+        const std::string page = AG + place.page;
+        const std::string gun = place.gun;
+        if (const SoldItem* item = sold(gun)) {
+            EXPECT_EQ(shown(page + gun + "BuyButton"), !s.shops_bought);
+            if (shown(page + gun + "BuyButton"))
+                buy(page + gun + "BuyButton", gun + "BuyAcceptButton", *item);
+        }
+        if (usable(page + gun + "EquipButton")) {
+            use(page + gun + "EquipButton");
+            EXPECT_EQ(Prefs::get_string((gun + "Equip").c_str()), "On");
+            expect_repaint_agrees();
+        }
+        for (const Weapon& weapon : kWeapons) {
+            if (gun != weapon.name) continue;
+            for (const bool sights : {true, false}) {
+                const std::string kind = sights ? "Sight" : "Silencer";
+                const Group& group = kGroups[sights ? weapon.sights_group : weapon.silencers_group];
+                const std::string sub = page + gun + "Upgrade" + kind + "sPage/";
+                const std::string models = sub + gun + "UpgradesPageModels" + kind + "s/";
+                use(page + gun + kind + "sButton");
+                EXPECT_TRUE(shown(sub.substr(0, sub.size() - 1)));
+                EXPECT_FALSE(shown(page + gun + "EquipButton"));
+                for (std::size_t n = 0; n <= group.count; ++n) {
+                    const bool none = n == group.count;
+                    const Choice& c = none ? group.none : group.numbered[n];
+                    const std::string item = gun + kind + (none ? "None" : std::to_string(n + 1));
+                    SCOPED_TRACE(item);
+                    use(models + (none ? (group.has_none_key ? gun + "Default" + kind + "SelectButtonObj"
+                                                             : item + "SelectButton")
+                                       : item + "SelectButtonObj"));
+                    if (c.model) {
+                        EXPECT_TRUE((menu->*c.model)->active_self());
+                    }
+                    EXPECT_TRUE(shown(sub + item + "Equip"));
+                    EXPECT_EQ(Prefs::get_string(group.can_show_key), "Off");
+                    if (const SoldItem* bought = sold(item)) {
+                        EXPECT_EQ(shown(sub + item + "BuyButton"), !s.shops_bought);
+                        if (shown(sub + item + "BuyButton"))
+                            buy(sub + item + "BuyButton", item + "BuyAcceptButton", *bought);
+                    }
+                    if (!usable(sub + item + "Equip")) {
+                        EXPECT_NE(Prefs::get_string(c.key ? c.key : ""), "On");
+                        continue;
+                    }
+                    use(sub + item + "Equip");
+                    if (c.key) {
+                        EXPECT_EQ(Prefs::get_string(c.key), "On");
+                    }
+                    expect_repaint_agrees();
+                }
+                use(sub + "BackButton");
+                EXPECT_FALSE(shown(sub.substr(0, sub.size() - 1)));
+                EXPECT_TRUE(shown(page + gun + "EquipButton"));
+                EXPECT_EQ(Prefs::get_string(group.can_show_key), "On");
+                expect_repaint_agrees();
+            }
+        }
+    }
+
+    use(AG + "GunsPagePistols/BackButton");
+    EXPECT_TRUE(shown(AG + "GunsPageRifles"));
+    EXPECT_FALSE(shown(AG + "GunsPagePistols"));
+    expect_repaint_agrees();
+
+    // A gun still unbought: the shortage page's way to the coin shop.
+    for (const Place& place : places) {
+        const std::string buy_button = AG + place.page + place.gun + "BuyButton";
+        const SoldItem* item = sold(place.gun);
+        if (!item || Prefs::get_string(item->bought_key) == "True" || Prefs::get_int("Coins") >= item->price)
+            continue;
+        if (place.pistols_half) use(AG + "GunsPageRifles/NextButton");
+        use(AG + (place.pistols_half ? "GunsPagePistols/" : "GunsPageRifles/") + place.category);
+        use(AG + place.preview);
+        step();
+        use(buy_button);
+        use(WP + "GunsBuyPage/" + place.gun + "BuyAcceptButton");
+        use(WP + "GunsBuyPage/GunsNoEnoughCoinsPage/ShopButton");
+        EXPECT_FALSE(shown(C + "WeaponSelectPage"));
+        EXPECT_TRUE(shown(C + "CoinBuyPage"));
+        use(C + "CoinBuyPage/CloseButton");
+        expect_main_screen();
+        return;
+    }
+    use(AG + "CloseButton");
+    EXPECT_FALSE(shown(C + "WeaponSelectPage"));
+    expect_main_screen();
+}
+
+void MenuWalkTest::walk_garage(const StoreState& s) {
+    using namespace catalogue;
+    const std::string G = "World/Garage/";
+    auto group = [&](std::size_t t) { return G + "Tank" + kTanks[t].name + "ButtonsGroup/"; };
+    auto showing = [&] {
+        std::size_t at_tank = kTanks.size();
+        for (std::size_t t = 0; t < kTanks.size(); ++t)
+            if (shown(group(t).substr(0, group(t).size() - 1))) at_tank = t;
+        return at_tank;
+    };
+    auto show = [&](std::size_t t) {
+        while (showing() != t) use(group(showing()) + "NextButton");
+    };
+    use(C + "MainMenuButtons/StartButton");
+    use(C + "StoryAndZombieChoosePage/StoryModeButton");
+    use(SM + "TankGarageButton");
+    EXPECT_TRUE(shown("World/TankSelectCam"));
+    EXPECT_FALSE(shown("World/MainCam"));
+    EXPECT_FALSE(shown(C + "SelectMission"));
+    std::size_t at_tank = showing();
+    ASSERT_LT(at_tank, kTanks.size()) << "the equipped tank shows";
+    for (int i = 0; i < 4; ++i) {
+        use(group(at_tank) + "NextButton");
+        at_tank = kTanks[at_tank].next;
+        EXPECT_EQ(showing(), at_tank);
+    }
+    for (int i = 0; i < 4; ++i) {
+        use(group(at_tank) + "PreviousButton");
+        at_tank = kTanks[at_tank].previous;
+        EXPECT_EQ(showing(), at_tank);
+    }
+    use(C + "TankSelectPage/BackButton");
+    EXPECT_TRUE(shown(C + "SelectMission"));
+    EXPECT_TRUE(shown("World/MainCam"));
+    use(SM + "TankGarageButton");
+
+    for (std::size_t t = 0; t < kTanks.size(); ++t) {
+        const Tank& tank = kTanks[t];
+        SCOPED_TRACE(tank.name);
+        show(t);
+        const std::string select = group(t) + "Tank" + tank.name + "SelectButton";
+        if (!tank.bought_key) continue;
+        const std::string first = group(t) + "Buy" + tank.name + "FirstButton";
+        EXPECT_EQ(shown(first), !s.shops_bought);
+        EXPECT_EQ(usable(select), s.shops_bought);
+        if (!shown(first)) continue;
+        const std::string accept = C + "BuyTankAskPage/Buy" + tank.name + "Button";
+        use(first);
+        EXPECT_TRUE(shown(accept));
+        use(C + "BuyTankAskPage/BackButton");
+        EXPECT_FALSE(shown(C + "BuyTankAskPage"));
+        use(first);
+        const int coins = Prefs::get_int("Coins");
+        use(accept);
+        EXPECT_FALSE(shown(C + "BuyTankAskPage"));
+        if (coins >= tank.price) {
+            EXPECT_EQ(Prefs::get_int("Coins"), coins - tank.price);
+            EXPECT_FALSE(shown(first));
+            EXPECT_TRUE(usable(select));
+        } else {
+            EXPECT_TRUE(shown(C + "BuyTankNoEnoughCoinsPage"));
+            EXPECT_EQ(Prefs::get_int("Coins"), coins);
+            use(C + "BuyTankNoEnoughCoinsPage/BackButton");
+            EXPECT_FALSE(shown(C + "BuyTankNoEnoughCoinsPage"));
+            EXPECT_FALSE(usable(select));
+        }
+    }
+    for (std::size_t t = 0; t < kTanks.size(); ++t) {
+        show(t);
+        const std::string select = group(t) + "Tank" + kTanks[t].name + "SelectButton";
+        if (!usable(select)) continue;
+        use(select);
+        for (std::size_t o = 0; o < kTanks.size(); ++o) {
+            EXPECT_EQ(Prefs::get_string(kTanks[o].key), o == t ? "On" : "Off");
+            EXPECT_EQ(at(group(o) + "Tank" + kTanks[o].name + "SelectButton")
+                          ->get_component_in_children<Text>(true)
+                          ->text,
+                      o == t ? "Equiped" : "Select");
+        }
+    }
+
+    // Out to the coin shop: from the shortage page while a tank is dear, else from the garage.
+    for (std::size_t t = 0; t < kTanks.size(); ++t) {
+        const Tank& tank = kTanks[t];
+        if (!tank.bought_key || Prefs::get_int("Coins") >= tank.price) continue;
+        show(t);
+        const std::string first = group(t) + "Buy" + tank.name + "FirstButton";
+        if (!shown(first)) continue;
+        use(first);
+        use(C + "BuyTankAskPage/Buy" + tank.name + "Button");
+        use(C + "BuyTankNoEnoughCoinsPage/ShopButton");
+        EXPECT_FALSE(shown(C + "BuyTankNoEnoughCoinsPage"));
+        EXPECT_FALSE(shown(C + "SelectMission"));
+        EXPECT_TRUE(shown(C + "CoinBuyPage"));
+        use(C + "CoinBuyPage/CloseButton");
+        expect_main_screen();
+        return;
+    }
+    use(C + "TankSelectPage/ShopButton");
+    EXPECT_FALSE(shown(C + "TankSelectPage"));
+    EXPECT_FALSE(shown(C + "SelectMission"));
+    EXPECT_TRUE(shown(C + "CoinBuyPage"));
+    use(C + "CoinBuyPage/CloseButton");
+    expect_main_screen();
+}
+
 // Follows a route to its level's start; a locked level stops at a button that cannot be used.
-void MenuWalkTest::walk_route(const Route& r) {
-    SCOPED_TRACE(r.name);
+void MenuWalkTest::walk_route(const Route& r, bool back_out) {
+    SCOPED_TRACE(std::string(r.name) + (back_out ? ", backing out of the loadout page" : ""));
     reload_menu();
     const bool open = !r.unlock_key || Prefs::get_string(r.unlock_key) == "True";
     const size_t loads = engine().service<SceneLoader>().visited().size();
@@ -423,6 +746,16 @@ void MenuWalkTest::walk_route(const Route& r) {
                 return;
             }
             EXPECT_TRUE(shown(C + "WeaponSelectPage"));
+            if (back_out) {  // the level path's back button sits on the level's start button
+                std::string start = r.taps.back().substr(WP.size());
+                start = WP + start.substr(0, start.find('/'));
+                use(start + "/BackButton");
+                EXPECT_FALSE(shown(C + "WeaponSelectPage"));
+                EXPECT_FALSE(shown(start));
+                EXPECT_TRUE(shown("World/MainCam"));
+                EXPECT_FALSE(shown("World/CanvasCam"));
+                return;
+            }
             continue;
         }
         if (!open && !usable(path)) {
@@ -446,13 +779,28 @@ TEST_F(MenuWalkTest, EveryMenuButtonInEveryKindOfStoredProgress) {
         EXPECT_EQ(Prefs::get_int("Coins"), s.coins < 0 ? 1000 : s.coins);
         walk_side_pages(s);
         walk_follow(s);
+        // The shops and the level purchase each start from the state's coins.
+        const int coins = Prefs::get_int("Coins");
+        walk_loadout(s);
+        Prefs::set_int("Coins", coins);
+        reload_menu();
+        walk_garage(s);
+        Prefs::set_int("Coins", coins);
+        reload_menu();
         walk_level_selection(s);
         walk_zombie_page(s);
         use(C + "MainScreen/MainMenuMainButtons/WeaponsButton");
         advance(3.1);
         EXPECT_TRUE(shown(C + "WeaponSelectPage"));
-        EXPECT_TRUE(shown("World/Rifle1"));
-        for (const Route& r : routes()) walk_route(r);
+        // The repaint shows the gun previewed last in the walk over the weapons button's first rifle.
+        expect_repaint_agrees();
+        EXPECT_EQ(shown("World/Rifle1"), Prefs::get_string("Rifle1") == "On");
+        for (const Route& r : routes()) {
+            const bool through_loadout =
+                std::find(r.taps.begin(), r.taps.end(), std::string(kNext)) != r.taps.end();
+            if (through_loadout) walk_route(r, true);
+            walk_route(r, false);
+        }
     }
 
     // Every button bound to the menu was reached in some state.
