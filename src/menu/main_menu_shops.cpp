@@ -515,19 +515,19 @@ void MainMenu::reflect_shops(TypeBuilder<MainMenu>& t) {
 #define FPS_MENU_REGISTER_OBJECT(name) t.field(#name, &M::name);
     FPS_MAIN_MENU_SHOP_OBJECTS(FPS_MENU_REGISTER_OBJECT)
 #undef FPS_MENU_REGISTER_OBJECT
-    t.field("TankSkybox", &M::TankSkybox);
-    t.field("MainSkybox", &M::MainSkybox);
-    t.field("LampFlare", &M::LampFlare);
-    t.field("BlueButtonRoundedFilled", &M::BlueButtonRoundedFilled);
-    t.field("BlueButtonRoundedOutline", &M::BlueButtonRoundedOutline);
-    t.field("FirstLevelCinematicSelectPageButtonText", &M::FirstLevelCinematicSelectPageButtonText);
-    t.field("FirstLevelNewSelectPageButtonText", &M::FirstLevelNewSelectPageButtonText);
+    FPS_FIELD(t, TankSkybox);
+    FPS_FIELD(t, MainSkybox);
+    FPS_FIELD(t, LampFlare);
+    FPS_FIELD(t, BlueButtonRoundedFilled);
+    FPS_FIELD(t, BlueButtonRoundedOutline);
+    FPS_FIELD(t, FirstLevelCinematicSelectPageButtonText);
+    FPS_FIELD(t, FirstLevelNewSelectPageButtonText);
 
-    t.method("TankGarageButton", &M::TankGarageButton);
-    t.method("TankGarageBackButton", &M::TankGarageBackButton);
-    t.method("TankPageGoToShop", &M::TankPageGoToShop);
-    t.method("BuyTankBackButton", &M::BuyTankBackButton);
-    t.method("TankBuyPageNoEnoughCoinsBackButton", &M::TankBuyPageNoEnoughCoinsBackButton);
+    FPS_METHOD(t, TankGarageButton);
+    FPS_METHOD(t, TankGarageBackButton);
+    FPS_METHOD(t, TankPageGoToShop);
+    FPS_METHOD(t, BuyTankBackButton);
+    FPS_METHOD(t, TankBuyPageNoEnoughCoinsBackButton);
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         (t.method(kTanks[I].next_handler, &M::TankShowHandler<kTanks[I].next>), ...);
         (t.method(kTanks[I].previous_handler, &M::TankShowHandler<kTanks[I].previous>), ...);
@@ -540,9 +540,9 @@ void MainMenu::reflect_shops(TypeBuilder<MainMenu>& t) {
     }
     (std::make_index_sequence<kTanks.size()>{});
 
-    t.method("BuyGunsCancelButton", &M::BuyGunsCancelButton);
-    t.method("GunsNoEnoughCoinsBackButton", &M::GunsNoEnoughCoinsBackButton);
-    t.method("GunsNoEnoughCoinsShopButton", &M::GunsNoEnoughCoinsShopButton);
+    FPS_METHOD(t, BuyGunsCancelButton);
+    FPS_METHOD(t, GunsNoEnoughCoinsBackButton);
+    FPS_METHOD(t, GunsNoEnoughCoinsShopButton);
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         (t.method(kSoldItems[I].buy_handler, &M::ItemBuyHandler<I>), ...);
         (t.method(kSoldItems[I].accept_handler, &M::ItemAcceptHandler<I>), ...);
@@ -557,8 +557,8 @@ void MainMenu::reflect_shops(TypeBuilder<MainMenu>& t) {
         (t.method(kCategories[I].handler, &M::CategoryHandler<I>), ...);
     }
     (std::make_index_sequence<kCategories.size()>{});
-    t.method("WeaponSelectBackRiflesPage", &M::WeaponSelectBackRiflesPage);
-    t.method("WeaponSelectNextPistolsPage", &M::WeaponSelectNextPistolsPage);
+    FPS_METHOD(t, WeaponSelectBackRiflesPage);
+    FPS_METHOD(t, WeaponSelectNextPistolsPage);
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         (t.method(kWeapons[I].sights_upgrade_handler, &M::SightsUpgradeHandler<I>), ...);
         (t.method(kWeapons[I].silencers_upgrade_handler, &M::SilencersUpgradeHandler<I>), ...);
@@ -570,8 +570,8 @@ void MainMenu::reflect_shops(TypeBuilder<MainMenu>& t) {
         (t.method(choice_of(kChoiceRefs[I]).equip_handler, &M::ChoiceEquipHandler<I>), ...);
     }
     (std::make_index_sequence<kChoiceRefs.size()>{});
-    t.method("WeaponSelectCancelButton", &M::WeaponSelectCancelButton);
-    t.method("FirstLevelNewGunSelectPageBackButton", &M::FirstLevelNewGunSelectPageBackButton);
+    FPS_METHOD(t, WeaponSelectCancelButton);
+    FPS_METHOD(t, FirstLevelNewGunSelectPageBackButton);
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         (t.method(kGuns[I].equip_handler, &M::GunEquipHandler<I>), ...);
     }

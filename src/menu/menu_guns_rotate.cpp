@@ -14,8 +14,8 @@ void MenuGunsRotate::OnMouseDrag() {
 }
 
 void MenuGunsRotate::reflect(TypeBuilder<MenuGunsRotate>& t) {
-    t.field("RotSpeed", &MenuGunsRotate::RotSpeed);
-    t.method("OnMouseDrag", &MenuGunsRotate::OnMouseDrag);
+    FPS_FIELD(t, RotSpeed);
+    FPS_METHOD(t, OnMouseDrag);
 }
 FPS_REGISTER_COMPONENT(MenuGunsRotate)
 
