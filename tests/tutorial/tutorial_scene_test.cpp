@@ -149,7 +149,7 @@ TEST_F(TutorialSceneTest, ThePlaythroughSessionGoesAsFarAsTheGunsShotsAllow) {
     } else {
         EXPECT_EQ(r.code, 1) << r.out;
         EXPECT_NE(
-            r.out.find("steps[45] (wait_until): the condition "
+            r.out.find("steps[46] (wait_until): the condition "
                        "{\"field\":\"TutorialManager#TutorialManager.BrokeBottlesNumber\",\"equals\":1}"),
             std::string::npos)
             << "everything up to the first bottle passes\n"
