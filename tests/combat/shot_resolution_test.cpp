@@ -11,6 +11,7 @@
 #include "combat/third_level_enemy_first_level_new.h"
 #include "levels/one_three/first_level_new_friend_nav.h"
 #include "levels/one_three/first_level_new_hostage.h"
+#include "levels/two_four_five/fifth_level_gerogan_friend.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
 #include "platform/data/assets.h"
@@ -264,6 +265,26 @@ TEST_F(ShotResolutionTest, TheHostageLosesOneHitAndFallsWithoutAHitMarker) {
     EXPECT_NE(marker_state(), "ThirdLevelHitRawImageAnimation 0");
     EXPECT_EQ(g->HitRawImage.get(), nullptr);
     EXPECT_EQ(log().count("FirstLevelNewFriend"), 0) << "the ally is only told of soldier hits";
+}
+
+TEST_F(ShotResolutionTest, LevelFivesCaptiveFriendLosesOneHitWithBloodAndNoHitMarker) {
+    load("ThirdLevelEnemy", 10);
+    GameObject* marker = scene().create_object("Marker");
+    marker->set_tag("HitRawImage");
+    g->Level_ThirdLevel = false;
+    g->Level_FifthLevelPart2 = true;
+    g->Blood = scene().create_object("BloodFx");
+    GameObject* friend_obj = scene().create_object("Friend");
+    auto* captive = friend_obj->add_component<FifthLevelGeroganFriend>();
+    captive->FriendHealth = 3;
+    GameObject* leg = scene().create_object("Leg", friend_obj);
+    resolve_shot_hit(*g, hit_on(leg, "Body"));
+    EXPECT_EQ(captive->FriendHealth, 2);
+    EXPECT_EQ(g->HitRawImage.get(), nullptr);
+    int blood = 0;
+    for (GameObject* o : scene().objects()) blood += o->name() == "BloodFx(Clone)";
+    EXPECT_EQ(blood, 1);
+    EXPECT_FLOAT_EQ(s()->EnemyHealth, 3) << "the level-three block is off";
 }
 
 class ShotSurfaceTest : public EngineTest {
