@@ -165,7 +165,8 @@ TEST_F(ShotResolutionTest, TheKillCameraIsDecidedByDistanceChanceAndTheSoldiersL
         {"ThirdLevelEnemy", 10, 99, 0, "", true, false},  // chance only on the first hit
         {"ThirdLevelEnemy", 45, 0, 50, "", true, true},   // forced ignores the latch
         {"ThirdLevelEnemy", 45, 99, 0, R"("IsEnemyGeneral": true)", false, false},
-        {"ThirdLevelEnemyFirstLevelNew", 10, 99, 0, "", false, true},
+        {"ThirdLevelEnemyFirstLevelNew", 10, 0, 0, "", false, true},
+        {"ThirdLevelEnemyFirstLevelNew", 10, 0, 1, "", false, false},
         {"ThirdLevelEnemyFirstLevelNew", 45, 0, 50, "", true, true},
         {"ThirdLevelEnemyFirstLevelNew", 45, 99, 0, R"("Saw": true)", false, false},
         {"ThirdLevelEnemyFirstLevelNew", 45, 99, 0, R"("IsEnemyGeneral": true)", false, false},
