@@ -39,15 +39,15 @@ struct Shot {
     void marker() const { play_hit_marker(&gun.HitRawImage); }
 };
 
-void count_head_shot(const Shot& s, ViewConeSoldier& soldier) {
-    if (s.tag != "Head" || !soldier.CanIncreaseHeadShotNumber) return;
+void count_head_shot(const Shot& s, bool& can_increase) {
+    if (s.tag != "Head" || !can_increase) return;
     TimePassed* timer =
         s.gun.PassedTimeManager ? s.gun.PassedTimeManager->get_component<TimePassed>() : nullptr;
     if (timer)
         timer->HeadShotsNumber += 1;
     else
         report_missing(s.gun, "PassedTimeManager", "head shots are not counted");
-    soldier.CanIncreaseHeadShotNumber = false;
+    can_increase = false;
 }
 
 // Hands the shot to the kill camera. False when the kill camera cannot take it (no bullet
@@ -111,7 +111,7 @@ void level_one(const Shot& s) {
             ally->report_bullet_hit_point(s.hit.game_object->name());
         else
             report_missing(gun, "FirstLevelNewFriend", "the ally is not told the body part hit");
-        count_head_shot(s, *soldier);
+        count_head_shot(s, soldier->CanIncreaseHeadShotNumber);
         const bool may = !soldier->IsEnemyGeneral && !soldier->Saw;
         const bool forced = s.distance >= gun.maxDistanceToForcePlayAnimation && may;
         const bool chance = d <= gun.SlowMotionChanceNumber && s.distance >= gun.minDistanceToPlayAnimation &&
@@ -138,7 +138,7 @@ void level_three(const Shot& s) {
     auto* soldier = s.hit.game_object->get_component_in_parent<ThirdLevelEnemy>();
     if (!soldier) return;
     const int d = s.draw_d();
-    count_head_shot(s, *soldier);
+    count_head_shot(s, soldier->CanIncreaseHeadShotNumber);
     const bool forced = s.distance >= gun.maxDistanceToForcePlayAnimation && !soldier->IsEnemyGeneral;
     const bool chance = d <= gun.SlowMotionChanceNumber && s.distance >= gun.minDistanceToPlayAnimation &&
                         soldier->CanGoSlowMotion && !soldier->IsEnemyGeneral;
@@ -156,6 +156,31 @@ void level_three(const Shot& s) {
     }
     soldier->EnemyGotHit = true;
     soldier->CanGoSlowMotion = false;
+    s.blood();
+    s.marker();
+}
+
+void level_five(const Shot& s) {
+    FPSCharacterController& gun = s.gun;
+    auto* soldier = s.hit.game_object->get_component_in_parent<FifthLevelSoldierShotTarget>();
+    if (!soldier) return;
+    const int d = s.draw_d();
+    count_head_shot(s, soldier->can_increase_head_shot_number());
+    const bool chance = d <= gun.SlowMotionChanceNumber && s.distance >= gun.minDistanceToPlayAnimation &&
+                        soldier->can_go_slow_motion();
+    if (chance && start_kill_camera(s)) {
+        soldier->can_go_slow_motion() = false;
+        return;
+    }
+    float& health = soldier->soldier_health();
+    if (health - gun.BulletDamage <= 0) soldier->on_enemy_shot(s.d, s.body);
+    if (s.tag == "Head") {
+        soldier->on_enemy_shot(s.d, s.body);
+        health -= kHeadDamage;
+    } else {
+        health -= gun.BulletDamage;
+    }
+    soldier->can_go_slow_motion() = false;
     s.blood();
     s.marker();
 }
@@ -195,6 +220,7 @@ void resolve_shot_hit(FPSCharacterController& gun, const RaycastHit& hit, const 
     surfaces(s);
     if (gun.Level_FirstLevelNew) level_one(s);
     if (gun.Level_ThirdLevel) level_three(s);
+    if (gun.Level_FifthLevel) level_five(s);
     if (gun.Level_FifthLevelPart2) level_five_part_two(s);
     if (gun.Level_ZombieFirst) apply_zombie_hit(gun, hit);
 }

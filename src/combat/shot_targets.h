@@ -26,6 +26,15 @@ public:
     virtual int& hostage_health() = 0;
 };
 
+// Level five's soldier: its life and its two once-only latches (the kill camera by chance on the
+// first resolved hit, the head shot counted once).
+class FifthLevelSoldierShotTarget : public RagdollShotTarget {
+public:
+    virtual float& soldier_health() = 0;
+    virtual bool& can_go_slow_motion() = 0;
+    virtual bool& can_increase_head_shot_number() = 0;
+};
+
 // Level one's ally, told which body part of a soldier the gun hit last.
 class AllyHitReport {
 public:

@@ -41,6 +41,19 @@ public:
     int breaks = 0;
 };
 
+// Stands in for level five's soldier, which lives with its level.
+class FifthSoldierStandIn : public Component, public FifthLevelSoldierShotTarget {
+public:
+    void on_enemy_shot(Vec3, Rigidbody*) override { ++ragdoll_calls; }
+    float& soldier_health() override { return health; }
+    bool& can_go_slow_motion() override { return slow_motion; }
+    bool& can_increase_head_shot_number() override { return head_latch; }
+    int ragdoll_calls = 0;
+    float health = 3;
+    bool slow_motion = true;
+    bool head_latch = true;
+};
+
 constexpr const char* kHead = "/Hips/Spine/mixamorig:Head";
 constexpr const char* kBody = "/Hips";
 
@@ -286,6 +299,48 @@ TEST_F(ShotResolutionTest, LevelFivesCaptiveFriendLosesOneHitWithBloodAndNoHitMa
     for (GameObject* o : scene().objects()) blood += o->name() == "BloodFx(Clone)";
     EXPECT_EQ(blood, 1);
     EXPECT_FLOAT_EQ(s()->EnemyHealth, 3) << "the level-three block is off";
+}
+
+TEST_F(ShotResolutionTest, LevelFiveGoesToTheKillCameraOnlyByChanceOnTheFirstHit) {
+    struct Case {
+        float distance;
+        int d;
+        bool head;
+        float damage;
+        int starts;
+        float health_after;
+        int ragdoll_calls;
+        int head_shots;
+    };
+    const Case cases[] = {
+        {50, 50, false, 1, 0, 2, 0, 0},  // far, yet no forced case in level five
+        {10, 0, false, 1, 1, 3, 0, 0},   // chance 0 still takes D = 0
+        {10, 0, true, 1, 1, 3, 0, 1},    // counted before the kill camera
+        {4, 0, false, 1, 0, 2, 0, 0},    // too near
+        {10, 50, true, 1, 0, 0, 1, 1},  {10, 50, true, 3, 0, 0, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "distance " << c.distance << " D " << c.d << " head " << c.head
+                                        << " damage " << c.damage);
+        reset();
+        load("ThirdLevelEnemy", c.distance);
+        g->Level_ThirdLevel = false;
+        g->Level_FifthLevel = true;
+        g->BulletDamage = c.damage;
+        GameObject* five = scene().create_object("Five");
+        auto* soldier = five->add_component<FifthSoldierStandIn>();
+        GameObject* struck = scene().create_object("Part", five);
+        struck->set_position(part(kHead)->position());
+        resolve_shot_hit(*g, hit_on(struck, c.head ? "Head" : "Body"), [&c] { return c.d; });
+        EXPECT_EQ(cam->starts, c.starts);
+        EXPECT_FLOAT_EQ(soldier->health, c.health_after);
+        EXPECT_EQ(soldier->ragdoll_calls, c.ragdoll_calls);
+        EXPECT_EQ(time_passed->HeadShotsNumber, c.head_shots);
+        EXPECT_FALSE(soldier->slow_motion);
+        // The latch is down: a second chance shot is dealt at once.
+        resolve_shot_hit(*g, hit_on(struck, "Body"), [] { return 0; });
+        EXPECT_EQ(cam->starts, c.starts);
+    }
 }
 
 class ShotSurfaceTest : public EngineTest {
