@@ -208,6 +208,16 @@ TEST_F(ShotResolutionTest, TheKillCameraIsDecidedByDistanceChanceAndTheSoldiersL
     }
 }
 
+TEST_F(ShotResolutionTest, WithoutAKillCameraAHandedShotIsDealtAtOnceWithAWarning) {
+    load("ThirdLevelEnemy", 45);
+    g->bulletTimeController = nullptr;
+    s()->EnemyHealth = 10;
+    shoot(kBody, "Body");
+    shoot(kBody, "Body");
+    EXPECT_FLOAT_EQ(s()->EnemyHealth, 8);
+    EXPECT_EQ(log().count("the shot is dealt at once"), 1);
+}
+
 TEST_F(ShotResolutionTest, TheKillCameraBulletForceIsTheRoundedRootBetweenFiveAndFifteen) {
     const std::pair<float, float> cases[] = {{100, 10}, {42.25f, 6},   {56.25f, 8}, {30.25f, 6}, {30, 5},
                                              {1, 5},    {210.25f, 14}, {211, 15},   {10000, 15}};
