@@ -6,10 +6,12 @@
 
 #include "bench_support.h"
 #include "combat/fps_character_controller.h"
+#include "combat/shot_resolution.h"
 #include "combat/view_cone_soldier.h"
 #include "platform/core/core.h"
 #include "platform/data/project_settings.h"
 #include "platform/data/scene_file.h"
+#include "platform/physics/physics.h"
 #include "platform/services/prefs.h"
 #include "platform/ui/input.h"
 
@@ -152,3 +154,45 @@ BENCHMARK(BM_SoldiersPatrolling)->Arg(0)->Arg(50)->Unit(benchmark::kMicrosecond)
 }  // namespace
 
 BENCHMARK_MAIN();
+
+// One shot of the player's gun resolved against a level-three soldier's head in the soldier
+// range: the ray, the walk up from the head part to the soldier, the damage, the head-shot test
+// and the hit marker lookup. The soldier's health is kept high so every shot finds it alive.
+void BM_ResolveOneShot(benchmark::State& state) {
+    QuietLog quiet;
+    TempDataDir data;
+    Engine engine;
+    if (!load_soldier_field(engine, 0)) {
+        state.SkipWithError("the soldier range did not load");
+        return;
+    }
+    for (int i = 0; i < 10; ++i) engine.frame(engine.fixed_delta_time());
+    GameObject* guard_obj = engine.scene().find("World/Soldiers/Guard");
+    GameObject* head = engine.scene().find("World/Soldiers/Guard/Hips/Spine/mixamorig:Head");
+    FPSCharacterController* gun = nullptr;
+    for (FPSCharacterController* g : engine.scene().find_objects_of_type<FPSCharacterController>()) gun = g;
+    if (!guard_obj || !head || !gun) {
+        state.SkipWithError("the guard, its head or the gun is missing");
+        return;
+    }
+    auto* guard = guard_obj->get_component<ViewConeSoldier>();
+    guard_obj->get_component<CapsuleCollider>()->set_enabled(false);
+    head->set_tag("Head");
+    gun->Level_ThirdLevel = true;
+    gun->maxDistanceToForcePlayAnimation = 1000;
+    gun->SlowMotionChanceNumber = -1;
+    gun->BulletDamage = 1;
+    const Vec3 from(9, 1.6f, 8);
+    const Vec3 dir = glm::normalize(head->position() - from);
+    const ShotDraw draw = [] { return 50; };
+    int hits = 0;
+    for (auto _ : state) {
+        guard->EnemyHealth = 1e9f;
+        if (auto hit = Physics::raycast(from, dir)) {
+            resolve_shot_hit(*gun, *hit, draw);
+            hits += hit->game_object == head;
+        }
+    }
+    state.counters["head_hits"] = benchmark::Counter(hits, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ResolveOneShot)->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,7 @@
 
 #include "combat/gun_upgrade_manager.h"
 #include "combat/hands_run_state.h"
+#include "combat/shot_resolution.h"
 #include "combat/weapon_hands.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
@@ -141,7 +142,7 @@ void FPSCharacterController::fire_one_shot() {
 
     Canshoot = false;
     start_routine(shot_cooldown());
-    // The hit itself is resolved by the shot-resolution step of the targets' subsystem.
+    resolve_shot(*this);
 }
 
 void FPSCharacterController::start_reload() {

@@ -2,6 +2,7 @@
 // Level one's hostage. For now it holds what the player's gun uses: its life in hits and the shot
 // that turns it into a ragdoll. Its escape and its own fall at 0 follow later.
 
+#include "combat/shot_targets.h"
 #include "platform/core/core.h"
 
 #include <vector>
@@ -11,7 +12,7 @@ namespace fps {
 class Animator;
 class Rigidbody;
 
-class FirstLevelNewHostage : public Component {
+class FirstLevelNewHostage : public Component, public HostageShotTarget {
 public:
     Ref<Animator> Anim;
     int Health = 1;
@@ -23,6 +24,9 @@ public:
     // left alone.
     void OnEnemyShot(Vec3 shootDirection, Rigidbody* shotRB);
     void EnableRagdoll();
+    // The player's gun lowers Health by one per hit and makes the body fall.
+    int& hostage_health() override { return Health; }
+    void on_enemy_shot(Vec3 d, Rigidbody* body) override { OnEnemyShot(d, body); }
     void DisableRagdoll();
 
     static void reflect(TypeBuilder<FirstLevelNewHostage>& t);

@@ -2,14 +2,18 @@
 // Level five's captive friend in the hostage breach. The player's gun lowers its health; the
 // lose page's revive sets it back and re-arms the friend's own loss check.
 
+#include "combat/shot_targets.h"
 #include "platform/core/core.h"
 #include "progress/revivable.h"
 
 namespace fps {
 
-class FifthLevelGeroganFriend : public Component, public Revivable {
+class FifthLevelGeroganFriend : public Component, public Revivable, public CaptiveShotTarget {
 public:
     int FriendHealth = 1;
+
+    // The player's gun lowers FriendHealth by one per hit.
+    int& captive_health() override { return FriendHealth; }
     bool DoForOnce = true;
 
     // Health back to 1 and the loss check re-armed.

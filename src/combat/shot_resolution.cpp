@@ -1,0 +1,241 @@
+#include "combat/shot_resolution.h"
+
+#include "combat/bottle_target.h"
+#include "combat/fps_character_controller.h"
+#include "combat/shot_targets.h"
+#include "combat/third_level_enemy.h"
+#include "combat/third_level_enemy_first_level_new.h"
+#include "combat/zombie_hits.h"
+#include "platform/audio/audio.h"
+#include "platform/core/missing_ref.h"
+#include "platform/core/random.h"
+#include "platform/render/camera.h"
+#include "progress/time_passed.h"
+
+#include <cmath>
+
+namespace fps {
+
+namespace {
+
+constexpr float kLevelOneDamage = 3;
+constexpr float kHeadDamage = 3;
+constexpr float kMinShootingForce = 5;
+constexpr float kMaxShootingForce = 15;
+
+struct Shot {
+    FPSCharacterController& gun;
+    const RaycastHit& hit;
+    const ShotDraw& draw;
+    Vec3 d;          // hit point - muzzle, not normalized
+    float distance;  // |d|
+    Vec3 gun_up;
+    Rigidbody* body;  // the rigid body on the hit collider's object
+    const std::string& tag;
+
+    int draw_d() const { return draw ? draw() : Random::range(0, 100); }
+    void effect(const GameObject* templ) const { spawn_hit_effect(templ, hit.point, hit.normal, gun_up); }
+    void blood() const { effect(gun.Blood.get()); }
+    void marker() const { play_hit_marker(&gun.HitRawImage); }
+};
+
+void count_head_shot(const Shot& s, bool& can_increase) {
+    if (s.tag != "Head" || !can_increase) return;
+    TimePassed* timer =
+        s.gun.PassedTimeManager ? s.gun.PassedTimeManager->get_component<TimePassed>() : nullptr;
+    if (timer)
+        timer->HeadShotsNumber += 1;
+    else
+        report_missing(s.gun, "PassedTimeManager", "head shots are not counted");
+    can_increase = false;
+}
+
+// Hands the shot to the kill camera. False when the kill camera cannot take it (no bullet
+// template, or the controller is not a kill camera): the caller then deals the hit at once, so
+// that the shot is not lost.
+bool start_kill_camera(const Shot& s) {
+    auto* starter = dynamic_cast<KillCameraStarter*>(s.gun.bulletTimeController.get());
+    const GameObject* templ = s.gun.bulletPrefab.get();
+    if (!starter || !templ) {
+        report_missing_once(
+            s.gun, "kill camera",
+            "bulletTimeController or bulletPrefab is not set up for the kill camera; the shot "
+            "is dealt at once");
+        return false;
+    }
+    const GameObject* muzzle = s.gun.bulletSpawnTransform.get();
+    const GameObject& from = muzzle ? *muzzle : s.gun.game_object();
+    GameObject* copy = instantiate(templ, from.position(), from.rotation());
+    if (!copy) return false;
+    s.gun.shootingForce = kill_camera_shooting_force(s.distance);
+    starter->start_kill_camera(*copy, s.gun.shootingForce, *s.hit.game_object, s.hit.point);
+    return true;
+}
+
+void surfaces(const Shot& s) {
+    FPSCharacterController& gun = s.gun;
+    GameObject& object = *s.hit.game_object;
+    if (s.tag == "Untagged" && gun.GroundImpact) s.effect(gun.GroundImpact.get());
+    if (s.tag == "Water") {
+        if (gun.WaterParticle)
+            s.effect(gun.WaterParticle.get());
+        else
+            report_missing(gun, "WaterParticle", "water hits show no splash");
+    }
+    if (s.tag == "Bottle") {
+        if (auto* bottle = object.get_component<BottleTarget>())
+            bottle->break_by_shot();
+        else
+            report_missing_once(gun, "Bottle",
+                                "a \"Bottle\" collider carries no bottle; the hit is a plain surface hit");
+    }
+    if (s.tag == "Drone") apply_drone_hit(gun, s.hit);
+    if (s.tag == "Metal" && gun.MetalParticle) s.effect(gun.MetalParticle.get());
+    if (s.tag == "Glass" && gun.GlassParticle) {
+        s.effect(gun.GlassParticle.get());
+        AudioSource* sound = object.get_component_in_parent<AudioSource>();
+        object.set_active(false);
+        if (sound) sound->play();
+    }
+}
+
+void level_one(const Shot& s) {
+    FPSCharacterController& gun = s.gun;
+    auto* soldier = s.hit.game_object->get_component_in_parent<ThirdLevelEnemyFirstLevelNew>();
+    auto* hostage = s.hit.game_object->get_component_in_parent<HostageShotTarget>();
+    if (soldier) {
+        const int d = s.draw_d();
+        AllyHitReport* ally =
+            gun.FirstLevelNewFriend ? gun.FirstLevelNewFriend->get_component<AllyHitReport>() : nullptr;
+        if (ally)
+            ally->report_bullet_hit_point(s.hit.game_object->name());
+        else
+            report_missing(gun, "FirstLevelNewFriend", "the ally is not told the body part hit");
+        count_head_shot(s, soldier->CanIncreaseHeadShotNumber);
+        const bool may = !soldier->IsEnemyGeneral && !soldier->Saw;
+        const bool forced = s.distance >= gun.maxDistanceToForcePlayAnimation && may;
+        const bool chance = d <= gun.SlowMotionChanceNumber && s.distance >= gun.minDistanceToPlayAnimation &&
+                            soldier->CanGoSlowMotion && may;
+        if ((forced || chance) && start_kill_camera(s)) {
+            soldier->CanGoSlowMotion = false;
+        } else {
+            soldier->OnEnemyShot(s.d, s.body);
+            soldier->EnemyHealth -= kLevelOneDamage;
+            soldier->CanGoSlowMotion = false;
+            s.blood();
+            s.marker();
+        }
+    }
+    if (hostage) {
+        hostage->on_enemy_shot(s.d, s.body);
+        hostage->hostage_health() -= 1;
+        s.blood();
+    }
+}
+
+void level_three(const Shot& s) {
+    FPSCharacterController& gun = s.gun;
+    auto* soldier = s.hit.game_object->get_component_in_parent<ThirdLevelEnemy>();
+    if (!soldier) return;
+    const int d = s.draw_d();
+    count_head_shot(s, soldier->CanIncreaseHeadShotNumber);
+    const bool forced = s.distance >= gun.maxDistanceToForcePlayAnimation && !soldier->IsEnemyGeneral;
+    const bool chance = d <= gun.SlowMotionChanceNumber && s.distance >= gun.minDistanceToPlayAnimation &&
+                        soldier->CanGoSlowMotion && !soldier->IsEnemyGeneral;
+    if ((forced || chance) && start_kill_camera(s)) {
+        soldier->CanGoSlowMotion = false;
+        return;
+    }
+    if (soldier->EnemyHealth - gun.BulletDamage <= 0 && !soldier->IsEnemyGeneral)
+        soldier->OnEnemyShot(s.d, s.body);
+    if (s.tag == "Head") {
+        soldier->OnEnemyShot(s.d, s.body);
+        soldier->EnemyHealth -= kHeadDamage;
+    } else {
+        soldier->EnemyHealth -= gun.BulletDamage;
+    }
+    soldier->EnemyGotHit = true;
+    soldier->CanGoSlowMotion = false;
+    s.blood();
+    s.marker();
+}
+
+void level_five(const Shot& s) {
+    FPSCharacterController& gun = s.gun;
+    auto* soldier = s.hit.game_object->get_component_in_parent<FifthLevelSoldierShotTarget>();
+    if (!soldier) return;
+    const int d = s.draw_d();
+    count_head_shot(s, soldier->can_increase_head_shot_number());
+    const bool chance = d <= gun.SlowMotionChanceNumber && s.distance >= gun.minDistanceToPlayAnimation &&
+                        soldier->can_go_slow_motion();
+    if (chance && start_kill_camera(s)) {
+        soldier->can_go_slow_motion() = false;
+        return;
+    }
+    float& health = soldier->soldier_health();
+    if (health - gun.BulletDamage <= 0) soldier->on_enemy_shot(s.d, s.body);
+    if (s.tag == "Head") {
+        soldier->on_enemy_shot(s.d, s.body);
+        health -= kHeadDamage;
+    } else {
+        health -= gun.BulletDamage;
+    }
+    soldier->can_go_slow_motion() = false;
+    s.blood();
+    s.marker();
+}
+
+void level_five_part_two(const Shot& s) {
+    if (auto* commander = s.hit.game_object->get_component_in_parent<CommanderShotTarget>()) {
+        commander->on_enemy_shot(s.d, s.body);
+        commander->commander_health() -= 1;
+        s.blood();
+        s.marker();
+    }
+    if (auto* captive = s.hit.game_object->get_component_in_parent<CaptiveShotTarget>()) {
+        captive->captive_health() -= 1;
+        s.blood();
+    }
+}
+
+}  // namespace
+
+float kill_camera_shooting_force(float distance) {
+    const float force = std::nearbyint(std::sqrt(std::max(distance, 0.0f)));  // default mode: halves to even
+    if (force >= kMaxShootingForce) return kMaxShootingForce;
+    if (force <= kMinShootingForce) return kMinShootingForce;
+    return force;
+}
+
+void resolve_shot_hit(FPSCharacterController& gun, const RaycastHit& hit, const ShotDraw& draw) {
+    if (!hit.game_object) return;
+    const std::string& tag = hit.game_object->tag();
+    if (tag.empty()) return;
+    const GameObject* muzzle = gun.bulletSpawnTransform.get();
+    const Vec3 d = hit.point - (muzzle ? muzzle->position() : gun.game_object().position());
+    const Shot s{
+        gun, hit, draw, d, length(d), gun.game_object().up(), hit.game_object->get_component<Rigidbody>(),
+        tag};
+
+    surfaces(s);
+    if (gun.Level_FirstLevelNew) level_one(s);
+    if (gun.Level_ThirdLevel) level_three(s);
+    if (gun.Level_FifthLevel) level_five(s);
+    if (gun.Level_FifthLevelPart2) level_five_part_two(s);
+    if (gun.Level_ZombieFirst) apply_zombie_hit(gun, hit);
+}
+
+bool resolve_shot(FPSCharacterController& gun, const ShotDraw& draw) {
+    Camera* camera = Camera::main();
+    if (!camera) {
+        report_missing_once(gun, "main camera", "no main camera; shots hit nothing");
+        return false;
+    }
+    const Ray ray = camera->viewport_point_to_ray(Vec3(0.5f, 0.5f, 0));
+    const std::optional<RaycastHit> hit = Physics::raycast(ray.origin, ray.direction);
+    if (!hit) return false;
+    resolve_shot_hit(gun, *hit, draw);
+    return true;
+}
+
+}  // namespace fps
