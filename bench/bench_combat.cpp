@@ -27,21 +27,6 @@ using fps::bench::QuietLog;
 
 namespace {
 
-// Keeps the benchmark's saved values out of the player's data folder.
-struct TempDataDir {
-    TempDataDir() {
-        dir = std::filesystem::temp_directory_path() / ("fps-bench-combat-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        DataDir::set(dir);
-    }
-    ~TempDataDir() {
-        DataDir::set({});
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::filesystem::path dir;
-};
-
 bool load_range(Engine& engine) {
     apply_project_settings();
     Prefs::set_float("FPSSensitivityValue", 2);
@@ -56,7 +41,7 @@ bool load_range(Engine& engine) {
 
 void BM_PlayerRigFiringFrame(benchmark::State& state) {
     QuietLog quiet;
-    TempDataDir data;
+    bench::TempDataDir data("fps-bench-combat");
     Engine engine;
     if (!load_range(engine)) {
         state.SkipWithError("the firing range did not load");
@@ -130,7 +115,7 @@ bool load_soldier_field(Engine& engine, int n) {
 
 void BM_SoldiersPatrolling(benchmark::State& state) {
     QuietLog quiet;
-    TempDataDir data;
+    bench::TempDataDir data("fps-bench-combat");
     Engine engine;
     const int n = static_cast<int>(state.range(0));
     if (!load_soldier_field(engine, n)) {
@@ -160,7 +145,7 @@ BENCHMARK_MAIN();
 // and the hit marker lookup. The soldier's health is kept high so every shot finds it alive.
 void BM_ResolveOneShot(benchmark::State& state) {
     QuietLog quiet;
-    TempDataDir data;
+    bench::TempDataDir data("fps-bench-combat");
     Engine engine;
     if (!load_soldier_field(engine, 0)) {
         state.SkipWithError("the soldier range did not load");

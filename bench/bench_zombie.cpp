@@ -25,20 +25,6 @@ using fps::bench::QuietLog;
 
 namespace {
 
-struct TempDataDir {
-    TempDataDir() {
-        dir = std::filesystem::temp_directory_path() / ("fps-bench-zombie-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        DataDir::set(dir);
-    }
-    ~TempDataDir() {
-        DataDir::set({});
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::filesystem::path dir;
-};
-
 bool load_arena(Engine& engine) {
     apply_project_settings();
     std::ifstream in(std::string(FPS_SOURCE_DIR) + "/tests/fixtures/zombie/zombie_arena.json");
@@ -72,7 +58,7 @@ void fill_arena(Engine& engine, int zombies, int drones) {
 
 void BM_ZombieArenaFrame(benchmark::State& state) {
     QuietLog quiet;
-    TempDataDir data;
+    bench::TempDataDir data("fps-bench-zombie");
     Engine engine;
     if (!load_arena(engine)) {
         state.SkipWithError("the zombie arena did not load");
@@ -103,7 +89,7 @@ BENCHMARK(BM_ZombieArenaFrame)
 
 void BM_GrenadePulseAmongZombies(benchmark::State& state) {
     QuietLog quiet;
-    TempDataDir data;
+    bench::TempDataDir data("fps-bench-zombie");
     Engine engine;
     if (!load_arena(engine)) {
         state.SkipWithError("the zombie arena did not load");
