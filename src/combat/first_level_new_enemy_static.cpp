@@ -241,14 +241,7 @@ Routine FirstLevelNewEnemyStatic::Wait4() {
 }
 
 void FirstLevelNewEnemyStatic::death_sequence() {
-    if (GameObject* gun = EnemyGun.get()) {
-        gun->set_parent(nullptr, true);
-        if (auto* box = gun->get_component<BoxCollider>()) box->set_enabled(true);
-        if (auto* rb = gun->get_component<Rigidbody>()) {
-            rb->set_is_kinematic(false);
-            rb->set_use_gravity(true);
-        }
-    }
+    soldier::drop_gun(EnemyGun.get());
     GameObject* body = Enemy ? &Enemy->game_object() : &game_object();
     if (NavMeshAgent* a = Enemy.get()) {
         a->set_speed(0);

@@ -35,6 +35,16 @@ void collect_rigidbodies(const GameObject& self, std::vector<Ref<Rigidbody>>& ou
     for (Rigidbody* rb : self.get_components_in_children<Rigidbody>()) out.emplace_back(rb);
 }
 
+void drop_gun(GameObject* gun) {
+    if (!gun) return;
+    gun->set_parent(nullptr, true);
+    if (auto* box = gun->get_component<BoxCollider>()) box->set_enabled(true);
+    if (auto* rb = gun->get_component<Rigidbody>()) {
+        rb->set_is_kinematic(false);
+        rb->set_use_gravity(true);
+    }
+}
+
 void set_ragdoll(const std::vector<Ref<Rigidbody>>& bodies, bool on) {
     for (const Ref<Rigidbody>& ref : bodies) {
         Rigidbody* rb = ref.get();

@@ -38,6 +38,10 @@ GameObject* fire_bullet(const GameObject* bullet, const GameObject* fire_place, 
 // A copy of the muzzle template at the point, its child, removed after a second.
 void flash_muzzle(const GameObject* muzzle, GameObject* point);
 
+// A dead soldier's gun falls: unparented where it is, its box collider on, its body dynamic
+// under gravity. Nothing when `gun` is null.
+void drop_gun(GameObject* gun);
+
 // (sin a, 0, cos a) for `degrees`, plus the object's own yaw unless the angle is global.
 Vec3 dir_from_angle(const GameObject& self, float degrees, bool global);
 

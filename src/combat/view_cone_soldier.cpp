@@ -451,14 +451,7 @@ Routine ViewConeSoldier::Wait9() {
 void ViewConeSoldier::death_sequence() {
     GameObject& self = game_object();
     count_death(false);
-    if (GameObject* gun = EnemyGun.get()) {
-        gun->set_parent(nullptr, true);
-        if (auto* box = gun->get_component<BoxCollider>()) box->set_enabled(true);
-        if (auto* rb = gun->get_component<Rigidbody>()) {
-            rb->set_is_kinematic(false);
-            rb->set_use_gravity(true);
-        }
-    }
+    soldier::drop_gun(EnemyGun.get());
     if (auto* capsule = self.get_component<CapsuleCollider>()) capsule->set_enabled(false);
     show_indicator(false);
     if (auto* marker = self.get_component<RadarMarker>()) marker->active = false;
