@@ -325,6 +325,7 @@ void EndLoseMenu::reflect(TypeBuilder<EndLoseMenu>& t) {
     FPS_FIELD(t, FirstAidNumber);
     FPS_FIELD(t, FirstAidInUse);
     FPS_FIELD(t, ResumeChancePage);
+    FPS_FIELD(t, GainedCoins);
     FPS_FIELD(t, FirstLevelNewMissionFinishedStealth);
     FPS_FIELD(t, ThirdLevelMissionFinishedStealth);
     FPS_FIELD(t, _responseId);

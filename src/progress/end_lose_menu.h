@@ -67,6 +67,7 @@ public:
     int FirstAidNumber = 0;
     bool FirstAidInUse = false;
     Ref<GameObject> ResumeChancePage;
+    int GainedCoins = 0;  // the coins the zombie run paid (score page)
     bool FirstLevelNewMissionFinishedStealth = true;
     bool ThirdLevelMissionFinishedStealth = true;
     // A setting, never a scene value: not registered, so it reaches no file or dump.
