@@ -4,6 +4,7 @@
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
 #include "platform/core/missing_ref.h"
+#include "platform/data/content_check.h"
 #include "platform/ui/ui.h"
 #include "progress/end_lose_menu.h"
 #include "progress/progress_display.h"
@@ -15,6 +16,8 @@
 #include "zombie/zombie_first_level_scene_manager.h"
 #include "zombie/zombie_grenade_launcher_bullet.h"
 #include "zombie/zombie_level_grenade_launcher_controller.h"
+
+#include <utility>
 
 namespace fps {
 
@@ -55,6 +58,30 @@ void refill(const Component& shop, const Ref<GameObject>& holder, const char* fi
     hands->CurrentBulletsInMagazine = hands->MaxBulletsInMagazine;
     hands->BulletsRemain = true;
 }
+
+// The +10000 run-money aid is for test scenes: no scene of the game may bind a button to it.
+void refuse_money_test_bindings(const GameObject& root, const std::string& file, bool is_scene,
+                                std::vector<std::string>& problems) {
+    if (!is_scene) return;
+    for (const Button* b : root.get_components_in_children<Button>(true))
+        for (const UiBinding& binding : b->on_click)
+            if (binding.component == "ZombieShopManager" && binding.method == "MoneyTest")
+                problems.push_back(
+                    file + ": " + b->game_object().name() +
+                    ": Button.on_click: MoneyTest is a test aid and is bound in no scene of the game");
+}
+
+// The kiosk shows the count of the very grenade hands the shop adds to.
+void check_one_grenade_hands(const ZombieShopManager& shop, std::vector<std::string>& broken) {
+    GameObject* kiosk = shop.ShopTriggerObj.get();
+    const auto* trigger = kiosk ? kiosk->get_component<ShopTrigger>() : nullptr;
+    if (trigger && trigger->GrenadePlayer.get() != shop.GrenadeController.get())
+        broken.push_back(
+            "GrenadeController: must be the kiosk's GrenadePlayer, the grenade hands whose count it shows");
+}
+
+const bool kShopChecksAdded = (add_content_check(&refuse_money_test_bindings),
+                               register_content_check<ZombieShopManager>(check_one_grenade_hands), true);
 
 }  // namespace
 
