@@ -1,5 +1,6 @@
 #include "progress/reward_ad_timer.h"
 
+#include "platform/core/missing_ref.h"
 #include "platform/core/text_format.h"
 #include "platform/services/app_services.h"
 #include "platform/services/prefs.h"
@@ -46,9 +47,9 @@ void RewardAdTimer::awake() {
                     kLastWatchKey);
         LastRewardADWatch = 0;
     }
-    if (!IsAdReady()) {
-        if (Button* button = MenuRewardADButton.get()) button->interactable = false;
-    }
+    Button* button =
+        get_or_report(*this, MenuRewardADButton, "MenuRewardADButton", "the cooldown holds back no button");
+    if (!IsAdReady() && button) button->interactable = false;
 }
 
 float RewardAdTimer::remaining_seconds() const {

@@ -6,6 +6,7 @@
 
 #include "levels/two_four_five/player_tank_health.h"
 #include "platform/animation/animator.h"
+#include "platform/data/scene_file.h"
 #include "platform/render/render_state.h"
 #include "platform/services/app_services.h"
 #include "platform/services/settings.h"
@@ -647,6 +648,29 @@ TEST_F(VideoAdManagerTest, ZombieDoubleCoinsPayTheRunsCoinsAgain) {
     EXPECT_EQ(Prefs::get_int("Coins") - coins_before, 370);
     EXPECT_EQ(gain_text->text, "370+370");
     EXPECT_FALSE(double_coin->game_object().active_self());
+}
+
+// The shipped win page of level four offers its coins once more.
+TEST_F(VideoAdManagerTest, WinPagePrefabPaysItsRatedCoinsAgain) {
+    std::vector<std::string> problems;
+    GameObject* page =
+        instantiate_prefab(scene(), "prefabs/progress/fourth_level_win_page.json", nullptr, problems);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    Time::set_time_scale(0);
+    page->set_active(true);  // the director's win: finished at once, three stars
+    step(2);
+    ASSERT_TRUE(page->get_component<EndWinMenu>()->WinThreeStar);
+    const int coins = Prefs::get_int("Coins");
+    Button* double_coins = page->find_child("DoubleCoinButton")->get_component<Button>();
+    ASSERT_TRUE(double_coins->tap());
+    EXPECT_FALSE(double_coins->interactable);
+    step(6);
+    EXPECT_EQ(Prefs::get_int("Coins"), coins + 300);
+    EXPECT_EQ(page->find_child("GainCoinsText")->get_component<Text>()->text, "300+300");
+    EXPECT_FALSE(double_coins->game_object().active_self());
+    ASSERT_EQ(ads().requests().size(), 1u);
+    EXPECT_EQ(ads().requests()[0].zone_id, zone_of(P::StoryDoubleCoins));
 }
 
 // ---- continue after death
