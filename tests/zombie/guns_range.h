@@ -9,6 +9,7 @@
 #include "zombie/player_crossbow_controller.h"
 #include "zombie/shotgun_controller.h"
 #include "zombie/zombie_controller.h"
+#include "zombie/zombie_drone_controller.h"
 #include "zombie/zombie_first_level_scene_manager.h"
 #include "zombie/zombie_level_grenade_launcher_controller.h"
 

@@ -384,6 +384,21 @@ TEST_F(ZombieGunsTest, WaterSplashesOnlyForTheCrossbowAndGlassBreaksForBoth) {
     }
 }
 
+TEST_F(ZombieGunsTest, APelletOnADroneTakesItsDamageWithAnImpactAndNoHitMarker) {
+    reload_range();
+    equip(*shotgun);
+    shotgun->inaccuracyDistance = 0;
+    shotgun->bulletPerShot = 2;
+    auto* drone = object("Enemies/Drone")->get_component<ZombieDroneController>();
+    ASSERT_NE(drone, nullptr);
+    const float health = drone->DroneHealth;
+    look_at(object("Enemies/Drone")->position());
+    fire_once();
+    EXPECT_FLOAT_EQ(drone->DroneHealth, health - 2 * shotgun->BulletDamage);
+    EXPECT_EQ(effect_copies(), 2) << "a metal impact per pellet";
+    EXPECT_FALSE(shotgun->HitRawImage) << "drones show no hit marker";
+}
+
 TEST_F(ZombieGunsTest, EachLauncherShotSendsOneShellFromTheMuzzleAlongTheHands) {
     reload_range();
     equip(*launcher);
