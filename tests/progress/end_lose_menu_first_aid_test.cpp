@@ -85,6 +85,13 @@ const char* const kTakeButton = "HUD/MainControllerCanvas/MachineGunTakeButton";
 const char* const kChangeButton = "HUD/MainControllerCanvas/GunChangeButton";
 const char* const kRifle1 = "Player/PrimaryPage/Rifle1";
 
+void revive(EndLoseMenu& vitals, bool heart) {
+    if (heart)
+        vitals.SpentHeart();
+    else
+        vitals.ResumeGameRewardAD();
+}
+
 class FirstAidTest : public ServicesTest {
 protected:
     FirstAidTest() { post_calls().clear(); }
@@ -287,14 +294,12 @@ TEST_F(FirstAidTest, OnlyTheWeaponInHandIsPutAwayAndBroughtBack) {
 
 TEST_F(FirstAidTest, AReviveOnTheResumeChancePageFillsTheShieldAndMarksTheShopsShieldFull) {
     struct Case {
-        const char* revive;
-        void (EndLoseMenu::*call)();
+        bool heart;  // SpentHeart, else ResumeGameRewardAD
         int hearts_after;
     };
-    const Case cases[] = {{"SpentHeart", &EndLoseMenu::SpentHeart, 2},
-                          {"ResumeGameRewardAD", &EndLoseMenu::ResumeGameRewardAD, 3}};
+    const Case cases[] = {{true, 2}, {false, 3}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.revive);
+        SCOPED_TRACE(c.heart ? "SpentHeart" : "ResumeGameRewardAD");
         Prefs::set_int("Hearts", 3);
         load();
         vitals->FirstAidNumber = 0;
@@ -305,7 +310,7 @@ TEST_F(FirstAidTest, AReviveOnTheResumeChancePageFillsTheShieldAndMarksTheShopsS
         ASSERT_TRUE(shown("HUD/ResumeChancePage"));
 
         events().clear();
-        (vitals->*c.call)();
+        revive(*vitals, c.heart);
         EXPECT_FALSE(shown("HUD/ResumeChancePage"));
         EXPECT_FLOAT_EQ(vitals->Player_Shield, vitals->Max_Player_Shield);
         EXPECT_FLOAT_EQ(object("HUD/ShieldBar")->get_component<Image>()->fill_amount(), 1);
@@ -326,14 +331,15 @@ TEST_F(FirstAidTest, AReviveOnTheResumeChancePageFillsTheShieldAndMarksTheShopsS
 }
 
 TEST_F(FirstAidTest, AStoryReviveAlsoBringsBackTheDefaultFixedStep) {
-    for (void (EndLoseMenu::*revive)() : {&EndLoseMenu::SpentHeart, &EndLoseMenu::ResumeGameRewardAD}) {
+    for (bool heart : {true, false}) {
+        SCOPED_TRACE(heart ? "SpentHeart" : "ResumeGameRewardAD");
         Prefs::set_int("Hearts", 1);
         LevelScene s = build_level_scene(scene(), LevelFlag::FifthLevel);
         step();
         Time::set_fixed_delta_time(0.004f);
         hit_player(*s.vitals, *s.blood, 1.0f);
         ASSERT_TRUE(run_until([&] { return Time::time_scale() == 0; }, 0.1));
-        (s.vitals->*revive)();
+        revive(*s.vitals, heart);
         EXPECT_EQ(Time::time_scale(), 1.0f);
         EXPECT_EQ(Time::fixed_delta_time(), 0.02f);
         clear_scene();
