@@ -31,7 +31,7 @@ void FPSCharacterController::on_enable() {
     if (GameObject* manager_object = find_with_tag("GunUpgradeManager"))
         if (auto* manager = manager_object->get_component<GunUpgradeManager>()) manager->AimOut();
 
-    if (CurrentBulletsInMagazine == 0 && MaxBulletsInMagazine >= 1 && AllBulletsRemain != 0 && CanReload)
+    if (hands::wants_reload(CurrentBulletsInMagazine, MaxBulletsInMagazine, AllBulletsRemain, CanReload))
         start_reload();
 
     // The capsule height tells the posture; exactly the standing height counts as standing.
@@ -96,7 +96,7 @@ void FPSCharacterController::update() {
     if (!Input::get_mouse_button(0) || !BulletsRemain) {
         set_anim_bool("Shoot", false);
         hands::set_firing_images(firing_images(), false);
-    } else if (Canshoot && CanReload && Time::time_scale() > 0) {
+    } else if (Canshoot && CanReload && hands::may_fire_now()) {
         fire_one_shot();
     }
 
@@ -137,7 +137,7 @@ void FPSCharacterController::fire_one_shot() {
     if (index >= 0) RandomGunSound = index;
 
     CurrentBulletsInMagazine -= 1;
-    if (CurrentBulletsInMagazine == 0 && MaxBulletsInMagazine >= 1 && AllBulletsRemain != 0 && CanReload)
+    if (hands::wants_reload(CurrentBulletsInMagazine, MaxBulletsInMagazine, AllBulletsRemain, CanReload))
         start_routine(automatic_reload());
 
     Canshoot = false;
@@ -162,14 +162,8 @@ void FPSCharacterController::start_reload() {
 
 Routine FPSCharacterController::ReloadDelay() {
     co_await wait_seconds(ReloadDelayTime);
-    if (AllBulletsRemain != 0) {
-        BulletsRemain = true;
-        // The magazine is filled to capacity whatever was left; the next frame's clamp puts a
-        // spare pool that went negative back to 0.
-        AllBulletsRemain -= MaxBulletsInMagazine - CurrentBulletsInMagazine;
-        CurrentBulletsInMagazine = MaxBulletsInMagazine;
-        CanReload = true;
-    }
+    hands::fill_magazine(CurrentBulletsInMagazine, MaxBulletsInMagazine, AllBulletsRemain, BulletsRemain,
+                         CanReload);
 }
 
 Routine FPSCharacterController::end_reload_animation() {
@@ -196,9 +190,7 @@ void FPSCharacterController::PlayAfterFireFX() {
 }
 
 void FPSCharacterController::PlayFX() {
-    if (ParticleGroup* smoke = afterFireSmoke.get()) smoke->stop();
-    for (const Ref<ParticleGroup>& emitter : shotEmitters)
-        if (ParticleGroup* e = emitter.get()) e->emit(1);
+    hands::play_muzzle_fx(afterFireSmoke.get(), shotEmitters);
 }
 
 void FPSCharacterController::set_anim_bool(const char* name, bool value) {

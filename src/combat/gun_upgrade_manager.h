@@ -10,6 +10,7 @@
 // later. `AimOut` returns to the unaimed view; every gun calls it when it is enabled.
 
 #include "platform/core/core.h"
+#include "progress/aim_permission.h"
 
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ namespace fps {
 class Camera;
 class FPSCharacterController;
 
-class GunUpgradeManager : public Component {
+class GunUpgradeManager : public Component, public AimPermission {
 public:
     static constexpr float kWeaponChangeTime = 1;
     static constexpr float kScopeDelay = 0.1f;
@@ -77,6 +78,8 @@ public:
     // Back to the unaimed view: HUD images shown, scopes closed, the hands drawn again and every
     // equipped weapon at its unaimed position.
     void AimOut();
+
+    void set_can_aim(bool can_aim) override { CanAim = can_aim; }
 
     static void reflect(TypeBuilder<GunUpgradeManager>& t);
 

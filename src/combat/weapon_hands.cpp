@@ -6,6 +6,7 @@
 #include "platform/packages/first_person_controller.h"
 #include "platform/physics/character_controller.h"
 #include "platform/render/camera.h"
+#include "platform/render/particles.h"
 #include "platform/services/prefs.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
@@ -32,6 +33,28 @@ void show_ammunition(int& magazine, int max_magazine, int& spare, int max_spare,
     if (magazine == 0) bullets_remain = false;
 }
 
+bool may_fire_now() {
+    return Time::time_scale() > 0;
+}
+
+bool wants_reload(int magazine, int max_magazine, int spare, bool can_reload) {
+    return magazine == 0 && max_magazine >= 1 && spare != 0 && can_reload;
+}
+
+void fill_magazine(int& magazine, int max_magazine, int& spare, bool& bullets_remain, bool& can_reload) {
+    if (spare == 0) return;
+    bullets_remain = true;
+    spare -= max_magazine - magazine;
+    magazine = max_magazine;
+    can_reload = true;
+}
+
+void play_muzzle_fx(ParticleGroup* smoke, const std::vector<Ref<ParticleGroup>>& emitters) {
+    if (smoke) smoke->stop();
+    for (const Ref<ParticleGroup>& emitter : emitters)
+        if (ParticleGroup* e = emitter.get()) e->emit(1);
+}
+
 void settle_recoil(GameObject& recoil_parent, Vec3& current, Vec3& target, float snappiness,
                    float return_speed) {
     target = lerp(target, Vec3(0, 0, 0), clamp01(return_speed * Time::delta_time()));
@@ -48,6 +71,10 @@ void kick_recoil(Vec3& target, Vec3 kick) {
 void ease_field_of_view(Camera& camera, bool aiming, float aimed_fov, float default_fov, float rate) {
     camera.field_of_view =
         lerp(camera.field_of_view, aiming ? aimed_fov : default_fov, clamp01(Time::delta_time() * rate));
+}
+
+void ease_local_position(GameObject& hands, Vec3 target, float rate) {
+    hands.set_local_position(lerp(hands.local_position(), target, clamp01(Time::delta_time() * rate)));
 }
 
 void apply_look_sensitivity(FirstPersonController& controller, bool aiming) {

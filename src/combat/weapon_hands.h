@@ -23,6 +23,7 @@ class Camera;
 class CharacterController;
 class FirstPersonController;
 class HandsRunState;
+class ParticleGroup;
 class Text;
 
 namespace hands {
@@ -63,8 +64,28 @@ void settle_recoil(GameObject& recoil_parent, Vec3& current, Vec3& target, float
 // roll in -kick.z..kick.z, drawn in that order.
 void kick_recoil(Vec3& target, Vec3 kick);
 
+// Shots wait for time: while the time scale is 0 no hands fire a new shot, so a paused game
+// deals no damage (cooldowns and reloads stand still then anyway).
+bool may_fire_now();
+
+// The test before an automatic reload (the last round fired) and before the reload on enable:
+// an empty magazine that can hold rounds, spare rounds left, and no reload running.
+bool wants_reload(int magazine, int max_magazine, int spare, bool can_reload);
+
+// The end of a reload: with spare rounds left, the magazine is filled to capacity and the spare
+// pool loses what was missing, even when it held less (the next ammunition step clamps it to 0).
+// With the spare pool empty nothing changes and `can_reload` stays false.
+void fill_magazine(int& magazine, int max_magazine, int& spare, bool& bullets_remain, bool& can_reload);
+
+// At each shot: the after-fire smoke (optional) stops and every muzzle emitter emits one
+// particle, in list order.
+void play_muzzle_fx(ParticleGroup* smoke, const std::vector<Ref<ParticleGroup>>& emitters);
+
 // Step 3: the field of view eases towards the aimed or the unaimed value by rate x frame time.
 void ease_field_of_view(Camera& camera, bool aiming, float aimed_fov, float default_fov, float rate);
+
+// The hands' local position eases towards `target` by rate x frame time.
+void ease_local_position(GameObject& hands, Vec3 target, float rate);
 
 // Both look sensitivities from the stored "FPSSensitivityValue", halved while aiming.
 void apply_look_sensitivity(FirstPersonController& controller, bool aiming);

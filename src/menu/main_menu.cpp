@@ -597,6 +597,10 @@ void MainMenu::InstagramButton() {
     Analytics::custom_event("InstagramButtonAboutUsPage");
 }
 
+void MainMenu::show_follow_button() {
+    set_active_if_set(FollowInstagramButton, true);
+}
+
 void MainMenu::FollowInstagram() {
     if (!DoForOnce) return;
     open_profile_address();

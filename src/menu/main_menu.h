@@ -21,6 +21,7 @@
 #include "menu/main_menu_shop_objects.h"
 #include "platform/core/core.h"
 #include "platform/services/settings.h"
+#include "progress/follow_button_host.h"
 #include "progress/interstitial_ad_flow.h"
 
 #include <cstddef>
@@ -37,7 +38,7 @@ class Sprite;
 class Slider;
 class Text;
 
-class MainMenu : public Component {
+class MainMenu : public Component, public FollowButtonHost {
 public:
     MainMenu() = default;
 
@@ -142,6 +143,8 @@ public:
 
     // ---- social link ------------------------------------------------------------------------------------
     Ref<GameObject> FollowInstagramButton, InstagramFollowPage;
+    // The rewarded coin ad offers the follow button once it has paid.
+    void show_follow_button() override;
 
     void awake() override;
     void start() override;

@@ -1,15 +1,19 @@
 #include "progress/end_lose_menu.h"
 
+#include "platform/animation/animator.h"
 #include "platform/core/missing_ref.h"
 #include "platform/core/text_format.h"
 #include "platform/data/scene_loader.h"
 #include "platform/services/analytics.h"
 #include "platform/services/prefs.h"
 #include "platform/ui/ui.h"
+#include "progress/aim_permission.h"
+#include "progress/mounted_gun.h"
 #include "progress/player_profile.h"
 #include "progress/progress_display.h"
 #include "progress/revivable.h"
 #include "progress/time_passed.h"
+#include "progress/zombie_shop_shield.h"
 
 #include <array>
 #include <cmath>
@@ -19,6 +23,10 @@ namespace fps {
 namespace {
 
 using L = EndLoseMenu;
+
+// The project's fixed step, which a revive puts back along with the time scale: a slow-motion
+// sequence cut short by the fall may have left it shorter.
+constexpr float kDefaultFixedStep = 0.02f;
 
 // In flag order; the first flag that is set decides.
 const std::array<EndLoseMenu::LevelRow, 6> kLevels{{
@@ -111,6 +119,7 @@ void EndLoseMenu::fixed_update() {
     // The down test comes before the fade, so a hit that lifts the overlay past 1 counts even
     // when the fade would cap it below 1.
     Image* blood = blood_image();
+    if (ZombieLevel && blood && blood->color.a >= 1) zombie_down_test();
     if (blood && blood->color.a >= 1 && !FourthLevel && !ZombieLevel) lose_sequence();
     if (FourthLevel && Player_Health <= 0) lose_sequence();
 
@@ -203,11 +212,7 @@ void EndLoseMenu::revive() {
     set_active_if_set(MainControllerCanvas, true);
     set_active_if_set(PausePostPro, false);
     set_main_camera_blur(*this, false);
-    if (ResumeChancePage) {
-        set_active_if_set(ResumeChancePage, false);
-        Player_Shield = Max_Player_Shield;
-        ShieldDamage();
-    }
+    if (ResumeChancePage) zombie_revive_steps();
     if (FifthLevel) {
         if (is_active_if_set(FifthLevelFriend)) {
             if (auto* friend_ = FifthLevelFriend->get_component<Revivable>()) friend_->revive();
@@ -220,6 +225,7 @@ void EndLoseMenu::revive() {
     if (Image* blood = blood_image()) blood->color = Color{1, 1, 1, 0};
     if (FourthLevel) Player_Health += 70;
     Time::set_time_scale(1);
+    Time::set_fixed_delta_time(kDefaultFixedStep);
 }
 
 // ---- bars
@@ -278,6 +284,162 @@ void EndLoseMenu::LoadLevel(int SceneIndex) {
 Routine EndLoseMenu::LoadAsynchronously(int SceneIndex) {
     std::shared_ptr<AsyncOperation> operation = start_scene_load(LoadingScreen, SceneIndex);
     while (!operation->is_done() && !operation->failed()) co_await next_frame();
+}
+
+// ---- zombie mode: first aid and the resume chance -------------------------------------------------
+
+namespace {
+
+// The zombie mode's weapon hands, in the order first aid checks them: the last active one is the
+// one in hand.
+struct WeaponHand {
+    const char* name;  // as stored in LastUsedGun
+    Ref<GameObject> EndLoseMenu::*field;
+    const char* field_name;
+};
+const std::array<WeaponHand, 10> kWeaponHands{{
+    {"Rifle1", &L::PlayerRifle1, "PlayerRifle1"},
+    {"Rifle3", &L::PlayerRifle3, "PlayerRifle3"},
+    {"SniperRifle", &L::PlayerSniperRifle, "PlayerSniperRifle"},
+    {"Pistol1", &L::PlayerPistol1, "PlayerPistol1"},
+    {"Pistol3", &L::PlayerPistol3, "PlayerPistol3"},
+    {"SMG", &L::PlayerSMG, "PlayerSMG"},
+    {"Shotgun", &L::PlayerShotgun, "PlayerShotgun"},
+    {"Grenade", &L::PlayerGrenade, "PlayerGrenade"},
+    {"GrenadeLauncher", &L::PlayerGrenadeLauncher, "PlayerGrenadeLauncher"},
+    {"Crossbow", &L::PlayerCrossbow, "PlayerCrossbow"},
+}};
+
+}  // namespace
+
+void EndLoseMenu::zombie_down_test() {
+    // While the kit is out the overlay may stay full; that fall is already being dealt with.
+    if (FirstAidInUse) return;
+    if (FirstAidNumber >= 1)
+        start_first_aid();
+    else
+        open_resume_chance_page();
+}
+
+void EndLoseMenu::start_first_aid() {
+    allow_aim(false);
+    // Off the gun post first, so that the weapon the player returns to is the one put away.
+    if (GameObject* post = MachineGunObj.get(); post && post->active_in_hierarchy()) leave_gun_post();
+    // Only a weapon in hand now is put away and brought back; a name left from an earlier fall
+    // would bring back a weapon the player no longer holds.
+    LastUsedGun.clear();
+    for (const WeaponHand& hand : kWeaponHands) {
+        GameObject* weapon = (this->*hand.field).get();
+        if (!weapon || !weapon->active_in_hierarchy()) continue;
+        if (auto* anim = weapon->get_component_in_children<Animator>())
+            anim->set_bool("Hide", true);
+        else
+            report_missing_component(*this, hand.field_name, *weapon, "Animator",
+                                     "the weapon is put away without its hide animation");
+        LastUsedGun = hand.name;
+    }
+    FirstAidInUse = true;
+    start_routine(FirstAidStartUseDelay());
+}
+
+void EndLoseMenu::leave_gun_post() {
+    if (auto* gun = MachineGunObj->get_component_in_children<MountedGun>())
+        gun->AimOutWhileDie();
+    else
+        report_missing_component(*this, "MachineGunObj", *MachineGunObj, "ZombieLevelMachineGun",
+                                 "aiming on the post is not ended");
+    GameObject* trigger = get_or_report(*this, MachineGunTriggerObj, "MachineGunTriggerObj",
+                                        "the player is not taken off the gun post");
+    if (!trigger) return;
+    if (auto* post = trigger->get_component<MountedGunTrigger>())
+        post->ExitMachineGun();
+    else
+        report_missing_component(*this, "MachineGunTriggerObj", *trigger, "MachineGunTrigger",
+                                 "the player is not taken off the gun post");
+}
+
+Routine EndLoseMenu::FirstAidStartUseDelay() {
+    // The take button comes back with the trigger: switched on again around a player standing in
+    // it, the trigger sees the player enter and shows it.
+    if (GameObject* trigger = MachineGunTriggerObj.get()) {
+        trigger->set_active(false);
+        if (auto* post = trigger->get_component<MountedGunTrigger>())
+            if (GameObject* take = post->machine_gun_take_button()) take->set_active(false);
+    }
+    set_active_if_set(GunChangeButton, false);
+    co_await wait_seconds(kFirstAidKitDelay);
+    set_active_if_set(FirstAidObj, true);
+    FirstAidNumber -= 1;
+    start_routine(FirstAidUsingDelay());
+    start_routine(FirstAidUseFinishDelay());
+    if (GameObject* weapon = weapon_named(LastUsedGun)) weapon->set_active(false);
+}
+
+Routine EndLoseMenu::FirstAidUsingDelay() {
+    co_await wait_seconds(kFirstAidFastFadeDelay);
+    BloodScreenHitReduceAmount = 5;
+    BloodScreenHitReduceAmount2 = 20;
+}
+
+Routine EndLoseMenu::FirstAidUseFinishDelay() {
+    co_await wait_seconds(kFirstAidFinishDelay);
+    set_active_if_set(FirstAidObj, false);
+    FirstAidInUse = false;
+    BloodScreenHitReduceAmount = 100;
+    BloodScreenHitReduceAmount2 = 1;
+    // The kit writes 255 into the float channels (not 1): drawn as white all the same, and only
+    // the alpha is ever read.
+    if (Image* blood = blood_image()) blood->color = Color{255, 255, 255, 0};
+    allow_aim(true);
+    set_active_if_set(MachineGunTriggerObj, true);
+    set_active_if_set(GunChangeButton, true);
+    if (GameObject* weapon = weapon_named(LastUsedGun)) weapon->set_active(true);
+}
+
+GameObject* EndLoseMenu::weapon_named(const std::string& name) const {
+    for (const WeaponHand& hand : kWeaponHands)
+        if (name == hand.name) return (this->*hand.field).get();
+    return nullptr;
+}
+
+void EndLoseMenu::allow_aim(bool can_aim) {
+    GameObject* holder = get_or_report(*this, GunUpgradeManagerObj, "GunUpgradeManagerObj",
+                                       "first aid leaves aiming as it is");
+    if (!holder) return;
+    if (auto* loadout = holder->get_component<AimPermission>())
+        loadout->set_can_aim(can_aim);
+    else
+        report_missing_component(*this, "GunUpgradeManagerObj", *holder, "GunUpgradeManager",
+                                 "first aid leaves aiming as it is");
+}
+
+void EndLoseMenu::open_resume_chance_page() {
+    // Time stops here; without the page nothing can continue the run or give it up.
+    if (!ResumeChancePage)
+        report_missing(*this, "ResumeChancePage", "time stops with no resume-chance page to continue from",
+                       LogLevel::Error);
+    Time::set_time_scale(0);
+    set_main_camera_blur(*this, true);
+    set_active_if_set(MainControllerCanvas, false);
+    set_active_if_set(ResumeChancePage, true);
+    set_active_if_set(MainPostPro, false);
+    set_active_if_set(PausePostPro, true);
+}
+
+void EndLoseMenu::zombie_revive_steps() {
+    set_active_if_set(ResumeChancePage, false);
+    Player_Shield = Max_Player_Shield;
+    ShieldDamage();
+    // The shop judges its shield item only when the kiosk opens; a shield filled here must not
+    // stay on sale until then.
+    GameObject* holder = get_or_report(*this, ZombieShopManagerObj, "ZombieShopManagerObj",
+                                       "the shop keeps selling the refilled shield");
+    if (!holder) return;
+    if (auto* shop = holder->get_component<ZombieShopShield>())
+        shop->mark_shield_full();
+    else
+        report_missing_component(*this, "ZombieShopManagerObj", *holder, "ZombieShopManager",
+                                 "the shop keeps selling the refilled shield");
 }
 
 // ---- reflection
@@ -340,6 +502,28 @@ void EndLoseMenu::reflect(TypeBuilder<EndLoseMenu>& t) {
     FPS_METHOD(t, RequestInterstitialVideoADRestartLevel);
     FPS_METHOD(t, ShowInterstitialVideoADRestartLevel);
     FPS_ROUTINE(t, LoadAsynchronously);
+
+    // zombie mode: first aid and the resume chance
+    FPS_FIELD(t, FirstAidObj);
+    FPS_FIELD(t, ZombieShopManagerObj);
+    FPS_FIELD(t, PlayerRifle1);
+    FPS_FIELD(t, PlayerRifle3);
+    FPS_FIELD(t, PlayerSniperRifle);
+    FPS_FIELD(t, PlayerPistol1);
+    FPS_FIELD(t, PlayerPistol3);
+    FPS_FIELD(t, PlayerSMG);
+    FPS_FIELD(t, PlayerShotgun);
+    FPS_FIELD(t, PlayerGrenade);
+    FPS_FIELD(t, PlayerGrenadeLauncher);
+    FPS_FIELD(t, PlayerCrossbow);
+    FPS_FIELD(t, MachineGunObj);
+    FPS_FIELD(t, MachineGunTriggerObj);
+    FPS_FIELD(t, GunUpgradeManagerObj);
+    FPS_FIELD(t, GunChangeButton);
+    FPS_FIELD(t, LastUsedGun);
+    FPS_ROUTINE(t, FirstAidStartUseDelay);
+    FPS_ROUTINE(t, FirstAidUsingDelay);
+    FPS_ROUTINE(t, FirstAidUseFinishDelay);
 }
 FPS_REGISTER_COMPONENT(EndLoseMenu)
 

@@ -70,6 +70,30 @@ public:
     int GainedCoins = 0;  // the coins the zombie run paid (score page)
     bool FirstLevelNewMissionFinishedStealth = true;
     bool ThirdLevelMissionFinishedStealth = true;
+
+    // ---- zombie mode: first aid and the resume chance ----------------------------------------
+    // A fall with an extra life left puts the weapon away, shows the kit, ignores zombie and drone
+    // hits for 10.5 s and clears the overlay; with none left the resume-chance page opens.
+    static constexpr float kFirstAidKitDelay = 1.5f;    // fall to kit out, weapon away
+    static constexpr float kFirstAidFastFadeDelay = 3;  // kit out to the fastest fade
+    static constexpr float kFirstAidFinishDelay = 9;    // kit out to back in play
+    Ref<GameObject> FirstAidObj;
+    Ref<GameObject> ZombieShopManagerObj;
+    Ref<GameObject> PlayerRifle1;
+    Ref<GameObject> PlayerRifle3;
+    Ref<GameObject> PlayerSniperRifle;
+    Ref<GameObject> PlayerPistol1;
+    Ref<GameObject> PlayerPistol3;
+    Ref<GameObject> PlayerSMG;
+    Ref<GameObject> PlayerShotgun;
+    Ref<GameObject> PlayerGrenade;
+    Ref<GameObject> PlayerGrenadeLauncher;
+    Ref<GameObject> PlayerCrossbow;
+    Ref<GameObject> MachineGunObj;
+    Ref<GameObject> MachineGunTriggerObj;
+    Ref<GameObject> GunUpgradeManagerObj;
+    Ref<GameObject> GunChangeButton;
+    std::string LastUsedGun;
     // A setting, never a scene value: not registered, so it reaches no file or dump.
     SecretText InterstitialVideoAD_ZoneID;
     std::string _responseId;
@@ -90,6 +114,16 @@ public:
     void RequestInterstitialVideoADRestartLevel();
     void ShowInterstitialVideoADRestartLevel();
     Routine LoadAsynchronously(int SceneIndex);
+
+    // ---- zombie mode: first aid's timed steps -----------------------------------------------
+    // Hides the gun post's trigger, its take button and the weapon-switch button, then after
+    // kFirstAidKitDelay shows the kit, uses up the extra life and puts the weapon away.
+    Routine FirstAidStartUseDelay();
+    // The fastest fade of the overlay, kFirstAidFastFadeDelay after the kit came out.
+    Routine FirstAidUsingDelay();
+    // Back in play kFirstAidFinishDelay after the kit came out: hits count again, the overlay is
+    // clear and the weapon, the trigger and the switch button are back.
+    Routine FirstAidUseFinishDelay();
 
     static void reflect(TypeBuilder<EndLoseMenu>& t);
 
@@ -113,6 +147,15 @@ private:
     void fade_blood_overlay(Image& blood);
     void revive();
     void continue_restart(AdOutcome outcome);
+
+    // ---- zombie mode: first aid and the resume chance ----------------------------------------
+    void zombie_down_test();
+    void start_first_aid();
+    void leave_gun_post();
+    void open_resume_chance_page();
+    void zombie_revive_steps();
+    void allow_aim(bool can_aim);
+    GameObject* weapon_named(const std::string& name) const;
 
     InterstitialAdFlow restart_flow_;
     bool first_enable_done_ = false;
