@@ -146,6 +146,10 @@ void ZombieShopManager::fill_shield() {
         v->Player_Shield = v->Max_Player_Shield;
         v->ShieldDamage();
     }
+    mark_shield_full();
+}
+
+void ZombieShopManager::mark_shield_full() {
     set_interactable(ShieldBuyButton, false);
     if (ShopTrigger* k = kiosk()) set_text_if_set(k->ShieldText, ":Full");
 }

@@ -6,6 +6,7 @@
 
 #include "platform/core/core.h"
 #include "progress/zombie_shop_rewards.h"
+#include "progress/zombie_shop_shield.h"
 
 namespace fps {
 
@@ -15,7 +16,7 @@ class EndLoseMenu;
 class ShopTrigger;
 class ZombieFirstLevelSceneManager;
 
-class ZombieShopManager : public Component, public ZombieShopRewards {
+class ZombieShopManager : public Component, public ZombieShopRewards, public ZombieShopShield {
 public:
     static constexpr float kAmmoPrice = 500;
     static constexpr float kExtraLifePrice = 1200;
@@ -79,6 +80,9 @@ public:
     void AD_2000MoneyReward() override;
     void AD_3000MoneyReward() override;
     void AD_4000MoneyReward() override;
+
+    // The shield item sold out: its buy button not interactable, the kiosk's text ":Full".
+    void mark_shield_full() override;
 
     static void reflect(TypeBuilder<ZombieShopManager>& t);
 
