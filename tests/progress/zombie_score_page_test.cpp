@@ -150,14 +150,13 @@ TEST_F(ZombieScorePageTest, OnlyTheFirstRunPastWaveTenOpensAnAchievement) {
 TEST_F(ZombieScorePageTest, TheWholeResultIsOnDiskWhenThePageShows) {
     director->KilledZombiesNumber = 30;
     director->DestroyedDronesNumber = 4;
-    end_run(11, false, 321);
+    end_run(9, false, 321);  // no achievement opens, so no later profile save carries them
     PrefsStore disk = store_on_disk();
-    EXPECT_EQ(disk.get_int("Coins"), 400);
-    EXPECT_EQ(disk.get_int("ZombieFirstLevelWaveNumberRecord"), 11);
+    EXPECT_EQ(disk.get_int("Coins"), 272);
+    EXPECT_EQ(disk.get_int("ZombieFirstLevelWaveNumberRecord"), 9);
     EXPECT_FLOAT_EQ(disk.get_float("ZombieFirstLevelTimeFinishedRecord"), 321);
     EXPECT_FLOAT_EQ(disk.get_float("AllDeadZombies"), 30);
     EXPECT_FLOAT_EQ(disk.get_float("AllDestroyedDrones"), 4);
-    EXPECT_FLOAT_EQ(disk.get_float("ZombieModeWave10Passed"), 1);
 }
 
 TEST_F(ZombieScorePageTest, GivingUpInWaveOneShowsThePagePaysNothingAndSetsTheFirstRecord) {
