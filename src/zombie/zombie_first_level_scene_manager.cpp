@@ -150,13 +150,14 @@ void ZombieFirstLevelSceneManager::start_wave(int wave) {
         music->play();
 }
 
-// A spawner never ends: between waves it keeps finding its kind's budget empty.
+// Each step hands over to a fresh one, so a spawner never ends: between waves it keeps finding
+// its kind's budget empty. The fresh step is younger than the gate step a copy starts, so when
+// both are due in one frame the gate opens first and the copy comes on time.
 Routine ZombieFirstLevelSceneManager::spawner_step(EnemyKind kind) {
+    co_await wait_seconds(kSpawnerInterval);
     const KindFields& f = kind_fields(kind);
-    for (;;) {
-        co_await wait_seconds(kSpawnerInterval);
-        if (this->*f.budget > 0 && this->*f.gate) spawn(kind);
-    }
+    if (this->*f.budget > 0 && this->*f.gate) spawn(kind);
+    start_routine(spawner_step(kind));
 }
 
 Routine ZombieFirstLevelSceneManager::gate_step(EnemyKind kind) {
