@@ -5,6 +5,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/missing_ref.h"
 #include "platform/core/text_format.h"
+#include "platform/data/content_check.h"
 #include "platform/ui/ui.h"
 #include "progress/end_lose_menu.h"
 #include "progress/progress_display.h"
@@ -60,6 +61,13 @@ namespace {
 constexpr EnemyKind kind_at(int index) {
     return static_cast<EnemyKind>(index);
 }
+
+#define FPS_KIND_NAME(Kind, Gate) #Kind,
+const char* const kKindNames[kEnemyKindCount] = {FPS_ZOMBIE_ENEMY_KINDS(FPS_KIND_NAME)};
+#undef FPS_KIND_NAME
+#define FPS_KIND_TEMPLATE(Kind, Gate) &D::Kind,
+Ref<GameObject> D::*const kKindTemplates[kEnemyKindCount] = {FPS_ZOMBIE_ENEMY_KINDS(FPS_KIND_TEMPLATE)};
+#undef FPS_KIND_TEMPLATE
 
 bool is_drone(EnemyKind kind) {
     return kind == EnemyKind::DroneEnemy;
@@ -721,5 +729,31 @@ void ZombieFirstLevelSceneManager::reflect(TypeBuilder<ZombieFirstLevelSceneMana
     FPS_METHOD(t, ZombieLevelGuidancePageClose);
 }
 FPS_REGISTER_COMPONENT(ZombieFirstLevelSceneManager)
+
+namespace {
+
+size_t set_entries(const std::vector<Ref<GameObject>>& list) {
+    return static_cast<size_t>(
+        std::count_if(list.begin(), list.end(), [](const Ref<GameObject>& r) { return r.get(); }));
+}
+
+// What a run cannot do without: a template per kind, seven places per list, a level-up entry per
+// wave. The scene fills in the rest (weapons, player-vitals object, shop) around the prefab.
+[[maybe_unused]] const bool content_checks_registered = register_content_check<ZombieFirstLevelSceneManager>(
+    [](const ZombieFirstLevelSceneManager& d, std::vector<std::string>& broken) {
+        for (int k = 0; k < kEnemyKindCount; ++k) {
+            const char* name = kKindNames[k];
+            if (!(d.*kKindTemplates[k]).get())
+                broken.push_back(std::string(name) + ": the kind's template is not set");
+        }
+        if (set_entries(d.ZombieInstantiatePlaces) < kSpawnPlaceCount)
+            broken.emplace_back("ZombieInstantiatePlaces: needs at least seven places");
+        if (set_entries(d.DroneInstantiatePlaces) < kSpawnPlaceCount)
+            broken.emplace_back("DroneInstantiatePlaces: needs at least seven places");
+        if (set_entries(d.WaveLevelUpPages) < static_cast<size_t>(kWaveCount))
+            broken.emplace_back("WaveLevelUpPages: needs an entry for each of the twenty waves");
+    });
+
+}  // namespace
 
 }  // namespace fps

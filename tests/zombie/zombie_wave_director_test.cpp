@@ -7,6 +7,7 @@
 #include "combat/fps_character_controller.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
+#include "platform/core/layers.h"
 #include "platform/data/project_settings.h"
 #include "platform/data/scene_file.h"
 #include "platform/navigation/navigation.h"
@@ -122,6 +123,21 @@ TEST(ZombieWaveTable, EveryWaveSendsAsManyEnemiesAsItsKillTarget) {
     int waves_with_simple_zombie_1 = 0;
     for (int w = 1; w <= kWaveCount; ++w) waves_with_simple_zombie_1 += wave_budgets(w)[0] > 0;
     EXPECT_EQ(waves_with_simple_zombie_1, 13);
+}
+
+TEST(ZombieDirectorContent, TheContentCheckNamesWhatAHalfBuiltDirectorLacks) {
+    LogCapture quiet;
+    std::vector<std::string> problems;
+    EXPECT_FALSE(validate_all_content(problems, std::string(FPS_TEST_FIXTURES) + "/zombie/content"));
+    Layers::reset();
+    const std::string at = "scenes/half_built_run.json: SceneManager: ZombieFirstLevelSceneManager.";
+    std::vector<std::string> expected;
+    for (int k = 1; k < kEnemyKindCount; ++k)
+        expected.push_back(at + kKindNames[k] + ": the kind's template is not set");
+    expected.push_back(at + "ZombieInstantiatePlaces: needs at least seven places");
+    expected.push_back(at + "DroneInstantiatePlaces: needs at least seven places");
+    expected.push_back(at + "WaveLevelUpPages: needs an entry for each of the twenty waves");
+    EXPECT_EQ(problems, expected);
 }
 
 TEST_F(ZombieWaveDirectorTest, RunStartSetsTheBlastTemplatesBaseDamageAndStartsWaveOneAfterFiveSeconds) {
