@@ -145,6 +145,20 @@ TEST_F(ZombieWaveDirectorTest, RunStartSetsTheBlastTemplatesBaseDamageAndStartsW
     EXPECT_EQ(director->WaveNumber, 1);
     EXPECT_EQ(director->MoneyAmount, 500);
     EXPECT_EQ(text_of("SceneManager/HUD/MoneyText"), "$500");
+    // The shop's money text follows only while the shop page is open.
+    GameObject* shop = scene().create_object("ShopPage");
+    Text* shop_money = scene().create_object("ShopMoneyText")->add_component<Text>();
+    shop_money->text = "untouched";
+    shop->set_active(false);
+    director->ShopPage = shop;
+    director->ShopMoneyText = shop_money;
+    step();
+    EXPECT_EQ(shop_money->text, "untouched");
+    shop->set_active(true);
+    director->MoneyAmount = 1234;
+    step();
+    EXPECT_EQ(shop_money->text, "$1234");
+    EXPECT_EQ(text_of("SceneManager/HUD/MoneyText"), "$1234");
     auto* grenade = object("SceneManager/Templates/HandGrenade")->get_component<GrenadeExplosion>();
     auto* shell =
         object("SceneManager/Templates/LauncherShell")->get_component<ZombieGrenadeLauncherBullet>();
