@@ -12,6 +12,8 @@
 #include "progress/time_passed.h"
 #include "progress/zombie_run_result.h"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <cmath>
 
@@ -337,7 +339,7 @@ void EndLoseMenu::GetScores() {
     const ZombieRunPay pay = zombie_run_pay(wave, cleared);
     GainedCoins = pay.coins;
     GainedXP = pay.experience;
-    set_text_if_set(EndCoinsGainedText, " +" + int_to_text(pay.coins));
+    set_text_if_set(EndCoinsGainedText, fmt::format(" +{}", pay.coins));
     set_text_if_set(EndWaveNemberText, int_to_text(wave));
 
     PlayerProfile::coins = Prefs::get_int("Coins");
@@ -348,7 +350,7 @@ void EndLoseMenu::GetScores() {
     PlayerProfile::PlayerLevelXP += pay.experience;
     PlayerProfile::UpdatePlayerLevel();
     paint_player_level(load_stored_player_level(), PlayerLevelText, PlayerLevelBar);
-    set_text_if_set(GainedXpText, "+" + int_to_text(pay.experience));
+    set_text_if_set(GainedXpText, fmt::format("+{}", pay.experience));
 
     // An equal wave keeps the older time.
     if (Prefs::get_int("ZombieFirstLevelWaveNumberRecord") < wave) {

@@ -15,6 +15,8 @@
 #include "zombie/zombie_drone_controller.h"
 #include "zombie/zombie_grenade_launcher_bullet.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -139,8 +141,8 @@ Routine ZombieFirstLevelSceneManager::wave_start_step(int wave) {
         CanCalculateTimeRemain = false;
         if (Text* countdown = TimeTillNextWaveText.get()) countdown->game_object().set_active(false);
     }
-    set_text_if_set(WaveNumberText, "Wave:" + int_to_text(WaveNumber));
-    show_banner_text(WaveStartingText, "WaveStartingText", "Starting Wave " + int_to_text(wave));
+    set_text_if_set(WaveNumberText, fmt::format("Wave:{}", WaveNumber));
+    show_banner_text(WaveStartingText, "WaveStartingText", fmt::format("Starting Wave {}", wave));
     WaveStartingTextAnimationPlay();
 }
 
@@ -153,7 +155,7 @@ void ZombieFirstLevelSceneManager::start_wave(int wave) {
         start_routine(spawner_step(kind_at(k)));
     }
     const char* skipped = "the wave plays without music";
-    const std::string field = "Wave" + int_to_text(wave) + "AS";
+    const std::string field = fmt::format("Wave{}AS", wave);
     if (AudioSource* music = get_or_report(*this, this->*wave_music(wave).source, field, skipped))
         music->play();
 }
@@ -187,7 +189,7 @@ void ZombieFirstLevelSceneManager::spawn(EnemyKind kind) {
                             : nullptr;
     if (!place) {
         report_missing_once(*this, places_field,
-                            std::string(places_field) + " needs seven places; a spawn there is skipped");
+                            fmt::format("{} needs seven places; a spawn there is skipped", places_field));
         return;
     }
     const PlaceScatter& scatter =
@@ -229,7 +231,7 @@ void ZombieFirstLevelSceneManager::end_wave(int wave) {
     if (Text* countdown = TimeTillNextWaveText.get()) countdown->game_object().set_active(true);
     start_routine(wave_start_step(wave + 1));
     start_routine(LevelUpPageOpenDelay());
-    show_banner_text(WavePassedText, "WavePassedText", "Wave " + int_to_text(wave) + " Passed");
+    show_banner_text(WavePassedText, "WavePassedText", fmt::format("Wave {} Passed", wave));
     WavePassedTextAnimationPlay();
     if (AudioSource* sound = WavePassedAudioSrc.get()) sound->play();
     WavePassingMoneyReward();
@@ -241,7 +243,7 @@ void ZombieFirstLevelSceneManager::end_last_wave() {
     this->*wave_music(kLastWave).can_stop = true;
     LastWaveHasFinished = true;
     start_routine(EndGameAfterWinDelay());
-    show_banner_text(WavePassedText, "WavePassedText", "Wave " + int_to_text(kLastWave) + " Passed");
+    show_banner_text(WavePassedText, "WavePassedText", fmt::format("Wave {} Passed", kLastWave));
     WavePassedTextAnimationPlay();
     if (AudioSource* sound = WavePassedAudioSrc.get()) sound->play();
 }
@@ -281,7 +283,7 @@ void ZombieFirstLevelSceneManager::remove_out_of_area_enemies() {
 // ---- HUD -------------------------------------------------------------------------------------------------
 
 void ZombieFirstLevelSceneManager::paint_money() {
-    const std::string money = "$" + float_to_text(MoneyAmount);
+    const std::string money = fmt::format("${}", float_to_text(MoneyAmount));
     if (Text* text = get_or_report(*this, MoneyText, "MoneyText", "the run money is not shown"))
         text->text = money;
     if (is_active_if_set(ShopPage)) set_text_if_set(ShopMoneyText, money);
@@ -290,7 +292,7 @@ void ZombieFirstLevelSceneManager::paint_money() {
 void ZombieFirstLevelSceneManager::count_down_next_wave() {
     if (!CanCalculateTimeRemain) return;
     set_text_if_set(TimeTillNextWaveText,
-                    "Wave " + int_to_text(WaveNumber) + " Starts in:" + format_number(TimeTillNextWave, "0"));
+                    fmt::format("Wave {} Starts in:{}", WaveNumber, format_number(TimeTillNextWave, "0")));
     TimeTillNextWave -= Time::delta_time();
     if (TimeTillNextWave < 0) TimeTillNextWave = 0;
 }
@@ -301,7 +303,7 @@ void ZombieFirstLevelSceneManager::count_down_offer() {
     const float minutes = std::floor(t / 60);
     const float seconds = std::floor(std::fmod(t, 60.0f));
     set_text_if_set(TimeTillNextZombieShopItemClaimText,
-                    format_number(minutes, "00") + ":" + format_number(seconds, "00"));
+                    fmt::format("{}:{}", format_number(minutes, "00"), format_number(seconds, "00")));
     TimeTillNextZombieShopItemClaim -= Time::unscaled_delta_time();
     // Landing exactly on 0 ends the wait too; otherwise the offer would never unlock.
     if (TimeTillNextZombieShopItemClaim > 0) return;
@@ -502,9 +504,9 @@ void ZombieFirstLevelSceneManager::LevelUpPageOpen() {
     if (entry >= 0 && static_cast<size_t>(entry) < WaveLevelUpPages.size())
         set_active_if_set(WaveLevelUpPages[static_cast<size_t>(entry)], true);
     else
-        report_missing_once(*this, "WaveLevelUpPages",
-                            "WaveLevelUpPages has no entry for wave " + int_to_text(WaveNumber) +
-                                "; the page shows no picks");
+        report_missing_once(
+            *this, "WaveLevelUpPages",
+            fmt::format("WaveLevelUpPages has no entry for wave {}; the page shows no picks", WaveNumber));
 }
 
 void ZombieFirstLevelSceneManager::LevelUpPageClose() {
@@ -744,7 +746,7 @@ size_t set_entries(const std::vector<Ref<GameObject>>& list) {
         for (int k = 0; k < kEnemyKindCount; ++k) {
             const char* name = kKindNames[k];
             if (!(d.*kKindTemplates[k]).get())
-                broken.push_back(std::string(name) + ": the kind's template is not set");
+                broken.push_back(fmt::format("{}: the kind's template is not set", name));
         }
         if (set_entries(d.ZombieInstantiatePlaces) < kSpawnPlaceCount)
             broken.emplace_back("ZombieInstantiatePlaces: needs at least seven places");

@@ -8,6 +8,8 @@
 #include "progress/time_passed.h"
 #include "zombie/zombie_first_level_scene_manager.h"
 
+#include <fmt/format.h>
+
 namespace fps::test {
 namespace {
 
@@ -92,8 +94,8 @@ TEST_F(ZombieScorePageTest, PaysForTheWavesCompletedAndRaisesTheWaveCounters) {
         EXPECT_EQ(vitals->GainedXP, c.xp);
         EXPECT_EQ(Prefs::get_int("Coins"), 1000 + c.coins);
         EXPECT_EQ(Prefs::get_int("PlayerLevel"), 50 + c.xp);
-        EXPECT_EQ(vitals->EndCoinsGainedText->text, " +" + std::to_string(c.coins));
-        EXPECT_EQ(vitals->GainedXpText->text, "+" + std::to_string(c.xp));
+        EXPECT_EQ(vitals->EndCoinsGainedText->text, fmt::format(" +{}", c.coins));
+        EXPECT_EQ(vitals->GainedXpText->text, fmt::format("+{}", c.xp));
         EXPECT_EQ(vitals->EndWaveNemberText->text, std::to_string(c.wave));
         EXPECT_EQ(vitals->PlayerLevelText->text, std::to_string((50 + c.xp) / 100 + 1));
         EXPECT_FLOAT_EQ(Prefs::get_float("ZombieModeWave10Passed"), c.wave10);

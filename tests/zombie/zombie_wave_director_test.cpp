@@ -22,6 +22,8 @@
 #include "zombie/zombie_grenade_launcher_bullet.h"
 #include "zombie/zombie_waves.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -220,7 +222,7 @@ TEST_F(ZombieWaveDirectorTest, BetweenWavesTheCountdownRunsFreezesOnTheLevelUpPa
     EXPECT_FALSE(object("MainUI")->active_self());
     // After wave 1 the page shows the entry of wave 2, and only that one.
     for (int i = 1; i <= kWaveCount; ++i)
-        EXPECT_EQ(object("SceneManager/LevelUpPage/Wave" + std::to_string(i))->active_self(), i == 2) << i;
+        EXPECT_EQ(object(fmt::format("SceneManager/LevelUpPage/Wave{}", i))->active_self(), i == 2) << i;
     const std::string frozen = text_of("SceneManager/HUD/TimeTillNextWaveText");
     EXPECT_EQ(frozen, "Wave 2 Starts in:7");
     advance(30);  // the page holds game time: no wave comes closer, nothing spawns
@@ -323,7 +325,9 @@ TEST_F(ZombieWaveDirectorTest, ZombiesStandOnTheirPlaceOrWithinItsScatterAndDron
             EXPECT_GE(v, r.min);
             EXPECT_LE(v, r.max);
         }
-        if (zombie && nearest >= 4) EXPECT_EQ(offset, Vec3(0, 0, 0));
+        if (zombie && nearest >= 4) {
+            EXPECT_EQ(offset, Vec3(0, 0, 0));
+        }
     }
     EXPECT_GE(places_seen.size(), 5u);
     EXPECT_GE(copies_of("SimpleZombie1"), 40);
@@ -484,7 +488,7 @@ TEST_F(ZombieWaveDirectorTest, TheOfferCountdownShowsMinutesAndSecondsInRealTime
     load_run();
     GameObject* offers[3];
     for (int i = 0; i < 3; ++i) {
-        offers[i] = scene().create_object("Offer" + std::to_string(i + 2));
+        offers[i] = scene().create_object(fmt::format("Offer{}", i + 2));
         offers[i]->add_component<Button>()->interactable = false;
         offers[i]->add_component<Animator>()->set_enabled(false);
     }
@@ -569,8 +573,7 @@ TEST_F(ZombieWaveDirectorTest, AWholeRunKilledByTheTestKeepsItsBooks) {
         step();
         if (object("SceneManager/LevelUpPage")->active_self()) {
             ++pages;
-            GameObject* entry =
-                object("SceneManager/LevelUpPage/Wave" + std::to_string(director->WaveNumber));
+            GameObject* entry = object(fmt::format("SceneManager/LevelUpPage/Wave{}", director->WaveNumber));
             ASSERT_TRUE(entry->active_self());
             ASSERT_TRUE(tap(*entry->get_component_in_children<Button>()));
         }
@@ -581,8 +584,9 @@ TEST_F(ZombieWaveDirectorTest, AWholeRunKilledByTheTestKeepsItsBooks) {
             std::string kind = e->name().substr(0, e->name().size() - std::string("(Clone)").size());
             spawned[director->WaveNumber][kind] += 1;
             if (auto* z = e->get_component<ZombieController>()) {
-                if (z->SimpleZombie && director->WaveNumber > 1)
+                if (z->SimpleZombie && director->WaveNumber > 1) {
                     EXPECT_EQ(z->ZombieHealth, static_cast<float>(director->WaveNumber + 4));
+                }
                 z->ZombieHealth = 0;
             }
             if (auto* d = e->get_component<ZombieDroneController>()) d->DroneHealth = 0;
