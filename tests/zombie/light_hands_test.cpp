@@ -117,6 +117,13 @@ TEST_F(LightHandsTest, AKnifePressPicksOneOfTwoAttacksBeforeTriggeringIt) {
         EXPECT_FALSE(knife->IsAttacking) << "the attack's window closed again";
     }
     EXPECT_TRUE(seen[0] && seen[1]);
+
+    Time::set_time_scale(0);
+    input.click_mouse_button(0);
+    step();
+    EXPECT_TRUE(anim->is_in_state("Idle")) << "no attack starts while paused";
+    EXPECT_FALSE(anim->get_bool("AttackTrigger"));
+    Time::set_time_scale(1);
 }
 
 class BladeTest : public LightHandsTest {
