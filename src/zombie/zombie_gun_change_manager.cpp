@@ -78,21 +78,21 @@ T* registered_field(Component& c, void* instance, const char* name, FieldKind ki
     return f && f->kind == kind ? static_cast<T*>(f->value(instance)) : nullptr;
 }
 
-WeaponFields weapon_fields(GameObject* holder, const char* type_name) {
+// The first component on `holder` that registers a magazine and a spare pool.
+WeaponFields weapon_fields(GameObject* holder) {
     if (!holder) return {};
-    Component* c = holder->get_component(type_name);
-    if (!c) return {};
-    void* instance = c->type_info().instance ? c->type_info().instance(c) : nullptr;
-    if (!instance) return {};
-    return {registered_field<int>(*c, instance, "CurrentBulletsInMagazine", FieldKind::Int),
-            registered_field<int>(*c, instance, "AllBulletsRemain", FieldKind::Int),
-            registered_field<bool>(*c, instance, "CanReload", FieldKind::Bool),
-            registered_field<bool>(*c, instance, "CanAim", FieldKind::Bool)};
+    for (const std::unique_ptr<Component>& c : holder->components()) {
+        const TypeInfo& type = c->type_info();
+        void* instance = type.instance ? type.instance(c.get()) : nullptr;
+        if (!instance) continue;
+        WeaponFields w{registered_field<int>(*c, instance, "CurrentBulletsInMagazine", FieldKind::Int),
+                       registered_field<int>(*c, instance, "AllBulletsRemain", FieldKind::Int),
+                       registered_field<bool>(*c, instance, "CanReload", FieldKind::Bool),
+                       registered_field<bool>(*c, instance, "CanAim", FieldKind::Bool)};
+        if (w.magazine && w.spare) return w;
+    }
+    return {};
 }
-
-constexpr const char* kShotgunType = "ShotgunController";
-constexpr const char* kLauncherType = "ZombieLevelGrenadeLauncherController";
-constexpr const char* kCrossbowType = "PlayerCrossbowController";
 
 FPSCharacterController* firearm(const Ref<GameObject>& gun) {
     return gun ? gun->get_component<FPSCharacterController>() : nullptr;
@@ -147,9 +147,9 @@ void ZombieGunChangeManager::RemainedBulletsNumber() {
         if (equipped(g.key))
             if (FPSCharacterController* gun = firearm(this->*g.gun))
                 write(PistolsText, counts(gun->CurrentBulletsInMagazine, gun->AllBulletsRemain));
-    write_counts(ShotgunText, weapon_fields(ShotGunController.get(), kShotgunType));
-    write_counts(GrenadeLauncherText, weapon_fields(GrenadeLauncherController.get(), kLauncherType));
-    write_counts(CrossbowText, weapon_fields(CrossbowController.get(), kCrossbowType));
+    write_counts(ShotgunText, weapon_fields(ShotGunController.get()));
+    write_counts(GrenadeLauncherText, weapon_fields(GrenadeLauncherController.get()));
+    write_counts(CrossbowText, weapon_fields(CrossbowController.get()));
     if (GrenadeController)
         if (auto* grenade = GrenadeController->get_component<PlayerGrenadeController>())
             write(GrenadeText, std::to_string(grenade->RemainGrenadesNumber));
@@ -183,11 +183,9 @@ void ZombieGunChangeManager::pick(const char* key) {
         for (const LoadoutGun& g : *list)
             if (FPSCharacterController* gun = firearm(this->*g.gun))
                 allow_reload(gun->AllBulletsRemain, gun->CanReload);
-    for (const char* type : {kShotgunType, kLauncherType}) {
-        const Ref<GameObject>& holder = type == kShotgunType ? ShotGunController : GrenadeLauncherController;
-        const WeaponFields w = weapon_fields(holder.get(), type);
+    for (const WeaponFields& w :
+         {weapon_fields(ShotGunController.get()), weapon_fields(GrenadeLauncherController.get())})
         if (w.spare && w.can_reload) allow_reload(*w.spare, *w.can_reload);
-    }
     set_can_aim(false);
     GunChangeHide();
     start_routine(SelectedGunActiveDelay());
@@ -240,8 +238,8 @@ void ZombieGunChangeManager::set_can_aim(bool value) {
     for (const auto* list : {&kPrimary, &kSecondary})
         for (const LoadoutGun& g : *list)
             if (FPSCharacterController* gun = firearm(this->*g.gun)) gun->CanAim = value;
-    for (const WeaponFields& w : {weapon_fields(ShotGunController.get(), kShotgunType),
-                                  weapon_fields(GrenadeLauncherController.get(), kLauncherType)})
+    for (const WeaponFields& w :
+         {weapon_fields(ShotGunController.get()), weapon_fields(GrenadeLauncherController.get())})
         if (w.can_aim) *w.can_aim = value;
     if (GunUpgradeManagerObj)
         if (auto* manager = GunUpgradeManagerObj->get_component<GunUpgradeManager>()) manager->CanAim = value;

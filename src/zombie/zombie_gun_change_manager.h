@@ -7,10 +7,10 @@
 // picked one's hands, crosshair and category image on (`SelectedGunActiveDelay`). Switching the
 // hands on runs the weapon's own enable steps.
 //
-// The shotgun, the grenade launcher and the crossbow are reached through their objects and
-// their registered fields (`CurrentBulletsInMagazine`, `AllBulletsRemain`, `CanReload`,
-// `CanAim`), so a category's weapon is scene data: a category whose object or weapon is missing
-// only shows no counts and is not reloaded.
+// The shotgun, the grenade launcher and the crossbow are reached through their objects: the
+// first component there that registers `CurrentBulletsInMagazine` and `AllBulletsRemain` (and
+// `CanReload`, `CanAim`) is the weapon, so a category's weapon is scene data; a category whose
+// object carries none only shows no counts and is not reloaded.
 //
 // A pick sets `CanReload` on the firearms, the shotgun and the launcher, except on a weapon whose
 // spare pool is empty: its own enable steps set it again when its hands come on.

@@ -178,6 +178,30 @@ TEST_F(ZombieGunChangeManagerTest, APickGivesTheReloadBackOnlyWhereSpareAmmuniti
     EXPECT_TRUE(stocked->CanReload);
 }
 
+TEST_F(ZombieGunChangeManagerTest, TheModesOwnWeaponsAreReadByTheirFieldsWhateverTheirClass) {
+    load_arena();
+    // Stand-ins for the shotgun, the launcher and the crossbow: any component that registers a
+    // magazine and a spare pool.
+    auto weapon = [&](const char* holder, int magazine, int spare) {
+        auto* w = object(std::string("ZombieHands/") + holder)->add_component<FPSCharacterController>();
+        w->CurrentBulletsInMagazine = magazine;
+        w->AllBulletsRemain = spare;
+        w->CanReload = false;
+        return w;
+    };
+    FPSCharacterController* shotgun = weapon("ShotGun", 7, 21);
+    FPSCharacterController* launcher = weapon("GrenadeLauncher", 0, 0);
+    FPSCharacterController* crossbow = weapon("Crossbow", 1, 9);
+    page->GunChangePageOpen();
+    EXPECT_EQ(text("ShotgunText"), "7/21");
+    EXPECT_EQ(text("GrenadeLauncherText"), "0/0");
+    EXPECT_EQ(text("CrossbowText"), "1/9");
+    page->GrenadeSelect();
+    EXPECT_TRUE(shotgun->CanReload);
+    EXPECT_FALSE(launcher->CanReload) << "an empty spare pool";
+    EXPECT_FALSE(crossbow->CanReload) << "the pick leaves the crossbow alone";
+}
+
 TEST_F(ZombieGunChangeManagerTest, PickingTheCategoryInUseRunsItsEnableStepsAgain) {
     load_arena();
     FPSCharacterController* rifle = gun("Rifle1");
