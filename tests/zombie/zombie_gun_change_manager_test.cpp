@@ -33,8 +33,9 @@ protected:
     }
     void check_loadout(std::initializer_list<const char*> keys, std::vector<std::string> images,
                        const char* rifle, const char* pistol);
-    const std::string primary = std::string(kCamera) + "/RiflesAndSnipersPage";
-    const std::string secondary = std::string(kCamera) + "/PistolsAndSMGsPage";
+    static constexpr const char* kPrimary = "PlayerRig/Player/RecoilParent/Main Camera/RiflesAndSnipersPage";
+    static constexpr const char* kSecondary = "PlayerRig/Player/RecoilParent/Main Camera/PistolsAndSMGsPage";
+    const std::string primary = kPrimary;
 };
 
 // With the loadout `keys` stored, the scene start shows exactly `images`, and the page's gun
@@ -84,29 +85,26 @@ TEST_F(ZombieGunChangeManagerTest, TwoPrimaryKeysShowBothImagesAndTheLaterGunsCo
 TEST_F(ZombieGunChangeManagerTest, EachPickSwitchesToItsHandsCrosshairAndImageAfterOneAndAHalfSeconds) {
     load_arena();
     struct Case {
-        void (ZombieGunChangeManager::*pick)();
-        std::string hands, crosshair, image;
+        const char* pick;  // the page button's method
+        const char* hands;
+        const char* crosshair;
+        const char* image;
         bool aim_button;
     };
-    const std::vector<Case> cases = {
-        {&ZombieGunChangeManager::GrenadeSelect, "ZombieHands/Grenade", "GrenadeCrosshair", "GrenadeImage",
-         false},
-        {&ZombieGunChangeManager::ShotgunSelect, "ZombieHands/ShotGun", "ShotgunCrosshair", "ShotgunImage",
-         true},
-        {&ZombieGunChangeManager::PistolsAndSMGSelect, secondary, "MainCrosshair", "PistolsAndSMGPageImage",
-         true},
-        {&ZombieGunChangeManager::CrossbowSelect, "ZombieHands/Crossbow", "CrossbowCrosshair",
-         "CrossbowImage", true},
-        {&ZombieGunChangeManager::GrenadeLauncherSelect, "ZombieHands/GrenadeLauncher",
-         "GrenadeLauncherCrosshair", "GrenadeLauncherImage", true},
-        {&ZombieGunChangeManager::RiflesAndSniperSelect, primary, "MainCrosshair", "RiflesAndSniperPageImage",
-         true},
+    static const Case cases[] = {
+        {"GrenadeSelect", "ZombieHands/Grenade", "GrenadeCrosshair", "GrenadeImage", false},
+        {"ShotgunSelect", "ZombieHands/ShotGun", "ShotgunCrosshair", "ShotgunImage", true},
+        {"PistolsAndSMGSelect", kSecondary, "MainCrosshair", "PistolsAndSMGPageImage", true},
+        {"CrossbowSelect", "ZombieHands/Crossbow", "CrossbowCrosshair", "CrossbowImage", true},
+        {"GrenadeLauncherSelect", "ZombieHands/GrenadeLauncher", "GrenadeLauncherCrosshair",
+         "GrenadeLauncherImage", true},
+        {"RiflesAndSniperSelect", kPrimary, "MainCrosshair", "RiflesAndSniperPageImage", true},
     };
     std::string in_hand = primary;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hands);
         page->GunChangePageOpen();
-        (page->*c.pick)();
+        send_message(&page->game_object(), c.pick);
         EXPECT_FALSE(active("CategoryPage/GunChangeCanvas")) << "the pick closes the page";
         advance(1.4);
         EXPECT_TRUE(active(in_hand)) << "the hands in use stay up while they hide";
@@ -115,8 +113,8 @@ TEST_F(ZombieGunChangeManagerTest, EachPickSwitchesToItsHandsCrosshairAndImageAf
         if (in_hand != c.hands) {
             EXPECT_FALSE(active(in_hand));
         }
-        EXPECT_TRUE(active("CategoryPage/Crosshairs/" + c.crosshair));
-        EXPECT_TRUE(active("CategoryPage/CategoryImages/" + c.image));
+        EXPECT_TRUE(active(std::string("CategoryPage/Crosshairs/") + c.crosshair));
+        EXPECT_TRUE(active(std::string("CategoryPage/CategoryImages/") + c.image));
         int crosshairs = 0, images = 0;
         for (GameObject* o : object("CategoryPage/Crosshairs")->children()) crosshairs += o->active_self();
         for (GameObject* o : object("CategoryPage/CategoryImages")->children()) images += o->active_self();
