@@ -1,11 +1,17 @@
 #include "app/scripted_player.h"
 
 #include "combat/fps_character_controller.h"
+#include "combat/mouse_rotator.h"
 #include "platform/core/core.h"
 #include "platform/packages/first_person_controller.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/ui/input.h"
+#include "platform/ui/ui.h"
+#include "zombie/player_grenade_controller.h"
+#include "zombie/player_knife_controller.h"
+#include "zombie/zombie_gun_change_manager.h"
+#include "zombie/zombie_level_machine_gun.h"
 
 #include <fmt/format.h>
 #include <algorithm>
@@ -163,10 +169,31 @@ bool is_or_under(const GameObject* hit, const GameObject* target) {
     return hit && (hit == target || hit->is_child_of(target));
 }
 
+// The manned gun post's look, while the player on foot is off.
+MouseRotator* post_look() {
+    if (ZombieLevelMachineGun* post = find_object_of_type<ZombieLevelMachineGun>())
+        return post->get_component<MouseRotator>();
+    return nullptr;
+}
+
+// The same swipe on the gun post, whose look turns by rotationSpeed degrees per unit.
+bool swipe_post(StepContext& c, MouseRotator& look, Vec2 turn, std::string& error) {
+    if (look.rotationSpeed == 0) {
+        error = "the gun post does not turn: its MouseRotator's rotationSpeed is 0";
+        return false;
+    }
+    const float yaw = std::clamp(turn.x, -kMaxTurnPerFrame, kMaxTurnPerFrame);
+    const float pitch = std::clamp(turn.y, -kMaxTurnPerFrame, kMaxTurnPerFrame);
+    if (yaw != 0) c.input.add_axis_delta("Mouse X", yaw / look.rotationSpeed);
+    if (pitch != 0) c.input.add_axis_delta("Mouse Y", pitch / look.rotationSpeed);
+    return true;
+}
+
 StepResult aim_at(StepContext& c) {
     FirstPersonController* p = player();
+    MouseRotator* post = p ? nullptr : post_look();
     Camera* cam = view_camera();
-    if (!p || !cam) return StepResult::failed("no player with a camera in the scene");
+    if ((!p && !post) || !cam) return StepResult::failed("no player with a camera in the scene");
     std::string what;
     GameObject* target = find_target(c, cam->game_object().position(), what);
     if (!target) return StepResult::failed("found no " + what + " to aim at");
@@ -184,7 +211,8 @@ StepResult aim_at(StepContext& c) {
             name_of(target), seconds_text(timeout(c, 5)), name_of(hit ? hit->game_object : nullptr),
             hit ? " at " + where_is(hit->point) : std::string(), turn.x, turn.y));
     std::string error;
-    if (!swipe(c, *p, turn, error)) return StepResult::failed("" + error);
+    if (p ? !swipe(c, *p, turn, error) : !swipe_post(c, *post, turn, error))
+        return StepResult::failed("" + error);
     return StepResult::running();
 }
 
@@ -206,8 +234,47 @@ StepResult look(StepContext& c) {
     return StepResult::running();
 }
 
+// Fire on the manned gun post, which never runs dry: shots are counted by its shot clock.
+StepResult fire_post(StepContext& c, ZombieLevelMachineGun& post) {
+    const StepArgs o = options(c);
+    constexpr int kMaxShots = 1000000;
+    std::optional<int> shots;
+    std::optional<double> seconds;
+    if (c.args.is_number("fire")) shots = c.args.index("fire", 1, kMaxShots);
+    if (o.has("shots")) shots = o.index("shots", 1, kMaxShots);
+    if (o.has("seconds")) seconds = o.number("seconds", 0, 24 * 3600);
+    if (!shots && !seconds)
+        return StepResult::failed(
+            "say how long on the gun post: a number of shots, {\"shots\": n} or {\"seconds\": s}");
+    if (c.first) {
+        c.scratch["fired"] = 0;
+        c.scratch["last"] = post.lastFireTime;
+        c.input.press_mouse_button(0);
+        return StepResult::running();
+    }
+    if (post.lastFireTime != c.scratch["last"].get<float>()) {
+        c.scratch["fired"] = c.scratch["fired"].get<int>() + 1;
+        c.scratch["last"] = post.lastFireTime;
+    }
+    const int fired = c.scratch["fired"].get<int>();
+    if ((shots && fired >= *shots) || (seconds && c.engine.time() - c.step_start_time + 1e-9 >= *seconds)) {
+        c.input.release_mouse_button(0);
+        return StepResult::done();
+    }
+    if (timed_out(c, seconds ? *seconds + kDefaultTimeout : kDefaultTimeout)) {
+        c.input.release_mouse_button(0);
+        return StepResult::failed(fmt::format("the gun post fired {}{} shots within {}", fired,
+                                              shots ? fmt::format(" of {}", *shots) : std::string(),
+                                              seconds_text(timeout(c))));
+    }
+    return StepResult::running();
+}
+
 StepResult fire(StepContext& c) {
     FPSCharacterController* g = gun_in_hand();
+    if (!g)
+        if (ZombieLevelMachineGun* post = find_object_of_type<ZombieLevelMachineGun>())
+            return fire_post(c, *post);
     if (!g) return StepResult::failed("no gun in hand");
     const StepArgs o = options(c);
     constexpr int kMaxShots = 1000000;
@@ -391,11 +458,176 @@ StepResult walk_to(StepContext& c) {
     return StepResult::running();
 }
 
+// The first active, usable button whose click calls `method`.
+Button* button_calling(std::string_view method) {
+    for (Button* b : active_scene().find_objects_of_type<Button>(false)) {
+        if (!b->game_object().active_in_hierarchy()) continue;
+        for (const UiBinding& binding : b->on_click)
+            if (binding.method == method) return b;
+    }
+    return nullptr;
+}
+
+bool tap_calling(std::string_view method) {
+    Button* b = button_calling(method);
+    return b && b->tap();
+}
+
+// {"pick_weapon": "Grenade"}: opens the weapon category page, taps the category's button and
+// waits until its hands are in hand.
+StepResult pick_weapon(StepContext& c) {
+    static const std::map<std::string, std::string, std::less<>> kButtons = {
+        {"RiflesAndSniper", "RiflesAndSniperSelect"},
+        {"PistolsAndSMG", "PistolsAndSMGSelect"},
+        {"Shotgun", "ShotgunSelect"},
+        {"GrenadeLauncher", "GrenadeLauncherSelect"},
+        {"Grenade", "GrenadeSelect"},
+        {"Crossbow", "CrossbowSelect"}};
+    const std::string category = c.args.text("pick_weapon");
+    auto it = kButtons.find(category);
+    if (it == kButtons.end())
+        c.args.wrong(
+            "pick_weapon",
+            "a category: RiflesAndSniper, PistolsAndSMG, Shotgun, GrenadeLauncher, Grenade or Crossbow");
+    ZombieGunChangeManager* page = find_object_of_type<ZombieGunChangeManager>();
+    if (!page) return StepResult::failed("no weapon category page in the scene");
+    if (c.first) {
+        if (!button_calling(it->second) && !tap_calling("GunChangePageOpen"))
+            return StepResult::failed("found no usable button that opens the weapon category page");
+        if (!tap_calling(it->second))
+            return StepResult::failed("the weapon category page shows no usable button for " + category);
+        return StepResult::running();
+    }
+    static const std::map<std::string, Ref<GameObject> ZombieGunChangeManager::*, std::less<>> kHands = {
+        {"RiflesAndSniper", &ZombieGunChangeManager::RiflesAndSniper},
+        {"PistolsAndSMG", &ZombieGunChangeManager::PistolsAndSMG},
+        {"Shotgun", &ZombieGunChangeManager::ShotGun},
+        {"GrenadeLauncher", &ZombieGunChangeManager::GrenadeLauncher},
+        {"Grenade", &ZombieGunChangeManager::Grenade},
+        {"Crossbow", &ZombieGunChangeManager::Crossbow}};
+    const GameObject* hands = (page->*kHands.at(category)).get();
+    const bool waited = c.engine.time() - c.step_start_time + 1e-9 >= ZombieGunChangeManager::kSwitchDelay;
+    if (waited && hands && hands->active_in_hierarchy()) return StepResult::done();
+    if (timed_out(c, 5))
+        return StepResult::failed(
+            fmt::format("picked {}, but its hands {} are {} after {} (the page holds \"{}\")", category,
+                        name_of(hands), hands && hands->active_in_hierarchy() ? "on" : "off",
+                        seconds_text(timeout(c, 5)), page->SelectedGun));
+    return StepResult::running();
+}
+
+// {"man_post": true}: taps the gun post's take button (or buys the post first when only the
+// buy button shows) and waits until the post's gun is manned; {"man_post": false} taps the
+// exit button and waits until the player is back on foot.
+StepResult man_post(StepContext& c) {
+    const bool on = c.args.raw("man_post").is_boolean() ? c.args.flag("man_post") : true;
+    const bool manned = find_object_of_type<ZombieLevelMachineGun>() != nullptr;
+    if (on == manned && !c.first) return StepResult::done();
+    if (c.first) {
+        if (on == manned) return StepResult::done();
+        if (on) {
+            if (!tap_calling("MachineGunTake")) {
+                if (!tap_calling("MachinegunBuy"))
+                    return StepResult::failed(
+                        "the gun post shows neither its take nor its buy button (is the player in its "
+                        "zone?)");
+                c.scratch["buying"] = true;
+            }
+        } else if (!tap_calling("ExitMachineGun")) {
+            return StepResult::failed("the gun post shows no usable exit button");
+        }
+        return StepResult::running();
+    }
+    if (on && c.scratch.contains("buying") && !c.scratch.contains("accepted")) {
+        if (!tap_calling("MachinegunBuyAccept"))
+            return StepResult::failed("the gun post's purchase page shows no accept button");
+        c.scratch["accepted"] = true;
+        return StepResult::running();
+    }
+    if (timed_out(c, 2)) {
+        Button* broke = button_calling("MachinegunBuyAccept");
+        return StepResult::failed(
+            fmt::format("the gun post is still {} after {}{}", manned ? "manned" : "not manned",
+                        seconds_text(timeout(c, 2)),
+                        broke ? " (the purchase page is still open: not enough run money?)" : ""));
+    }
+    return StepResult::running();
+}
+
+// {"throw_grenade": n}: presses the fire button with the grenade hands up, once per grenade,
+// waiting each time until the throw has left the hands.
+StepResult throw_grenade(StepContext& c) {
+    const int count = c.args.is_number("throw_grenade") ? c.args.index("throw_grenade", 1, 1000) : 1;
+    PlayerGrenadeController* hands = find_object_of_type<PlayerGrenadeController>();
+    if (!hands) return StepResult::failed("no grenade hands in hand (pick the Grenade category first)");
+    if (c.first) {
+        c.scratch["thrown"] = 0;
+        c.scratch["left"] = hands->RemainGrenadesNumber;
+        c.scratch["pressed_at"] = -1.0;
+    }
+    int thrown = c.scratch["thrown"].get<int>();
+    const int left = c.scratch["left"].get<int>();
+    if (hands->RemainGrenadesNumber < left) {
+        thrown += left - hands->RemainGrenadesNumber;
+        c.scratch["thrown"] = thrown;
+        c.scratch["left"] = hands->RemainGrenadesNumber;
+        c.scratch["pressed_at"] = -1.0;
+    }
+    if (thrown >= count) return StepResult::done();
+    if (hands->RemainGrenadesNumber <= 0)
+        return StepResult::failed(fmt::format("threw {} of {} grenades; none is left", thrown, count));
+    if (timed_out(c, 5.0 * count))
+        return StepResult::failed(fmt::format("threw {} of {} grenades within {}; {} left", thrown, count,
+                                              seconds_text(timeout(c, 5.0 * count)),
+                                              hands->RemainGrenadesNumber));
+    // One press per throw; pressed again when the throw did not start within 2 s.
+    const double pressed_at = c.scratch["pressed_at"].get<double>();
+    if (pressed_at < 0 || c.engine.time() - pressed_at > 2) {
+        c.input.click_mouse_button(0);
+        c.scratch["pressed_at"] = c.engine.time();
+    }
+    return StepResult::running();
+}
+
+// {"stab": n}: presses the fire button with the knife hands up, once per attack, waiting each
+// time until the attack's window has opened and closed again.
+StepResult stab(StepContext& c) {
+    const int count = c.args.is_number("stab") ? c.args.index("stab", 1, 1000) : 1;
+    PlayerKnifeController* knife = find_object_of_type<PlayerKnifeController>();
+    if (!knife) return StepResult::failed("no knife hands in hand");
+    if (c.first) {
+        c.scratch["done"] = 0;
+        c.scratch["open"] = false;
+        c.scratch["pressed_at"] = -1.0;
+    }
+    int done = c.scratch["done"].get<int>();
+    if (knife->IsAttacking) c.scratch["open"] = true;
+    if (!knife->IsAttacking && c.scratch["open"].get<bool>()) {
+        c.scratch["done"] = ++done;
+        c.scratch["open"] = false;
+        c.scratch["pressed_at"] = -1.0;
+    }
+    if (done >= count) return StepResult::done();
+    if (timed_out(c, 3.0 * count))
+        return StepResult::failed(fmt::format("finished {} of {} knife attacks within {}", done, count,
+                                              seconds_text(timeout(c, 3.0 * count))));
+    const double pressed_at = c.scratch["pressed_at"].get<double>();
+    if (!knife->IsAttacking && (pressed_at < 0 || c.engine.time() - pressed_at > 1.5)) {
+        c.input.click_mouse_button(0);
+        c.scratch["pressed_at"] = c.engine.time();
+    }
+    return StepResult::running();
+}
+
 const std::map<std::string, StepHandler, std::less<>>& steps() {
     static const std::map<std::string, StepHandler, std::less<>> s = {
-        {"aim_at", aim_at},   {"fire", fire},     {"reload", reload}, {"aim", aim},
-        {"crouch", crouch},   {"sprint", sprint}, {"look", look},     {"swap_weapon", swap_weapon},
-        {"walk_to", walk_to},
+        {"aim_at", aim_at},     {"fire", fire},
+        {"reload", reload},     {"aim", aim},
+        {"crouch", crouch},     {"sprint", sprint},
+        {"look", look},         {"swap_weapon", swap_weapon},
+        {"walk_to", walk_to},   {"pick_weapon", pick_weapon},
+        {"man_post", man_post}, {"throw_grenade", throw_grenade},
+        {"stab", stab},
     };
     return s;
 }

@@ -13,7 +13,10 @@
 #include "progress/progress_display.h"
 #include "progress/revivable.h"
 #include "progress/time_passed.h"
+#include "progress/zombie_run_result.h"
 #include "progress/zombie_shop_shield.h"
+
+#include <fmt/format.h>
 
 #include <array>
 #include <cmath>
@@ -442,6 +445,113 @@ void EndLoseMenu::zombie_revive_steps() {
                                  "the shop keeps selling the refilled shield");
 }
 
+// ---- zombie-run score page ----------------------------------------------------------------------------
+
+namespace {
+
+struct ZombieRunPay {
+    int coins = 0;
+    int experience = 0;
+};
+
+// Coins and experience for a run that reached `wave`; the cleared last wave pays a fixed prize.
+ZombieRunPay zombie_run_pay(int wave, bool last_wave_cleared) {
+    if (wave == 20 && last_wave_cleared) return {1600, 450};
+    const int b = wave - 1;  // waves completed
+    return {10 * b + 3 * b * b, b * b + 2 * b};
+}
+
+// A lifetime wave counter: +1, and the first time it reaches 1 an uncollected achievement opens.
+void raise_wave_counter(const char* key) {
+    const float count = Prefs::get_float(key) + 1;
+    Prefs::set_float(key, count);
+    if (count == 1) {
+        PlayerProfile::AchievementsNotCollectedNumber = Prefs::get_int("AchievementsNotCollected");
+        PlayerProfile::AchievementsNotCollectedNumber += 1;
+        PlayerProfile::UpdateAchievementsNotCollected();
+    }
+}
+
+}  // namespace
+
+void EndLoseMenu::GetScores() {
+    set_active_if_set(ResumeChancePage, false);
+    set_active_if_set(EndCanvas, true);
+    set_active_if_set(LoseCanvas, true);
+
+    ZombieRunResult* run = nullptr;
+    if (GameObject* holder = get_or_report(*this, ZombieSceneManagerObj, "ZombieSceneManagerObj",
+                                           "the score page pays nothing")) {
+        run = holder->get_component<ZombieRunResult>();
+        if (!run)
+            report_missing_component(*this, "ZombieSceneManagerObj", *holder, "ZombieFirstLevelSceneManager",
+                                     "the score page pays nothing");
+    }
+    if (!run) return;
+    const int wave = run->wave_reached();
+    const bool cleared = run->last_wave_cleared();
+
+    if (wave == 20 && cleared) {
+        set_active_if_set(EndWinButtons, true);
+        set_active_if_set(EndLoseButtons, false);
+    } else {
+        set_active_if_set(EndLoseButtons, true);
+    }
+
+    const ZombieRunPay pay = zombie_run_pay(wave, cleared);
+    GainedCoins = pay.coins;
+    GainedXP = pay.experience;
+    set_text_if_set(EndCoinsGainedText, fmt::format(" +{}", pay.coins));
+    set_text_if_set(EndWaveNemberText, int_to_text(wave));
+
+    PlayerProfile::coins = Prefs::get_int("Coins");
+    PlayerProfile::coins += pay.coins;
+    PlayerProfile::UpdateCoins();
+
+    PlayerProfile::PlayerLevelXP = Prefs::get_int("PlayerLevel");
+    PlayerProfile::PlayerLevelXP += pay.experience;
+    PlayerProfile::UpdatePlayerLevel();
+    paint_player_level(load_stored_player_level(), PlayerLevelText, PlayerLevelBar);
+    set_text_if_set(GainedXpText, fmt::format("+{}", pay.experience));
+
+    // An equal wave keeps the older time.
+    if (Prefs::get_int("ZombieFirstLevelWaveNumberRecord") < wave) {
+        Prefs::set_int("ZombieFirstLevelWaveNumberRecord", wave);
+        Prefs::set_float("ZombieFirstLevelTimeFinishedRecord", level_clock_time(PassedTimeObj, FinishedTime));
+    }
+
+    Prefs::set_float("AllDeadZombies", Prefs::get_float("AllDeadZombies") + run->killed_zombies());
+    Prefs::set_float("AllHeadShotKilledZombies",
+                     Prefs::get_float("AllHeadShotKilledZombies") + run->head_shot_killed_zombies());
+    Prefs::set_float("AllDestroyedDrones", Prefs::get_float("AllDestroyedDrones") + run->destroyed_drones());
+
+    if (wave >= 11) {
+        raise_wave_counter("ZombieModeWave10Passed");
+        if (wave >= 16) raise_wave_counter("ZombieModeWave15Passed");
+    }
+    if (cleared) raise_wave_counter("ZombieModeWave20Passed");
+
+    // The record and the lifetime counters are written after the profile's own saves: save them
+    // too, so a run's result survives the process ending while the page shows.
+    Prefs::save();
+}
+
+void EndLoseMenu::PauseMenuGetScoresAsKPageOpen() {
+    set_active_if_set(PauseMenuMainButtons, false);
+    set_active_if_set(PauseMenuGetScoresAsKPage, true);
+}
+
+void EndLoseMenu::PauseMenuGetScoresAsKPageClose() {
+    set_active_if_set(PauseMenuMainButtons, true);
+    set_active_if_set(PauseMenuGetScoresAsKPage, false);
+}
+
+void EndLoseMenu::PauseMenuGetScores() {
+    GetScores();
+    set_active_if_set(PauseMenuPage, false);
+    Time::set_time_scale(0);
+}
+
 // ---- reflection
 // ---------------------------------------------------------------------------------------------
 
@@ -488,6 +598,16 @@ void EndLoseMenu::reflect(TypeBuilder<EndLoseMenu>& t) {
     FPS_FIELD(t, FirstAidInUse);
     FPS_FIELD(t, ResumeChancePage);
     FPS_FIELD(t, GainedCoins);
+    FPS_FIELD(t, ZombieSceneManagerObj);
+    FPS_FIELD(t, EndWinButtons);
+    FPS_FIELD(t, EndLoseButtons);
+    FPS_FIELD(t, EndWaveNemberText);
+    FPS_FIELD(t, EndCoinsGainedText);
+    FPS_FIELD(t, GainedXpText);
+    FPS_FIELD(t, GainedXP);
+    FPS_FIELD(t, PauseMenuPage);
+    FPS_FIELD(t, PauseMenuMainButtons);
+    FPS_FIELD(t, PauseMenuGetScoresAsKPage);
     FPS_FIELD(t, FirstLevelNewMissionFinishedStealth);
     FPS_FIELD(t, ThirdLevelMissionFinishedStealth);
     FPS_FIELD(t, _responseId);
@@ -524,6 +644,11 @@ void EndLoseMenu::reflect(TypeBuilder<EndLoseMenu>& t) {
     FPS_ROUTINE(t, FirstAidStartUseDelay);
     FPS_ROUTINE(t, FirstAidUsingDelay);
     FPS_ROUTINE(t, FirstAidUseFinishDelay);
+
+    FPS_METHOD(t, GetScores);
+    FPS_METHOD(t, PauseMenuGetScoresAsKPageOpen);
+    FPS_METHOD(t, PauseMenuGetScoresAsKPageClose);
+    FPS_METHOD(t, PauseMenuGetScores);
 }
 FPS_REGISTER_COMPONENT(EndLoseMenu)
 

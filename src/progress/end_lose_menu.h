@@ -68,6 +68,17 @@ public:
     bool FirstAidInUse = false;
     Ref<GameObject> ResumeChancePage;
     int GainedCoins = 0;  // the coins the zombie run paid (score page)
+    // ---- zombie-run score page and the pause menu's give-up route ----
+    Ref<GameObject> ZombieSceneManagerObj;
+    Ref<GameObject> EndWinButtons;
+    Ref<GameObject> EndLoseButtons;
+    Ref<Text> EndWaveNemberText;
+    Ref<Text> EndCoinsGainedText;
+    Ref<Text> GainedXpText;
+    int GainedXP = 0;
+    Ref<GameObject> PauseMenuPage;
+    Ref<GameObject> PauseMenuMainButtons;
+    Ref<GameObject> PauseMenuGetScoresAsKPage;
     bool FirstLevelNewMissionFinishedStealth = true;
     bool ThirdLevelMissionFinishedStealth = true;
 
@@ -124,6 +135,14 @@ public:
     // Back in play kFirstAidFinishDelay after the kit came out: hits count again, the overlay is
     // clear and the weapon, the trigger and the switch button are back.
     Routine FirstAidUseFinishDelay();
+
+    // ---- zombie-run score page ----
+    // Ends the run: pays coins and experience for the waves completed, keeps the wave record
+    // and adds the run's kills to the lifetime counters. The store is saved before it returns.
+    void GetScores();
+    void PauseMenuGetScoresAsKPageOpen();
+    void PauseMenuGetScoresAsKPageClose();
+    void PauseMenuGetScores();
 
     static void reflect(TypeBuilder<EndLoseMenu>& t);
 

@@ -107,6 +107,9 @@ TEST_F(ZombieGunsTest, TheShotgunsLastShellStartsASevenShellReloadAFifthOfASecon
 
 TEST_F(ZombieGunsTest, SwitchingTheShotgunInWithAnEmptyMagazineStartsTheSevenShellReloadAtOnce) {
     reload_range();
+    // Half a minute passes here: the police zombie and the drone would down the player, and a
+    // downed player stops the game time on the resume-chance page.
+    object("Enemies")->set_active(false);
     equip(*shotgun);  // the first switch-in also starts the hands
     shotgun->game_object().set_active(false);
     shotgun->CurrentBulletsInMagazine = 0;

@@ -1,0 +1,25 @@
+#include "zombie/player_syringe_controller.h"
+
+#include "combat/gun_upgrade_manager.h"
+#include "zombie/light_hands.h"
+
+namespace fps {
+
+void PlayerSyringeController::start() {
+    light_hands::snap_field_of_view(*this);
+    if (GameObject* manager_object = GunUpgradeManagerObj.get())
+        if (auto* manager = manager_object->get_component<GunUpgradeManager>()) manager->AimOut();
+}
+
+void PlayerSyringeController::update() {
+    const hands::PlayerParts player = hands::player_parts(FirstPersonControllerPlayer.get());
+    light_hands::walk_and_sprint(nullptr, player);
+}
+
+void PlayerSyringeController::reflect(TypeBuilder<PlayerSyringeController>& t) {
+    FPS_FIELD(t, FirstPersonControllerPlayer);
+    FPS_FIELD(t, GunUpgradeManagerObj);
+}
+FPS_REGISTER_COMPONENT(PlayerSyringeController)
+
+}  // namespace fps
