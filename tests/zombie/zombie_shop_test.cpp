@@ -5,6 +5,7 @@
 
 #include "combat/fps_character_controller.h"
 #include "platform/audio/audio.h"
+#include "platform/data/asset.h"
 #include "platform/data/scene_file.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/ui.h"
@@ -33,8 +34,10 @@ protected:
 
         GameObject* v = scene().create_object("EndLoseManager");
         v->set_tag("EndLoseManager");
-        v->set_active(false);  // its frame steps are not under test here
+        v->set_active(false);
         vitals = v->add_component<EndLoseMenu>();
+        vitals->ZombieLevel = true;
+        v->set_active(true);
         vitals->Player_Shield = 40;
         vitals->FirstAidNumber = 1;
         director->EndLoseManagerObj = v;
@@ -105,8 +108,11 @@ protected:
         shop->CrossbowArrowObj = arrow;
         shop->GrenadeController = &grenades->game_object();
         shop->ShopTriggerObj = kiosk_obj;
+        const auto sound = AssetDatabase::instance().load<AudioClip>("audio/gun_pick_up.clip.json");
         shop->PurchaseAudioSrc = s->add_component<AudioSource>();
+        shop->PurchaseAudioSrc->set_clip(sound);
         shop->PurchaseFailedAudioSrc = scene().create_object("Refused")->add_component<AudioSource>();
+        shop->PurchaseFailedAudioSrc->set_clip(sound);
 
         for (auto [field, name] :
              {std::pair{&ZombieShopManager::AmmoBuyButton, "AmmoBuy"},
@@ -182,6 +188,8 @@ TEST_F(ZombieShopTest, ExactlyThePriceBuysAndACoinLessIsRefusedWithNothingChange
         SCOPED_TRACE(c.item);
         const int lives = vitals->FirstAidNumber;
         const int grenade_count = grenades->RemainGrenadesNumber;
+        const int spare = firearms[0]->AllBulletsRemain;
+        const float shield = vitals->Player_Shield;
         director->MoneyAmount = c.price - 1;
         (shop->*c.buy)();
         EXPECT_EQ(director->MoneyAmount, c.price - 1);
@@ -189,7 +197,8 @@ TEST_F(ZombieShopTest, ExactlyThePriceBuysAndACoinLessIsRefusedWithNothingChange
         EXPECT_FALSE(shop->PurchaseAudioSrc->is_playing());
         EXPECT_EQ(vitals->FirstAidNumber, lives);
         EXPECT_EQ(grenades->RemainGrenadesNumber, grenade_count);
-        EXPECT_EQ(firearms[0]->AllBulletsRemain, 0);
+        EXPECT_EQ(firearms[0]->AllBulletsRemain, spare);
+        EXPECT_EQ(vitals->Player_Shield, shield);
         shop->PurchaseFailedAudioSrc->stop();
 
         director->MoneyAmount = c.price;
