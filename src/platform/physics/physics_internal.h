@@ -109,7 +109,8 @@ struct ColliderProxy : Actor {
         Vec3 scale;
     };
     std::vector<ChainLink> chain;
-    bool queued = false;  // waiting in the world's list for the next sync
+    bool queued = false;    // waiting in the world's list for the next sync
+    uint64_t posed_in = 0;  // the sync that last took `pose` from the object
 };
 
 struct BodyProxy : Actor {
@@ -150,6 +151,7 @@ struct BodyProxy : Actor {
     std::vector<const GameObject*> chain;  // the object and its ancestors at the last sync
     bool queued = false;                   // waiting in the world's list for the next sync
     bool parts_moved = false;              // a solid part moved in this sync
+    bool chain_touched = false;            // its object or an ancestor changed since the last sync
 };
 
 // What follows an object's transform: the colliders and bodies with the object on their way to
@@ -206,6 +208,7 @@ struct WorldImpl {
     std::vector<BodyProxy*> queued_bodies;
     std::unordered_map<const GameObject*, Watchers> watchers;
     std::vector<GameObject*> changed_scratch;
+    uint64_t syncs = 0;
     int steps = 0;
     std::map<PairKey, PairState> pairs;
     std::set<std::string> warned;
@@ -226,6 +229,7 @@ struct WorldImpl {
     void watch_chain(BodyProxy& b);
     void unwatch(ColliderProxy& c);
     void unwatch(BodyProxy& b);
+    Pose pose_of(const BodyProxy& b) const;
     void resolve_ownership();
     bool rebuild_shape(ColliderProxy& c);
     void place(ColliderProxy& c);

@@ -564,7 +564,10 @@ void WorldImpl::take_scene_changes() {
         auto it = watchers.find(o);
         if (it == watchers.end()) continue;
         for (ColliderProxy* c : it->second.colliders) queue(*c);
-        for (BodyProxy* b : it->second.bodies) queue(*b);
+        for (BodyProxy* b : it->second.bodies) {
+            b->chain_touched = true;
+            queue(*b);
+        }
     }
 }
 
@@ -608,6 +611,14 @@ void WorldImpl::unwatch(BodyProxy& b) {
     b.chain.clear();
 }
 
+// The body's object's world pose; a collider on the same object already read it in this sync.
+Pose WorldImpl::pose_of(const BodyProxy& b) const {
+    for (const std::vector<ColliderProxy*>* list : {&b.solids, &b.carried})
+        for (const ColliderProxy* c : *list)
+            if (c->object == b.object && c->posed_in == syncs) return c->pose;
+    return world_pose(*b.object);
+}
+
 void WorldImpl::sync(bool before_step) {
     take_scene_changes();
     // A query when nothing was touched since the last sync does no work at all.
@@ -615,6 +626,7 @@ void WorldImpl::sync(bool before_step) {
         !placement_dirty)
         return;
 
+    ++syncs;
     if (before_step) {
         // Fields can also change behind the setters (data files, copies).
         for (auto& up : colliders) {
@@ -678,6 +690,7 @@ void WorldImpl::sync(bool before_step) {
         if (chain == 0 && !replace && !relayer) continue;
         if (chain == 2 && !first) chains_changed = true;
         Pose p = world_pose(*c.object);
+        c.posed_in = syncs;
         if (chain == 2) {
             chain_before.clear();
             for (const ColliderProxy::ChainLink& l : c.chain) chain_before.push_back(l.object);
@@ -738,8 +751,11 @@ void WorldImpl::sync(bool before_step) {
     for (BodyProxy* bp : bwork) bp->queued = false;
     for (BodyProxy* bp : bwork) {
         BodyProxy& b = *bp;
-        watch_chain(b);
-        Pose p = world_pose(*b.object);
+        // A body queued for its settings or its parts only has not moved.
+        const bool touched = b.chain_touched || !b.pose_known;
+        b.chain_touched = false;
+        if (touched) watch_chain(b);
+        Pose p = touched ? pose_of(b) : b.pose;
         bool moved = !b.pose_known || !same_pose(p, b.pose);
         b.pose = p;
         b.pose_known = true;
