@@ -557,6 +557,21 @@ void WorldImpl::request_rebuild(BodyProxy& b) {
     queue(b);
 }
 
+namespace {
+// Puts a queue into the order of `all`, the order a walk over everything would meet them in: a
+// short queue is sorted, a long one picked out of `all` by its flags.
+template <typename Proxy, typename Less>
+void put_in_order(std::vector<Proxy*>& queue, const std::vector<std::unique_ptr<Proxy>>& all, Less less) {
+    if (queue.size() * 8 < all.size()) {
+        std::sort(queue.begin(), queue.end(), less);
+        return;
+    }
+    queue.clear();
+    for (const auto& p : all)
+        if (p->queued) queue.push_back(p.get());
+}
+}  // namespace
+
 void WorldImpl::take_scene_changes() {
     changed_scratch.clear();
     owner.scene().take_transform_changes(changed_scratch);
@@ -656,7 +671,7 @@ void WorldImpl::sync(bool before_step) {
     auto body_before = [](const BodyProxy* x, const BodyProxy* y) {
         return x->depth != y->depth ? x->depth < y->depth : x->order < y->order;
     };
-    std::sort(queued_bodies.begin(), queued_bodies.end(), body_before);
+    put_in_order(queued_bodies, bodies, body_before);
     for (BodyProxy* bp : queued_bodies) {
         BodyProxy& b = *bp;
         int layer = b.object->layer();
@@ -666,10 +681,10 @@ void WorldImpl::sync(bool before_step) {
         }
     }
 
+    put_in_order(queued_colliders, colliders,
+                 [](const ColliderProxy* x, const ColliderProxy* y) { return x->order < y->order; });
     std::vector<ColliderProxy*> work;
     work.swap(queued_colliders);
-    std::sort(work.begin(), work.end(),
-              [](const ColliderProxy* x, const ColliderProxy* y) { return x->order < y->order; });
     for (ColliderProxy* cp : work) cp->queued = false;
 
     bool chains_changed = false;
@@ -745,9 +760,9 @@ void WorldImpl::sync(bool before_step) {
         }
     }
 
+    put_in_order(queued_bodies, bodies, body_before);
     std::vector<BodyProxy*> bwork;
     bwork.swap(queued_bodies);
-    std::sort(bwork.begin(), bwork.end(), body_before);
     for (BodyProxy* bp : bwork) bp->queued = false;
     for (BodyProxy* bp : bwork) {
         BodyProxy& b = *bp;
