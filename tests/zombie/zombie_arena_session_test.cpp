@@ -76,7 +76,7 @@ TEST_F(ZombieArenaSessionTest, AZombieHurtsTheShieldFirstAndTheRifleDownsThreeZo
             return overlay_alpha() > 0;
         },
         60));
-    EXPECT_LE(shield_left, 10) << "blood shows only once the shield is (nearly) spent";
+    EXPECT_EQ(shield_left, 0) << "blood shows only once the shield is spent";
     EXPECT_EQ(vitals->Player_Shield, 0);
 
     // One head shot takes the walker down, with the head-shot bonus.
