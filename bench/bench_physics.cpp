@@ -173,7 +173,7 @@ void BM_SphereOverlapRadius10(benchmark::State& state) {
 }
 BENCHMARK(BM_SphereOverlapRadius10);
 
-// A query right after something moved pays for one walk over the colliders.
+// A query right after one collider moved re-syncs that collider only, not the other 999.
 void BM_RaycastAfterAMove(benchmark::State& state) {
     Field& f = field();
     PhysicsWorld& w = f.world();

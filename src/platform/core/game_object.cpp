@@ -13,6 +13,10 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(s
 
 GameObject::~GameObject() = default;
 
+void GameObject::note_first_transform_change() {
+    scene_->note_transform_change(*this);
+}
+
 void GameObject::set_tag(std::string tag) {
     if (tag == tag_) return;
     std::string old = std::move(tag_);
@@ -27,7 +31,7 @@ void GameObject::set_layer(int layer) {
     }
     if (layer == layer_) return;
     layer_ = layer;
-    ++transform_epoch_;  // physics keeps a copy of the layer for its filters
+    note_transform_change();  // physics keeps a copy of the layer for its filters
 }
 
 void GameObject::set_layer(std::string_view layer_name) {
@@ -87,7 +91,7 @@ void GameObject::set_parent(GameObject* parent, bool keep_world) {
     Quat wr = rotation();
     Vec3 ws = lossy_scale();
     scene_->reparent(*this, parent);
-    ++transform_epoch_;
+    note_transform_change();
     if (keep_world) {
         set_position(wp);
         set_rotation(wr);

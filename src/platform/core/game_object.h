@@ -58,25 +58,25 @@ public:
     std::string path() const;
 
     // ---- transform ------------------------------------------------------------------------------
-    // Grows whenever any object's transform, parent or layer changes anywhere in the process
-    // (everything physics copies from an object), so that systems mirroring objects can skip
-    // their walk when nothing changed.
-    static uint64_t transform_epoch() { return transform_epoch_; }
+    // Every change of the local transform, the parent or the layer (everything physics copies
+    // from an object) is noted in the scene's list of changed objects while a system follows it
+    // (Scene::follow_transform_changes), so that systems mirroring objects only revisit what
+    // moved: the changed object and whatever hangs below it.
 
     Vec3 local_position() const { return local_position_; }
     void set_local_position(Vec3 p) {
         local_position_ = p;
-        ++transform_epoch_;
+        note_transform_change();
     }
     Quat local_rotation() const { return local_rotation_; }
     void set_local_rotation(Quat q) {
         local_rotation_ = glm::normalize(q);
-        ++transform_epoch_;
+        note_transform_change();
     }
     Vec3 local_scale() const { return local_scale_; }
     void set_local_scale(Vec3 s) {
         local_scale_ = s;
-        ++transform_epoch_;
+        note_transform_change();
     }
     Vec3 local_euler_angles() const;
     void set_local_euler_angles(Vec3 degrees);
@@ -130,6 +130,10 @@ private:
     GameObject(Scene& scene, std::string name);
     Component* attach(std::unique_ptr<Component> c, const TypeInfo& type);
     void collect_subtree(std::vector<GameObject*>& out);
+    void note_transform_change() {
+        if (!change_noted_) note_first_transform_change();
+    }
+    void note_first_transform_change();
 
     Scene* scene_;
     std::string name_;
@@ -144,7 +148,9 @@ private:
     Vec3 local_position_{0, 0, 0};
     Quat local_rotation_{1, 0, 0, 0};
     Vec3 local_scale_{1, 1, 1};
-    static inline uint64_t transform_epoch_ = 0;
+    // In the scene's list of changed objects, at this index.
+    bool change_noted_ = false;
+    uint32_t change_slot_ = 0;
 };
 
 // ---- template definitions -----------------------------------------------------------------------

@@ -99,6 +99,22 @@ void Scene::reparent(GameObject& obj, GameObject* parent) {
     on_active_changed(obj);
 }
 
+void Scene::note_transform_change(GameObject& obj) {
+    if (!follow_changes_) return;
+    obj.change_noted_ = true;
+    obj.change_slot_ = static_cast<uint32_t>(changed_.size());
+    changed_.push_back(&obj);
+}
+
+void Scene::take_transform_changes(std::vector<GameObject*>& out) {
+    for (GameObject* o : changed_) {
+        if (!o) continue;
+        o->change_noted_ = false;
+        out.push_back(o);
+    }
+    changed_.clear();
+}
+
 void Scene::on_tag_changed(GameObject& obj, const std::string& old_tag) {
     auto it = tags_.find(old_tag);
     if (it != tags_.end()) {
@@ -459,7 +475,10 @@ void Scene::compact() {
     }
     if (objects_dirty_) {
         std::erase_if(objects_, [](GameObject* o) { return o->destroying_; });
-        std::erase_if(owned_, [](const std::unique_ptr<GameObject>& o) { return o->destroying_; });
+        std::erase_if(owned_, [this](const std::unique_ptr<GameObject>& o) {
+            if (o->destroying_ && o->change_noted_) changed_[o->change_slot_] = nullptr;
+            return o->destroying_;
+        });
         objects_dirty_ = false;
     }
 }

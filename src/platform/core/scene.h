@@ -97,6 +97,15 @@ public:
     // Live timed routines of every component of the scene.
     size_t routine_count() const;
 
+    // ---- transform changes ------------------------------------------------------------------------
+    // From this call on, the scene keeps a list of the objects whose local transform, parent or
+    // layer changed: each object once, in the order of its first change since the last take.
+    // The physics world follows it, so that a sync only revisits what moved. Objects destroyed
+    // before the take are left out.
+    void follow_transform_changes() { follow_changes_ = true; }
+    // Appends the list to `out` and starts a new one.
+    void take_transform_changes(std::vector<GameObject*>& out);
+
 private:
     // The frame loop, the object and component setters, and the routine and call-by-name entry
     // points of Component drive the scene through the plumbing below.
@@ -134,6 +143,7 @@ private:
     void on_enabled_changed(Component& c);
     void on_component_added(Component& c);
     void reparent(GameObject& obj, GameObject* parent);
+    void note_transform_change(GameObject& obj);
 
     struct RoutineEntry {
         uint64_t id;
@@ -210,6 +220,8 @@ private:
     std::vector<InvokeEntry> invokes_;
     std::vector<PendingDestroy> destroy_queue_;
     bool tearing_down_ = false;
+    bool follow_changes_ = false;
+    std::vector<GameObject*> changed_;  // null where a noted object was destroyed
 
     std::map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
     std::vector<SceneSystem*> system_order_;

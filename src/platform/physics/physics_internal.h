@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace fps::physics_detail {
@@ -108,6 +109,8 @@ struct ColliderProxy : Actor {
         Vec3 scale;
     };
     std::vector<ChainLink> chain;
+    bool queued = false;    // waiting in the world's list for the next sync
+    uint64_t posed_in = 0;  // the sync that last took `pose` from the object
 };
 
 struct BodyProxy : Actor {
@@ -144,6 +147,18 @@ struct BodyProxy : Actor {
     bool pending = false;
     Vec3 velocity_before{0, 0, 0};  // linear velocity going into the last step
     bool reported_nan = false;
+
+    std::vector<const GameObject*> chain;  // the object and its ancestors at the last sync
+    bool queued = false;                   // waiting in the world's list for the next sync
+    bool parts_moved = false;              // a solid part moved in this sync
+    bool chain_touched = false;            // its object or an ancestor changed since the last sync
+};
+
+// What follows an object's transform: the colliders and bodies with the object on their way to
+// the root.
+struct Watchers {
+    std::vector<ColliderProxy*> colliders;
+    std::vector<BodyProxy*> bodies;
 };
 
 struct PairKey {
@@ -186,8 +201,14 @@ struct WorldImpl {
     std::vector<std::unique_ptr<BodyProxy>> bodies;         // parents before children
     bool ownership_dirty = false;
     bool placement_dirty = false;  // some collider may be waiting to be put into the world
-    bool need_sync = true;
-    uint64_t seen_epoch = ~0ull;
+    // Only what may have changed is revisited by a sync: colliders and bodies queued by their
+    // own changes, and those below an object whose transform, parent or layer changed (the
+    // scene's change list, looked up in `watchers`).
+    std::vector<ColliderProxy*> queued_colliders;
+    std::vector<BodyProxy*> queued_bodies;
+    std::unordered_map<const GameObject*, Watchers> watchers;
+    std::vector<GameObject*> changed_scratch;
+    uint64_t syncs = 0;
     int steps = 0;
     std::map<PairKey, PairState> pairs;
     std::set<std::string> warned;
@@ -200,6 +221,15 @@ struct WorldImpl {
 
     // ---- sync ----
     void sync(bool before_step);
+    void queue(ColliderProxy& c);
+    void queue(BodyProxy& b);
+    void request_rebuild(BodyProxy& b);
+    void take_scene_changes();
+    void watch_chain(ColliderProxy& c, const std::vector<const GameObject*>& before);
+    void watch_chain(BodyProxy& b);
+    void unwatch(ColliderProxy& c);
+    void unwatch(BodyProxy& b);
+    Pose pose_of(const BodyProxy& b) const;
     void resolve_ownership();
     bool rebuild_shape(ColliderProxy& c);
     void place(ColliderProxy& c);

@@ -131,6 +131,7 @@ WorldImpl::WorldImpl(PhysicsWorld& o)
     world.setGravity(btVector3(0, -9.81f, 0));
     // The solver's seed is part of the result; a world per scene gives repeatable runs.
     solver.setRandSeed(0);
+    o.scene().follow_transform_changes();
 }
 
 WorldImpl::~WorldImpl() {
@@ -163,10 +164,11 @@ void WorldImpl::add_collider(Collider& c) {
     auto pos =
         std::upper_bound(colliders.begin(), colliders.end(), p->order,
                          [](uint64_t o, const std::unique_ptr<ColliderProxy>& x) { return o < x->order; });
+    ColliderProxy* raw = p.get();
     colliders.insert(pos, std::move(p));
     ownership_dirty = true;
     placement_dirty = true;
-    need_sync = true;
+    queue(*raw);
 }
 
 void WorldImpl::remove_collider(Collider& c) {
@@ -175,10 +177,11 @@ void WorldImpl::remove_collider(Collider& c) {
     forget_pairs_of(p->order);
     detach_from_body(*p);
     remove_own(*p);
+    unwatch(*p);
+    if (p->queued) erase_value(queued_colliders, p);
     c.proxy_ = nullptr;
     colliders.erase(std::find_if(colliders.begin(), colliders.end(),
                                  [p](const std::unique_ptr<ColliderProxy>& x) { return x.get() == p; }));
-    need_sync = true;
 }
 
 void WorldImpl::add_body(Rigidbody& rb) {
@@ -209,7 +212,7 @@ void WorldImpl::add_body(Rigidbody& rb) {
     raw->body->setLinearVelocity(to_bt(rb.velocity_));
     raw->body->setAngularVelocity(to_bt(rb.angular_velocity_));
     ownership_dirty = true;
-    need_sync = true;
+    queue(*raw);
 }
 
 void WorldImpl::remove_body(Rigidbody& rb) {
@@ -220,11 +223,12 @@ void WorldImpl::remove_body(Rigidbody& rb) {
     remove_body_object(*b);
     for (ColliderProxy* c : std::vector<ColliderProxy*>(b->solids)) detach_from_body(*c);
     for (ColliderProxy* c : std::vector<ColliderProxy*>(b->carried)) detach_from_body(*c);
+    unwatch(*b);
+    if (b->queued) erase_value(queued_bodies, b);
     rb.proxy_ = nullptr;
     bodies.erase(std::find_if(bodies.begin(), bodies.end(),
                               [b](const std::unique_ptr<BodyProxy>& x) { return x.get() == b; }));
     ownership_dirty = true;
-    need_sync = true;
 }
 
 // ---- placing colliders ----------------------------------------------------------------------------------
@@ -269,7 +273,7 @@ void WorldImpl::detach_from_body(ColliderProxy& c) {
         // simulation until it is rebuilt.
         remove_body_object(b);
         erase_value(b.solids, &c);
-        b.rebuild = true;
+        request_rebuild(b);
     }
     erase_value(b.carried, &c);
     c.body = nullptr;
@@ -285,19 +289,19 @@ void WorldImpl::place(ColliderProxy& c) {
     bool solid_member = body && std::find(body->solids.begin(), body->solids.end(), &c) != body->solids.end();
     bool want_solid = body && c.shape_ok && !c.trigger && !is_concave(c.scaled.kind);
     if (solid_member && want_solid) {
-        body->rebuild = true;  // the shape itself may have changed
+        request_rebuild(*body);  // the shape itself may have changed
         return;
     }
     if (solid_member) {
         erase_value(body->solids, &c);
-        body->rebuild = true;
+        request_rebuild(*body);
     }
     c.child_index = -1;
     if (want_solid) {
         remove_own(c);
         erase_value(body->carried, &c);
         insert_by_order(body->solids, &c);
-        body->rebuild = true;
+        request_rebuild(*body);
         return;
     }
     if (body && std::find(body->carried.begin(), body->carried.end(), &c) == body->carried.end())
@@ -346,7 +350,7 @@ bool WorldImpl::rebuild_shape(ColliderProxy& c) {
     if (c.body && std::find(c.body->solids.begin(), c.body->solids.end(), &c) != c.body->solids.end()) {
         // Its old shape is about to go while the body's compound still uses it.
         remove_body_object(*c.body);
-        c.body->rebuild = true;
+        request_rebuild(*c.body);
     }
     c.spec_ok = spec_ok;
     if (spec_ok) c.spec = std::move(spec);
@@ -536,11 +540,139 @@ void WorldImpl::apply_forces(BodyProxy& b, float dt) {
 
 // ---- sync -----------------------------------------------------------------------------------------------
 
-void WorldImpl::sync(bool before_step) {
-    // A query in a frame where nothing was touched skips the walk over every collider.
-    if (!before_step && !need_sync && !ownership_dirty && GameObject::transform_epoch() == seen_epoch) return;
+void WorldImpl::queue(ColliderProxy& c) {
+    if (c.queued) return;
+    c.queued = true;
+    queued_colliders.push_back(&c);
+}
 
-    for (auto& bp : bodies) {
+void WorldImpl::queue(BodyProxy& b) {
+    if (b.queued) return;
+    b.queued = true;
+    queued_bodies.push_back(&b);
+}
+
+void WorldImpl::request_rebuild(BodyProxy& b) {
+    b.rebuild = true;
+    queue(b);
+}
+
+namespace {
+// Puts a queue into the order of `all`, the order a walk over everything would meet them in: a
+// short queue is sorted, a long one picked out of `all` by its flags.
+template <typename Proxy, typename Less>
+void put_in_order(std::vector<Proxy*>& queue, const std::vector<std::unique_ptr<Proxy>>& all, Less less) {
+    if (queue.size() * 8 < all.size()) {
+        std::sort(queue.begin(), queue.end(), less);
+        return;
+    }
+    queue.clear();
+    for (const auto& p : all)
+        if (p->queued) queue.push_back(p.get());
+}
+}  // namespace
+
+void WorldImpl::take_scene_changes() {
+    changed_scratch.clear();
+    owner.scene().take_transform_changes(changed_scratch);
+    for (const GameObject* o : changed_scratch) {
+        auto it = watchers.find(o);
+        if (it == watchers.end()) continue;
+        for (ColliderProxy* c : it->second.colliders) queue(*c);
+        for (BodyProxy* b : it->second.bodies) {
+            b->chain_touched = true;
+            queue(*b);
+        }
+    }
+}
+
+namespace {
+template <typename Proxy, typename Member>
+void forget_watcher(std::unordered_map<const GameObject*, Watchers>& watchers, const GameObject* o, Proxy* p,
+                    Member list) {
+    auto it = watchers.find(o);
+    if (it == watchers.end()) return;
+    erase_value(it->second.*list, p);
+    if (it->second.colliders.empty() && it->second.bodies.empty()) watchers.erase(it);
+}
+}  // namespace
+
+void WorldImpl::watch_chain(ColliderProxy& c, const std::vector<const GameObject*>& before) {
+    for (const GameObject* o : before) forget_watcher(watchers, o, &c, &Watchers::colliders);
+    for (const ColliderProxy::ChainLink& l : c.chain) watchers[l.object].colliders.push_back(&c);
+}
+
+void WorldImpl::watch_chain(BodyProxy& b) {
+    size_t i = 0;
+    bool same = true;
+    for (const GameObject* o = b.object; o && same; o = o->parent(), ++i)
+        same = i < b.chain.size() && b.chain[i] == o;
+    if (same && i == b.chain.size()) return;
+    unwatch(b);
+    for (const GameObject* o = b.object; o; o = o->parent()) {
+        b.chain.push_back(o);
+        watchers[o].bodies.push_back(&b);
+    }
+}
+
+void WorldImpl::unwatch(ColliderProxy& c) {
+    for (const ColliderProxy::ChainLink& l : c.chain)
+        forget_watcher(watchers, l.object, &c, &Watchers::colliders);
+    c.chain.clear();
+}
+
+void WorldImpl::unwatch(BodyProxy& b) {
+    for (const GameObject* o : b.chain) forget_watcher(watchers, o, &b, &Watchers::bodies);
+    b.chain.clear();
+}
+
+// The body's object's world pose; a collider on the same object already read it in this sync.
+Pose WorldImpl::pose_of(const BodyProxy& b) const {
+    for (const std::vector<ColliderProxy*>* list : {&b.solids, &b.carried})
+        for (const ColliderProxy* c : *list)
+            if (c->object == b.object && c->posed_in == syncs) return c->pose;
+    return world_pose(*b.object);
+}
+
+void WorldImpl::sync(bool before_step) {
+    take_scene_changes();
+    // A query when nothing was touched since the last sync does no work at all.
+    if (!before_step && queued_colliders.empty() && queued_bodies.empty() && !ownership_dirty &&
+        !placement_dirty)
+        return;
+
+    ++syncs;
+    if (before_step) {
+        // Fields can also change behind the setters (data files, copies).
+        for (auto& up : colliders) {
+            ColliderProxy& c = *up;
+            if (c.queued) continue;  // looked at below anyway
+            bool trigger = c.collider->is_trigger_ && !c.character;
+            ShapeSpec spec;
+            std::string why;
+            bool ok = c.collider->shape_spec(spec, why);
+            if (trigger != c.trigger || ok != c.spec_ok || (ok && !(spec == c.spec))) {
+                c.shape_dirty = true;
+                queue(c);
+            }
+        }
+        for (auto& bp : bodies) {
+            BodyProxy& b = *bp;
+            if (b.rb->mass_ != b.applied_mass || b.rb->is_kinematic_ != b.applied_kinematic ||
+                b.rb->use_gravity_ != b.applied_gravity) {
+                b.settings_dirty = true;
+                queue(b);
+            }
+        }
+    }
+
+    // Bodies in the order of `bodies` (parents before children), colliders in creation order,
+    // as a walk over everything would meet them: the simulation's own order follows from it.
+    auto body_before = [](const BodyProxy* x, const BodyProxy* y) {
+        return x->depth != y->depth ? x->depth < y->depth : x->order < y->order;
+    };
+    put_in_order(queued_bodies, bodies, body_before);
+    for (BodyProxy* bp : queued_bodies) {
         BodyProxy& b = *bp;
         int layer = b.object->layer();
         if (layer != b.layer) {
@@ -549,17 +681,22 @@ void WorldImpl::sync(bool before_step) {
         }
     }
 
+    put_in_order(queued_colliders, colliders,
+                 [](const ColliderProxy* x, const ColliderProxy* y) { return x->order < y->order; });
+    std::vector<ColliderProxy*> work;
+    work.swap(queued_colliders);
+    for (ColliderProxy* cp : work) cp->queued = false;
+
     bool chains_changed = false;
-    std::vector<BodyProxy*> moved_children;
-    for (auto& up : colliders) {
-        ColliderProxy& c = *up;
+    std::vector<const GameObject*> chain_before;
+    for (ColliderProxy* cp : work) {
+        ColliderProxy& c = *cp;
         bool first = !c.pose_known;
         int chain = first ? 2 : chain_state(c);
         bool trigger = c.collider->is_trigger_ && !c.character;
         bool relayer = c.object->layer() != c.layer;
         bool replace = c.shape_dirty || trigger != c.trigger;
         if (before_step && !replace) {
-            // Fields can also change behind the setters (data files, copies).
             ShapeSpec spec;
             std::string why;
             bool ok = c.collider->shape_spec(spec, why);
@@ -568,7 +705,15 @@ void WorldImpl::sync(bool before_step) {
         if (chain == 0 && !replace && !relayer) continue;
         if (chain == 2 && !first) chains_changed = true;
         Pose p = world_pose(*c.object);
-        remember_chain(c);
+        c.posed_in = syncs;
+        if (chain == 2) {
+            chain_before.clear();
+            for (const ColliderProxy::ChainLink& l : c.chain) chain_before.push_back(l.object);
+            remember_chain(c);
+            watch_chain(c, chain_before);
+        } else {
+            remember_chain(c);
+        }
         bool moved = first || !same_pose(p, c.pose);
         if (first || glm::any(glm::notEqual(p.scale, c.pose.scale))) replace = true;
         if (moved && !c.shape_ok) replace = true;  // a collider left out may be usable where it is now
@@ -588,7 +733,8 @@ void WorldImpl::sync(bool before_step) {
         c.world = shape_world(c.scaled, c.spec, c.pose);
         bool solid_member = c.body && c.child_index >= 0;
         if (solid_member) {
-            moved_children.push_back(c.body);
+            c.body->parts_moved = true;
+            queue(*c.body);
             if (relayer) c.body->rebuild = true;
         } else if (c.in_world) {
             if (relayer) {
@@ -614,12 +760,22 @@ void WorldImpl::sync(bool before_step) {
         }
     }
 
-    for (auto& bp : bodies) {
+    put_in_order(queued_bodies, bodies, body_before);
+    std::vector<BodyProxy*> bwork;
+    bwork.swap(queued_bodies);
+    for (BodyProxy* bp : bwork) bp->queued = false;
+    for (BodyProxy* bp : bwork) {
         BodyProxy& b = *bp;
-        Pose p = world_pose(*b.object);
+        // A body queued for its settings or its parts only has not moved.
+        const bool touched = b.chain_touched || !b.pose_known;
+        b.chain_touched = false;
+        if (touched) watch_chain(b);
+        Pose p = touched ? pose_of(b) : b.pose;
         bool moved = !b.pose_known || !same_pose(p, b.pose);
         b.pose = p;
         b.pose_known = true;
+        const bool parts_moved = b.parts_moved;
+        b.parts_moved = false;
         if (b.rebuild) {
             rebuild_body(b);
             continue;
@@ -628,8 +784,7 @@ void WorldImpl::sync(bool before_step) {
                             b.rb->use_gravity_ != b.applied_gravity))
             b.settings_dirty = true;
         if (b.settings_dirty) apply_settings(b);
-        if (std::find(moved_children.begin(), moved_children.end(), &b) != moved_children.end() &&
-            b.compound) {
+        if (parts_moved && b.compound) {
             // A part moved relative to its body: refresh its place in the compound.
             btTransform obj_inv = btTransform(to_bt(b.pose.rotation), to_bt(b.pose.position)).inverse();
             btTransform shift(btQuaternion::getIdentity(), to_bt(-b.com));
@@ -657,8 +812,6 @@ void WorldImpl::sync(bool before_step) {
             if (b.in_world) world.updateSingleAabb(b.body.get());
         }
     }
-    need_sync = false;
-    seen_epoch = GameObject::transform_epoch();
 }
 
 void WorldImpl::write_back() {
@@ -913,8 +1066,10 @@ void PhysicsWorld::set_gravity(Vec3 g) {
         return;
     }
     impl_->world.setGravity(to_bt(g));
-    for (auto& b : impl_->bodies) b->settings_dirty = true;
-    impl_->need_sync = true;
+    for (auto& b : impl_->bodies) {
+        b->settings_dirty = true;
+        impl_->queue(*b);
+    }
 }
 
 void PhysicsWorld::sync() {
@@ -947,13 +1102,15 @@ void PhysicsWorld::remove_body(Rigidbody& rb) {
 }
 
 void PhysicsWorld::collider_changed(Collider& c) {
-    if (c.proxy_) c.proxy_->shape_dirty = true;
-    impl_->need_sync = true;
+    if (!c.proxy_) return;
+    c.proxy_->shape_dirty = true;
+    impl_->queue(*c.proxy_);
 }
 
 void PhysicsWorld::body_changed(Rigidbody& rb) {
-    if (rb.proxy_) rb.proxy_->settings_dirty = true;
-    impl_->need_sync = true;
+    if (!rb.proxy_) return;
+    rb.proxy_->settings_dirty = true;
+    impl_->queue(*rb.proxy_);
 }
 
 }  // namespace fps
