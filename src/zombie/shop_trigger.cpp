@@ -8,6 +8,8 @@
 #include "zombie/player_grenade_controller.h"
 #include "zombie/zombie_first_level_scene_manager.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 namespace fps {
@@ -40,7 +42,7 @@ void ShopTrigger::on_trigger_enter(Collider& other) {
     }
 
     if (EndLoseMenu* vitals = EndLoseHealthManager.get()) {
-        set_text_if_set(ExtraLifeText, ":" + std::to_string(vitals->FirstAidNumber));
+        set_text_if_set(ExtraLifeText, fmt::format(":{}", vitals->FirstAidNumber));
         const bool full = vitals->Player_Shield >= vitals->Max_Player_Shield;
         set_text_if_set(ShieldText, full ? ":Full" : ":");
         set_interactable(ShieldBuyButton, !full);
@@ -68,7 +70,7 @@ void ShopTrigger::show_grenade_count() {
         report_missing_once(*this, "GrenadePlayer", "no grenade hands; the grenade count is not shown");
         return;
     }
-    set_text_if_set(GrenadeText, ":" + std::to_string(hands->RemainGrenadesNumber));
+    set_text_if_set(GrenadeText, fmt::format(":{}", hands->RemainGrenadesNumber));
 }
 
 void ShopTrigger::reflect(TypeBuilder<ShopTrigger>& t) {

@@ -17,6 +17,8 @@
 #include "zombie/zombie_grenade_launcher_bullet.h"
 #include "zombie/zombie_level_grenade_launcher_controller.h"
 
+#include <fmt/format.h>
+
 #include <utility>
 
 namespace fps {
@@ -168,7 +170,7 @@ void ZombieShopManager::add_extra_life() {
     EndLoseMenu* v = vitals("no player-vitals object tagged \"EndLoseManager\"; no extra life is added");
     if (!v) return;
     v->FirstAidNumber += 1;
-    if (ShopTrigger* k = kiosk()) set_text_if_set(k->ExtraLifeText, ":" + std::to_string(v->FirstAidNumber));
+    if (ShopTrigger* k = kiosk()) set_text_if_set(k->ExtraLifeText, fmt::format(":{}", v->FirstAidNumber));
 }
 
 void ZombieShopManager::unlock(const Ref<Button>& select, const Ref<GameObject>& price_text,
