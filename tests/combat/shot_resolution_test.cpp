@@ -23,11 +23,12 @@ namespace {
 
 class RecordingKillCamera : public Component, public KillCameraStarter {
 public:
-    void start_kill_camera(GameObject& bullet, float force, GameObject& hit_object, Vec3) override {
+    bool start_kill_camera(GameObject& bullet, float force, GameObject& hit_object, Vec3) override {
         ++starts;
         last_force = force;
         last_bullet = &bullet;
         last_hit = &hit_object;
+        return true;
     }
     int starts = 0;
     float last_force = 0;
@@ -48,7 +49,9 @@ public:
     float& soldier_health() override { return health; }
     bool& can_go_slow_motion() override { return slow_motion; }
     bool& can_increase_head_shot_number() override { return head_latch; }
+    bool& can_sm2() override { return sm2; }
     int ragdoll_calls = 0;
+    bool sm2 = true;
     float health = 3;
     bool slow_motion = true;
     bool head_latch = true;
