@@ -104,6 +104,8 @@ bool BulletTimeController::start_kill_camera(GameObject& bullet_object, float sh
                             "the bullet template carries no Bullet; the shot is dealt at once");
         return false;
     }
+    // The template waits switched off in the scene; its copy flies.
+    bullet_object.set_active(true);
     bullet->Launch(shooting_force, &hit_object, hit_point);
     StartSequence(bullet, hit_point);
     return true;
