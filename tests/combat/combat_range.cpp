@@ -41,9 +41,9 @@ BulletTimeController* CombatRangeTest::kill_camera() {
 
 std::vector<FPSCharacterController*> CombatRangeTest::guns() {
     BulletTimeController* k = kill_camera();
-    return {k->shootingControllerRifle1.get(),  k->shootingControllerRifle3.get(),
+    return {k->shootingControllerRifle1.get(),      k->shootingControllerRifle3.get(),
             k->shootingControllerSniperRifle.get(), k->shootingControllerPistol1.get(),
-            k->shootingControllerPistol2.get(),  k->shootingControllerSMG.get()};
+            k->shootingControllerPistol2.get(),     k->shootingControllerSMG.get()};
 }
 
 FPSCharacterController* CombatRangeTest::gun_in_hand() {

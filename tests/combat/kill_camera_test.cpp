@@ -234,7 +234,8 @@ TEST_F(KillCameraTest, AHitThatDoesNotKillLeavesTheSoldierOnItsFeetAndADeadOneGe
     EXPECT_TRUE(object(kThirdLevelHips)->get_component<Rigidbody>()->is_kinematic());
 
     s->EnemyHealth = 0;
-    EXPECT_FALSE(kill_camera_shot(object(kThirdLevelHips))) << "the forced distance does not apply to the dead";
+    EXPECT_FALSE(kill_camera_shot(object(kThirdLevelHips)))
+        << "the forced distance does not apply to the dead";
     EXPECT_FALSE(running());
     EXPECT_EQ(s->EnemyHealth, -1) << "dealt at once as a plain hit";
 }
