@@ -5,6 +5,7 @@
 #include "combat/shot_targets.h"
 #include "combat/third_level_enemy.h"
 #include "combat/third_level_enemy_first_level_new.h"
+#include "combat/zombie_hit_target.h"
 #include "combat/zombie_hits.h"
 #include "platform/audio/audio.h"
 #include "platform/core/missing_ref.h"
@@ -90,7 +91,17 @@ void surfaces(const Shot& s) {
             report_missing_once(gun, "Bottle",
                                 "a \"Bottle\" collider carries no bottle; the hit is a plain surface hit");
     }
-    if (s.tag == "Drone") apply_drone_hit(gun, s.hit);
+    if (s.tag == "Drone") {
+        // The impact is only a look: a drone hit without the metal template still costs the
+        // drone the gun's damage.
+        if (gun.MetalParticle)
+            apply_drone_hit(gun, s.hit);
+        else if (auto* drone = object.get_component_in_parent<DroneHitTarget>())
+            drone->drone_health() -= gun.BulletDamage;
+        else
+            report_missing_once(gun, "Drone",
+                                "a \"Drone\" collider belongs to no drone; the hit is a plain surface hit");
+    }
     if (s.tag == "Metal" && gun.MetalParticle) s.effect(gun.MetalParticle.get());
     if (s.tag == "Glass" && gun.GlassParticle) {
         s.effect(gun.GlassParticle.get());
