@@ -249,5 +249,35 @@ TEST_F(KillCameraTest, AControllerThatGoesMidSequencePutsTheGunsAndTheTimeBack) 
     EXPECT_EQ(Time::time_scale(), 1.0f);
 }
 
+TEST_F(KillCameraTest, LevelThreeStillsTheVegetationAndUnderFogVisionGivesOutlinesBackToTheLivingOnly) {
+    BulletTimeController* k = kill_camera();
+    auto branches = std::make_shared<Material>();
+    auto fronds = std::make_shared<Material>();
+    branches->set_float("_WindQuality", 5);
+    fronds->set_float("_WindQuality", 5);
+    k->Is_ThirdLevel = true;
+    k->BranchesMaterialWithWind = AssetRef<Material>(branches);
+    k->FrondsMaterialWithWind = AssetRef<Material>(fronds);
+    GameObject* volume_obj = object("PlayerRig/PostProcessing/MainPostPro");
+    k->MainPostProcessingObj = volume_obj;
+    k->FogPostPro = volume_obj->get_component<PostProcessVolume>()->profile;  // the fog view is on
+    // A second level-three soldier, alive, beside the one the shot kills; outlines on as in fog.
+    GameObject* living = instantiate(object(kThirdLevelSoldier), Vec3(-6, 0, 30), quat_identity());
+    living->set_name("Living");
+    step();
+    for (GameObject* o : {object(kThirdLevelSoldier), living}) o->get_component<Outline>()->set_enabled(true);
+
+    ASSERT_TRUE(kill_camera_shot(object(kThirdLevelHips)));
+    EXPECT_EQ(branches->get_float("_WindQuality"), 0);
+    EXPECT_EQ(fronds->get_float("_WindQuality"), 0);
+    EXPECT_FALSE(living->get_component<Outline>()->enabled()) << "outlines go off for the sequence";
+    ASSERT_TRUE(run_until([&] { return !running(); }, 20));
+    EXPECT_EQ(branches->get_float("_WindQuality"), 5);
+    EXPECT_EQ(fronds->get_float("_WindQuality"), 5);
+    EXPECT_TRUE(living->get_component<Outline>()->enabled());
+    EXPECT_FALSE(object(kThirdLevelSoldier)->get_component<Outline>()->enabled())
+        << "the dead keep theirs off";
+}
+
 }  // namespace
 }  // namespace fps::test
