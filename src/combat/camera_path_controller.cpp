@@ -12,11 +12,6 @@ namespace {
 constexpr uint32_t kAllLayers = 0xffffffffu;
 }
 
-void CameraPathController::reflect(TypeBuilder<CameraPathController>& t) {
-    reflect_path(t);
-}
-FPS_REGISTER_COMPONENT(CameraPathController)
-
 bool BulletCameraPathController::CheckIfPathISClear(GameObject& target, float distance, Quat orientation) {
     BoxCollider* box = get_or_report(*this, boxCollider, "boxCollider", "its path counts as blocked");
     if (!box) return false;

@@ -22,9 +22,8 @@ public:
     // `distance` is the length of the flight where the path rides the bullet.
     virtual bool CheckIfPathISClear(GameObject& target, float distance, Quat orientation) = 0;
 
-    static void reflect(TypeBuilder<CameraPathController>& t);
-
 protected:
+    // Each kind registers itself with these fields first (the base is never placed alone).
     template <typename C>
     static void reflect_path(TypeBuilder<C>& t) {
         FPS_FIELD(t, path);
