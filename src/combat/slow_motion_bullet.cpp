@@ -435,6 +435,12 @@ void SlowMotionBullet::on_destroy() {
     // Gone before any restore ran (a long-range hit, its own removal): the level must not stay in
     // slow motion. A scene swap starts the next scene from the defaults anyway.
     if (restores_ == 0 && started_here_ && !scene().tearing_down()) restore();
+    // The vegetation materials are shared assets that outlive the scene: a bullet torn down with
+    // its scene before any restore still gives them their wind back.
+    if (restores_ == 0 && started_here_ && scene().tearing_down() && member_.restore_wind_quality) {
+        if (Material* m = BranchesMaterialWithWind.get()) m->set_float("_WindQuality", 5);
+        if (Material* m = FrondsMaterialWithWind.get()) m->set_float("_WindQuality", 5);
+    }
 }
 
 void SlowMotionBullet::blood(const RaycastHit& hit) {

@@ -235,5 +235,17 @@ TEST_F(SlowMotionBulletTest, ASlowMotionTargetWithoutItsSoldierIsReportedAndTheS
     ASSERT_TRUE(run_until([&] { return restored(); }, 30));
 }
 
+TEST_F(SlowMotionBulletTest, ABulletTornDownWithItsSceneGivesTheSharedVegetationItsWindBack) {
+    auto branches = std::make_shared<Material>();
+    branches->set_float("_WindQuality", 0);  // stilled by the level's sequence
+    auto* b = bullet<ThirdLevelBullet>(Vec3(0, 1, 0), true);
+    b->BranchesMaterialWithWind = AssetRef<Material>(branches);
+    step();
+    ASSERT_LT(Time::time_scale(), 1.0f);
+    engine().set_scene(nullptr);
+    EXPECT_EQ(branches->get_float("_WindQuality"), 5);
+    EXPECT_EQ(Time::time_scale(), 1.0f) << "and the next scene starts at normal speed";
+}
+
 }  // namespace
 }  // namespace fps::test
