@@ -235,6 +235,16 @@ TEST_F(SlowMotionBulletTest, ASlowMotionTargetWithoutItsSoldierIsReportedAndTheS
     ASSERT_TRUE(run_until([&] { return restored(); }, 30));
 }
 
+TEST_F(SlowMotionBulletTest, WithoutASlowMotionCameraTheRampIsReportedOnceAndTheSequenceStillEnds) {
+    destroy(&sm_camera->game_object());
+    step();
+    fifth_soldier(Vec3(0, 0, 1.2f), "ThirdLevelEnemySM2");
+    bullet<FifthLevelPlayerBullet>(Vec3(0, 1, 0), true);
+    step(5);
+    EXPECT_EQ(log().count("no slow-motion camera"), 1);
+    ASSERT_TRUE(run_until([&] { return restored(); }, 30));
+}
+
 TEST_F(SlowMotionBulletTest, ABulletTornDownWithItsSceneGivesTheSharedVegetationItsWindBack) {
     auto branches = std::make_shared<Material>();
     branches->set_float("_WindQuality", 0);  // stilled by the level's sequence
