@@ -54,12 +54,13 @@ TEST_F(KillCameraTest, AFlightSetUpIsACandidateOnlyStrictlyBetweenItsBounds) {
         SCOPED_TRACE(c.distance);
         const Vec3 point = hips->position();
         Bullet* b = launch(point - Vec3(0, 0, c.distance), hips, point);
+        Ref<GameObject> obj(&b->game_object());
         EXPECT_EQ(running(), c.plays);
         EXPECT_EQ(k->activeBullet.get() == b, c.plays);
         if (running()) {
             ASSERT_TRUE(run_until([&] { return !running(); }, 10));
         }
-        destroy(&b->game_object());
+        destroy(obj.get());
         step();
     }
 }
@@ -71,11 +72,11 @@ TEST_F(KillCameraTest, TheDrawnFlightSetUpComesFromTheWholeListNotOnlyTheCandida
     bool drew_the_high_one = false;
     for (uint64_t seed = 1; seed <= 16 && !drew_the_high_one; ++seed) {
         Random::seed(seed);
-        Bullet* b = launch(point - Vec3(0, 0, 12), hips, point);
+        Ref<GameObject> obj(&launch(point - Vec3(0, 0, 12), hips, point)->game_object());
         ASSERT_TRUE(running());
         drew_the_high_one = kill_camera()->RandomBulletTrackingSetup == 1;
         ASSERT_TRUE(run_until([&] { return !running(); }, 10));
-        destroy(&b->game_object());
+        destroy(obj.get());
         step();
     }
     EXPECT_TRUE(drew_the_high_one);
@@ -213,11 +214,17 @@ TEST_F(KillCameraTest, ABulletThatPassesItsPointInOneFrameHurtsNobodyAndTheSeque
     GameObject* hips = object(kThirdLevelHips);
     const Vec3 point = hips->position();
     frame_dt = 1.0 / 10;  // 15 m/s: 1.5 m a frame, never within 0.1 m of the point
-    Bullet* b = launch(point - Vec3(0, 0, 10.05f), hips, point, 15);
+    Ref<Bullet> b(launch(point - Vec3(0, 0, 10.05f), hips, point, 15));
     ASSERT_TRUE(running());
-    ASSERT_TRUE(run_until([&] { return !running(); }, 10));
+    bool delivered = false;
+    ASSERT_TRUE(run_until(
+        [&] {
+            delivered |= b && b->isEnemyShot;
+            return !running();
+        },
+        10));
     EXPECT_EQ(soldier()->EnemyHealth, 3) << "a miss deals no damage";
-    EXPECT_FALSE(b->isEnemyShot);
+    EXPECT_FALSE(delivered);
     EXPECT_EQ(Time::time_scale(), 1.0f);
     EXPECT_TRUE(all_guns_slow(false));
     advance(Bullet::kLeftoverLifetime + 1);
