@@ -229,7 +229,7 @@ void BM_ResolveOneShotInCombatRange(benchmark::State& state) {
     for (auto _ : state) {
         // The hit effects are removed 2 s after they are made; as in play, let the frames that
         // remove them run now and then (untimed), so that no pile of pending removals builds up.
-        if (++n % 64 == 0) {
+        if (mode != 1 && ++n % 64 == 0) {
             state.PauseTiming();
             for (int i = 0; i < 7; ++i) engine.frame(1.0 / 3);
             state.ResumeTiming();
