@@ -8,6 +8,8 @@
 #include "app/scripted_player.h"
 #include "app/session_script.h"
 #include "app/step_runner.h"
+#include "combat/view_cone_soldier.h"
+#include "levels/two_four_five/fifth_level_enemy.h"
 #include "platform/physics/physics.h"
 #include "platform/services/analytics.h"
 #include "platform/services/prefs.h"
@@ -28,6 +30,8 @@ protected:
     struct Outcome {
         std::vector<std::string> analytics;
         std::string prefs;
+        std::vector<float> health;  // the soldiers' health at the end
+        int64_t frames = 0;         // frames the session took
     };
 
     // Plays the script's steps as the session runner does; waits in game seconds are kept here,
@@ -70,8 +74,15 @@ protected:
         engine().set_service(std::make_unique<PrefsStore>(dir));
         Analytics::recorder().clear();
         Random::seed(*script.seed);
+        const int64_t first_frame = engine().frame_count();
         load_combat_range();
         play(script);
+        Outcome out;
+        out.frames = engine().frame_count() - first_frame;
+        for (const char* path : {"World/Soldiers/FirstLevelSoldier", "World/Soldiers/ThirdLevelSoldier"})
+            out.health.push_back(object(path)->get_component<ViewConeSoldier>()->EnemyHealth);
+        out.health.push_back(
+            object("World/Soldiers/FifthLevelSoldier")->get_component<FifthLevelEnemy>()->EnemyHealth);
 
         for (const char* path :
              {"World/Soldiers/FirstLevelSoldier/Hips", "World/Soldiers/ThirdLevelSoldier/Hips",
@@ -90,7 +101,6 @@ protected:
         EXPECT_EQ(Time::fixed_delta_time(), 0.02f);
         EXPECT_FALSE(object("World/Surfaces/GlassPane")->active_self()) << "the pane broke";
 
-        Outcome out;
         for (const AnalyticsEvent& e : Analytics::recorder().events()) {
             std::string line = e.name;
             for (const auto& [k, v] : e.params) line += " " + k + "=" + v;
@@ -124,6 +134,8 @@ TEST_F(CombatSessionTest, TheScriptedPlayerDownsEverySoldierAndTwoRunsWithOneSee
     const Outcome second = run_once(*script, 2);
     EXPECT_EQ(first.analytics, second.analytics);
     EXPECT_EQ(first.prefs, second.prefs);
+    EXPECT_EQ(first.health, second.health);
+    EXPECT_EQ(first.frames, second.frames);
     EXPECT_FALSE(first.prefs.empty());
 }
 
