@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 using namespace fps;
@@ -181,3 +182,66 @@ void BM_ResolveOneShot(benchmark::State& state) {
     state.counters["head_hits"] = benchmark::Counter(hits, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ResolveOneShot)->Unit(benchmark::kMicrosecond);
+
+// One shot in the combat range on level three's soldier, 10 m away (a plain hit, no kill camera),
+// split to show where the time goes. Argument 0: the ray and the resolution, as a shot runs;
+// 1: the ray alone, with nothing changed between rays; 2: the resolution alone, on a hit found
+// once. The soldier's health is kept high so every shot finds it alive.
+void BM_ResolveOneShotInCombatRange(benchmark::State& state) {
+    QuietLog quiet;
+    bench::TempDataDir data("fps-bench-combat");
+    Engine engine;
+    apply_project_settings();
+    Prefs::set_float("FPSSensitivityValue", 2);
+    Prefs::set_string("Rifle1Equip", "On");
+    std::ifstream in(std::string(FPS_SOURCE_DIR) + "/tests/fixtures/combat/combat_range.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> problems;
+    if (!load_scene_text(engine.scene(), text.str(), "combat/combat_range.json", problems) ||
+        !problems.empty()) {
+        state.SkipWithError("the combat range did not load");
+        return;
+    }
+    if (GameObject* slow = engine.scene().find("SlowMotion")) slow->set_active(false);
+    for (int i = 0; i < 10; ++i) engine.frame(engine.fixed_delta_time());
+    GameObject* soldier_obj = engine.scene().find("World/Soldiers/ThirdLevelSoldier");
+    GameObject* hips = engine.scene().find("World/Soldiers/ThirdLevelSoldier/Hips");
+    FPSCharacterController* gun = find_object_of_type<FPSCharacterController>();
+    if (!soldier_obj || !hips || !gun) {
+        state.SkipWithError("the soldier, its hips or the gun is missing");
+        return;
+    }
+    auto* soldier = soldier_obj->get_component<ViewConeSoldier>();
+    soldier_obj->get_component<CapsuleCollider>()->set_enabled(false);
+    // The shot's distance is measured from the muzzle, 30 m away: keep the kill camera out.
+    gun->maxDistanceToForcePlayAnimation = 1000;
+    const Vec3 from = hips->position() - Vec3(0, 0, 10);
+    const Vec3 dir = glm::normalize(hips->position() - from);
+    const ShotDraw draw = [] { return 50; };
+    const int mode = static_cast<int>(state.range(0));
+    const std::optional<RaycastHit> once = Physics::raycast(from, dir);
+    if (!once || once->game_object != hips) {
+        state.SkipWithError("the ray does not meet the hips");
+        return;
+    }
+    int64_t n = 0;
+    for (auto _ : state) {
+        // The hit effects are removed 2 s after they are made; as in play, let the frames that
+        // remove them run now and then (untimed), so that no pile of pending removals builds up.
+        if (mode != 1 && ++n % 64 == 0) {
+            state.PauseTiming();
+            for (int i = 0; i < 7; ++i) engine.frame(1.0 / 3);
+            state.ResumeTiming();
+        }
+        soldier->EnemyHealth = 1e9f;
+        if (mode == 2) {
+            resolve_shot_hit(*gun, *once, draw);
+            continue;
+        }
+        std::optional<RaycastHit> hit = Physics::raycast(from, dir);
+        benchmark::DoNotOptimize(hit);
+        if (mode == 0 && hit) resolve_shot_hit(*gun, *hit, draw);
+    }
+}
+BENCHMARK(BM_ResolveOneShotInCombatRange)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);

@@ -5,6 +5,7 @@
 #include "combat/shot_targets.h"
 #include "combat/third_level_enemy.h"
 #include "combat/third_level_enemy_first_level_new.h"
+#include "combat/zombie_hit_target.h"
 #include "combat/zombie_hits.h"
 #include "platform/audio/audio.h"
 #include "platform/core/missing_ref.h"
@@ -68,8 +69,9 @@ bool start_kill_camera(const Shot& s) {
     GameObject* copy = instantiate(templ, from.position(), from.rotation());
     if (!copy) return false;
     s.gun.shootingForce = kill_camera_shooting_force(s.distance);
-    starter->start_kill_camera(*copy, s.gun.shootingForce, *s.hit.game_object, s.hit.point);
-    return true;
+    if (starter->start_kill_camera(*copy, s.gun.shootingForce, *s.hit.game_object, s.hit.point)) return true;
+    destroy(copy);
+    return false;
 }
 
 void surfaces(const Shot& s) {
@@ -89,7 +91,17 @@ void surfaces(const Shot& s) {
             report_missing_once(gun, "Bottle",
                                 "a \"Bottle\" collider carries no bottle; the hit is a plain surface hit");
     }
-    if (s.tag == "Drone") apply_drone_hit(gun, s.hit);
+    if (s.tag == "Drone") {
+        // The impact is only a look: a drone hit without the metal template still costs the
+        // drone the gun's damage.
+        if (gun.MetalParticle)
+            apply_drone_hit(gun, s.hit);
+        else if (auto* drone = object.get_component_in_parent<DroneHitTarget>())
+            drone->drone_health() -= gun.BulletDamage;
+        else
+            report_missing_once(gun, "Drone",
+                                "a \"Drone\" collider belongs to no drone; the hit is a plain surface hit");
+    }
     if (s.tag == "Metal" && gun.MetalParticle) s.effect(gun.MetalParticle.get());
     if (s.tag == "Glass" && gun.GlassParticle) {
         s.effect(gun.GlassParticle.get());
@@ -112,7 +124,8 @@ void level_one(const Shot& s) {
         else
             report_missing(gun, "FirstLevelNewFriend", "the ally is not told the body part hit");
         count_head_shot(s, soldier->CanIncreaseHeadShotNumber);
-        const bool may = !soldier->IsEnemyGeneral && !soldier->Saw;
+        // A soldier already down gets no kill camera: the bullet would only knock a body over.
+        const bool may = !soldier->IsEnemyGeneral && !soldier->Saw && soldier->EnemyHealth > 0;
         const bool forced = s.distance >= gun.maxDistanceToForcePlayAnimation && may;
         const bool chance = d <= gun.SlowMotionChanceNumber && s.distance >= gun.minDistanceToPlayAnimation &&
                             soldier->CanGoSlowMotion && may;
@@ -139,9 +152,10 @@ void level_three(const Shot& s) {
     if (!soldier) return;
     const int d = s.draw_d();
     count_head_shot(s, soldier->CanIncreaseHeadShotNumber);
-    const bool forced = s.distance >= gun.maxDistanceToForcePlayAnimation && !soldier->IsEnemyGeneral;
+    const bool may = !soldier->IsEnemyGeneral && soldier->EnemyHealth > 0;
+    const bool forced = s.distance >= gun.maxDistanceToForcePlayAnimation && may;
     const bool chance = d <= gun.SlowMotionChanceNumber && s.distance >= gun.minDistanceToPlayAnimation &&
-                        soldier->CanGoSlowMotion && !soldier->IsEnemyGeneral;
+                        soldier->CanGoSlowMotion && may;
     if ((forced || chance) && start_kill_camera(s)) {
         soldier->CanGoSlowMotion = false;
         return;
@@ -167,7 +181,7 @@ void level_five(const Shot& s) {
     const int d = s.draw_d();
     count_head_shot(s, soldier->can_increase_head_shot_number());
     const bool chance = d <= gun.SlowMotionChanceNumber && s.distance >= gun.minDistanceToPlayAnimation &&
-                        soldier->can_go_slow_motion();
+                        soldier->can_go_slow_motion() && soldier->soldier_health() > 0;
     if (chance && start_kill_camera(s)) {
         soldier->can_go_slow_motion() = false;
         return;

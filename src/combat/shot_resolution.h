@@ -3,8 +3,8 @@
 // the centre of the main camera's view (the engine's query rules apply: triggers are skipped and
 // a collider the ray starts inside is ignored), then, for the collider hit:
 //   - surfaces by tag: "Untagged" ground impact, "Water", "Bottle" (the prop breaks), "Drone"
-//     (impact and the drone hit), "Metal", "Glass" (impact, the pane's object goes off and the
-//     breaking sound on it or a parent plays);
+//     (the drone loses the gun's damage, with the metal impact when the gun has one), "Metal", "Glass"
+//     (impact, the pane's object goes off and the breaking sound on it or a parent plays);
 //   - the level blocks, each when its flag is set: level one's soldier and hostage, level three's
 //     soldier, level five's soldier, level five's commander and captive friend, the zombie hit.
 // Each target is found by walking up from the hit collider's object to the first object that

@@ -26,13 +26,14 @@ public:
     virtual int& hostage_health() = 0;
 };
 
-// Level five's soldier: its life and its two once-only latches (the kill camera by chance on the
-// first resolved hit, the head shot counted once).
+// Level five's soldier: its life and its once-only latches (the kill camera by chance on the
+// first resolved hit, the head shot counted once, the slow-motion bullet's short-range reaction).
 class FifthLevelSoldierShotTarget : public RagdollShotTarget {
 public:
     virtual float& soldier_health() = 0;
     virtual bool& can_go_slow_motion() = 0;
     virtual bool& can_increase_head_shot_number() = 0;
+    virtual bool& can_sm2() = 0;
 };
 
 // Level one's ally, told which body part of a soldier the gun hit last.
@@ -57,12 +58,21 @@ public:
 
 // The kill camera, on the gun's `bulletTimeController`: it launches the bullet copy at the hit
 // with `shooting_force` and runs the slow-motion sequence towards the hit point. The bullet
-// deals the damage when it arrives.
+// deals the damage when it arrives. False when the copy is no kill-camera bullet: the gun then
+// deals the hit at once (and removes the copy).
 class KillCameraStarter {
 public:
     virtual ~KillCameraStarter() = default;
-    virtual void start_kill_camera(GameObject& bullet, float shooting_force, GameObject& hit_object,
+    virtual bool start_kill_camera(GameObject& bullet, float shooting_force, GameObject& hit_object,
                                    Vec3 hit_point) = 0;
+};
+
+// Level three's cinematic manager, told by the slow-motion bullets that their long ray met the
+// captor's "CinematicCube".
+class CinematicDeathTrigger {
+public:
+    virtual ~CinematicDeathTrigger() = default;
+    virtual void trigger_die_cinematic_enemy() = 0;
 };
 
 }  // namespace fps

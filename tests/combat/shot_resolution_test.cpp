@@ -9,6 +9,7 @@
 #include "combat/shot_targets.h"
 #include "combat/third_level_enemy.h"
 #include "combat/third_level_enemy_first_level_new.h"
+#include "combat/zombie_hit_target.h"
 #include "levels/one_three/first_level_new_friend_nav.h"
 #include "levels/one_three/first_level_new_hostage.h"
 #include "levels/two_four_five/fifth_level_gerogan_friend.h"
@@ -23,11 +24,12 @@ namespace {
 
 class RecordingKillCamera : public Component, public KillCameraStarter {
 public:
-    void start_kill_camera(GameObject& bullet, float force, GameObject& hit_object, Vec3) override {
+    bool start_kill_camera(GameObject& bullet, float force, GameObject& hit_object, Vec3) override {
         ++starts;
         last_force = force;
         last_bullet = &bullet;
         last_hit = &hit_object;
+        return true;
     }
     int starts = 0;
     float last_force = 0;
@@ -48,7 +50,9 @@ public:
     float& soldier_health() override { return health; }
     bool& can_go_slow_motion() override { return slow_motion; }
     bool& can_increase_head_shot_number() override { return head_latch; }
+    bool& can_sm2() override { return sm2; }
     int ragdoll_calls = 0;
+    bool sm2 = true;
     float health = 3;
     bool slow_motion = true;
     bool head_latch = true;
@@ -423,6 +427,34 @@ TEST_F(ShotSurfaceTest, BottlesBreakEmptyTagsDoNothingAndABottleWithoutItsPropWa
     resolve_shot_hit(*gun, h);
     resolve_shot_hit(*gun, h);
     EXPECT_EQ(log().count("carries no bottle"), 1);
+}
+
+}  // namespace
+}  // namespace fps::test
+
+namespace fps::test {
+namespace {
+
+class StandInDrone : public Component, public DroneHitTarget {
+public:
+    float& drone_health() override { return health; }
+    float health = 10;
+};
+
+TEST_F(ShotSurfaceTest, ADroneLosesTheGunsDamageWithOrWithoutTheMetalImpact) {
+    GameObject* body = scene().create_object("Drone");
+    auto* drone = body->add_component<StandInDrone>();
+    GameObject* part = scene().create_object("Rotor", body);
+    part->set_tag("Drone");
+    gun->BulletDamage = 2;
+    RaycastHit h;
+    h.game_object = part;
+    resolve_shot_hit(*gun, h);
+    EXPECT_EQ(drone->health, 8) << "no metal template: still hurt";
+    gun->MetalParticle = scene().create_object("MetalFx");
+    resolve_shot_hit(*gun, h);
+    EXPECT_EQ(drone->health, 6);
+    EXPECT_EQ(copies("MetalFx"), 1);
 }
 
 }  // namespace

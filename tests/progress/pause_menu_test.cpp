@@ -283,7 +283,7 @@ TEST_F(PauseMenuTest, OtherScenesNeverTouchThePostProcessingProfile) {
     EXPECT_EQ(volume->profile.get(), original_profile);
 }
 
-TEST_F(PauseMenuTest, LeavingFromThePausePageLoadsTheSceneAndLeavesTimeStopped) {
+TEST_F(PauseMenuTest, LeavingFromThePausePageLoadsTheSceneWhichStartsAtTimeScaleOne) {
     struct Case {
         const char* handler;
         MethodArg argument;
@@ -300,8 +300,7 @@ TEST_F(PauseMenuTest, LeavingFromThePausePageLoadsTheSceneAndLeavesTimeStopped) 
         EXPECT_TRUE(pause->LoadingScreen->active_self());
         auto& loader = engine().service<SceneLoader>();
         ASSERT_TRUE(run_until([&] { return loader.active_scene_index() == c.index; }, 1.0));
-        EXPECT_EQ(Time::time_scale(), 0.0f) << "the next scene sets the time scale back";
-        Time::set_time_scale(1);
+        EXPECT_EQ(Time::time_scale(), 1.0f) << "a loaded scene starts from the default time scale";
         make_main_camera();
     }
 }

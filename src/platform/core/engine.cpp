@@ -39,6 +39,11 @@ Scene& Engine::set_scene(std::unique_ptr<Scene> scene) {
     if (scene_) scene_->teardown();
     scene_ = std::move(scene);
     if (!scene_) scene_ = std::make_unique<Scene>();
+    // Whatever the old scene left of a slow motion or a pause, a new scene starts from the
+    // project's defaults; otherwise a scene loaded after a ramp could run many physics steps
+    // per real second, or none.
+    time_scale_ = 1;
+    fixed_dt_ = kDefaultFixedDeltaTime;
     return *scene_;
 }
 

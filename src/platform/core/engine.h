@@ -46,6 +46,7 @@ class Engine {
 public:
     static constexpr double kMaxFrameTime = 1.0 / 3.0;
     static constexpr int kMaxFixedStepsPerFrame = 8;
+    static constexpr float kDefaultFixedDeltaTime = 0.02f;
 
     // The newest engine alive becomes the current one, with an empty active scene and no
     // services yet; tests make one per test.
@@ -63,7 +64,9 @@ public:
     Scene& scene() { return *scene_; }
     // Replaces the active scene now, between frames or at the end of one: services'
     // before_scene_swap runs, then the old scene is torn down, then `scene` (null: an empty one)
-    // becomes active. Its start phase runs in the next frame. Returns the new scene.
+    // becomes active, with the time scale back to 1 and the fixed step back to its default (the
+    // old scene's teardown may still write them; the new scene never sees that). Its start
+    // phase runs in the next frame. Returns the new scene.
     Scene& set_scene(std::unique_ptr<Scene> scene);
 
     // Runs one frame of `real_dt` seconds (see the order above). Called by the runner and the
@@ -113,7 +116,7 @@ private:
     Engine* previous_ = nullptr;
     std::unique_ptr<Scene> scene_;
     float time_scale_ = 1;
-    float fixed_dt_ = 0.02f;
+    float fixed_dt_ = kDefaultFixedDeltaTime;
     double delta_ = 0, unscaled_delta_ = 0;
     double time_ = 0, unscaled_time_ = 0, fixed_time_ = 0, accumulator_ = 0;
     int64_t frame_count_ = 0;

@@ -96,6 +96,9 @@ public:
 
     // Live timed routines of every component of the scene.
     size_t routine_count() const;
+    // True while the scene is being torn down (on_disable and on_destroy of a scene swap or of
+    // the engine's end): what a component would put back for the rest of the scene is moot then.
+    bool tearing_down() const { return tearing_down_; }
 
     // ---- transform changes ------------------------------------------------------------------------
     // From this call on, the scene keeps a list of the objects whose local transform, parent or

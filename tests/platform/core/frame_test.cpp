@@ -135,3 +135,29 @@ TEST_F(FrameTest, ServiceAnswersArriveFirstAndAreDroppedWhenTheAskerIsGone) {
     step();
     EXPECT_EQ(std::count(order.begin(), order.end(), "lost"), 0);
 }
+
+namespace {
+// Leaves the game in a slow motion when its scene goes, as a bullet torn down mid-ramp would.
+class SlowMotionLeftover : public Component {
+public:
+    void on_destroy() override {
+        Time::set_time_scale(0.05f);
+        Time::set_fixed_delta_time(0.001f);
+    }
+};
+}  // namespace
+
+TEST_F(FrameTest, ASceneSwapStartsTheNewSceneAtTimeScaleOneAndTheDefaultFixedStep) {
+    engine().set_time_scale(0.01f);
+    engine().set_fixed_delta_time(0.0002f);
+    scene().create_object("Bullet")->add_component<SlowMotionLeftover>();
+    engine().set_scene(nullptr);
+    EXPECT_EQ(engine().time_scale(), 1.0f);
+    EXPECT_EQ(engine().fixed_delta_time(), 0.02f);
+
+    auto* counter = scene().create_object("O")->add_component<StepCounter>();
+    engine().frame(0);
+    frame_dt = 0.1;
+    step();
+    EXPECT_EQ(counter->fixed, 5) << "0.1 s of real time at scale 1 is five steps of 0.02 s";
+}

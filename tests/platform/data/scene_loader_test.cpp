@@ -86,7 +86,7 @@ TEST_F(SceneLoaderTest, ProgressRunsToNinetyThenTheSwapEndsTheFrameAndTheNewScen
     EXPECT_THAT(names(loader.visited()), ElementsAre("Alpha", "Beta"));
 }
 
-TEST_F(SceneLoaderTest, ProcessWideValuesAndServicesSurviveTheSwap) {
+TEST_F(SceneLoaderTest, ProcessWideValuesAndServicesSurviveTheSwapWhileTimeStartsFromItsDefaults) {
     // Loads start while a pause page holds the time scale at 0.
     engine().set_time_scale(0);
     engine().set_fixed_delta_time(0.01f);
@@ -95,8 +95,8 @@ TEST_F(SceneLoaderTest, ProcessWideValuesAndServicesSurviveTheSwap) {
     auto op = loader.load_scene_async(1);
     ASSERT_TRUE(run_until([&] { return op->is_done(); }, 1.0));
     EXPECT_EQ(loader.active_scene_name(), "Beta");
-    EXPECT_EQ(engine().time_scale(), 0.0f);
-    EXPECT_EQ(engine().fixed_delta_time(), 0.01f);
+    EXPECT_EQ(engine().time_scale(), 1.0f);
+    EXPECT_EQ(engine().fixed_delta_time(), 0.02f);
     EXPECT_EQ(ClassWide::coins, 1234);
     EXPECT_EQ(&engine().service<SwapWatcher>(), &watcher);
     EXPECT_EQ(&engine().service<SceneLoader>(), &loader);
