@@ -171,18 +171,18 @@ protected:
 
 struct PurchaseCase {
     const char* item;
-    void (ZombieShopManager::*buy)();
+    void (*buy)(ZombieShopManager&);
     float price;
 };
 
 TEST_F(ZombieShopTest, ExactlyThePriceBuysAndACoinLessIsRefusedWithNothingChanged) {
     const PurchaseCase cases[] = {
-        {"ammunition", &ZombieShopManager::AmmoBuy, 500},
-        {"extra life", &ZombieShopManager::ExtraLifeBuy, 1200},
-        {"shield", &ZombieShopManager::ShieldBuy, 600},
-        {"grenade", &ZombieShopManager::GrenadeBuy, 400},
-        {"shotgun", &ZombieShopManager::ShotgunBuy, 5000},
-        {"launcher", &ZombieShopManager::GrenadeLauncherBuy, 10000},
+        {"ammunition", [](ZombieShopManager& s) { s.AmmoBuy(); }, 500},
+        {"extra life", [](ZombieShopManager& s) { s.ExtraLifeBuy(); }, 1200},
+        {"shield", [](ZombieShopManager& s) { s.ShieldBuy(); }, 600},
+        {"grenade", [](ZombieShopManager& s) { s.GrenadeBuy(); }, 400},
+        {"shotgun", [](ZombieShopManager& s) { s.ShotgunBuy(); }, 5000},
+        {"launcher", [](ZombieShopManager& s) { s.GrenadeLauncherBuy(); }, 10000},
     };
     for (const PurchaseCase& c : cases) {
         SCOPED_TRACE(c.item);
@@ -191,7 +191,7 @@ TEST_F(ZombieShopTest, ExactlyThePriceBuysAndACoinLessIsRefusedWithNothingChange
         const int spare = firearms[0]->AllBulletsRemain;
         const float shield = vitals->Player_Shield;
         director->MoneyAmount = c.price - 1;
-        (shop->*c.buy)();
+        c.buy(*shop);
         EXPECT_EQ(director->MoneyAmount, c.price - 1);
         EXPECT_TRUE(shop->PurchaseFailedAudioSrc->is_playing());
         EXPECT_FALSE(shop->PurchaseAudioSrc->is_playing());
@@ -202,7 +202,7 @@ TEST_F(ZombieShopTest, ExactlyThePriceBuysAndACoinLessIsRefusedWithNothingChange
         shop->PurchaseFailedAudioSrc->stop();
 
         director->MoneyAmount = c.price;
-        (shop->*c.buy)();
+        c.buy(*shop);
         EXPECT_EQ(director->MoneyAmount, 0);
         EXPECT_TRUE(shop->PurchaseAudioSrc->is_playing());
         shop->PurchaseAudioSrc->stop();
