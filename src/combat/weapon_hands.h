@@ -101,6 +101,20 @@ bool show_sprint_energy(HandsRunState* run);
 void sprint(Animator* anim, FirstPersonController* controller, HandsRunState* run, bool bar_shown,
             float rest_run_speed);
 
+// The walking and sprint steps of the zombie-mode hands: "Walk" = W held (when there is an
+// animator), the energy bar, then the sprint with `rest_run_speed` while the key is not held.
+void walk_and_sprint(Animator* anim, FirstPersonController* controller, HandsRunState* run,
+                     float rest_run_speed);
+
+// The crouch toggle of the zombie-mode hands: C flips `crouched` and writes the posture with the
+// plain gait (5 / 10 standing, 2 / 4 crouched). The capsule is not read: `crouched` is the
+// hands' own belief.
+void crouch_toggle(bool& crouched, const PlayerParts& player, GameObject* crouch_sprite,
+                   GameObject* stand_sprite);
+
+// The camera on the hands' object or above it (else the main camera) gets `fov` at once.
+void snap_field_of_view(Component& hands, float fov);
+
 // Step 9 (and the posture read on enable): writes the gait, the capsule height and which of
 // the two crouch-button images shows.
 void set_posture(const PlayerParts& player, bool crouched, Gait gait, GameObject* crouch_sprite,

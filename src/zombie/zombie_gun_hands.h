@@ -35,6 +35,7 @@
 namespace fps {
 
 class Animator;
+class AudioSource;
 class Camera;
 class HandsRunState;
 class Text;
@@ -114,6 +115,8 @@ protected:
     // What a reload start always does: the reload runs, "Reload" is up for 0.5 s, and no
     // second reload starts meanwhile.
     void begin_reload();
+    // The crossbow's and the launcher's reload start: the shared start, then their reload sound.
+    void begin_reload_with_sound(const Ref<AudioSource>& sound);
     // What every shot does, whatever the gun: "Shoot" up, a round spent, the 0.6 s cooldown,
     // the director's full-ammunition flag cleared, and the automatic reload when that was the
     // last round.

@@ -2,7 +2,6 @@
 
 #include "combat/gun_upgrade_manager.h"
 #include "combat/weapon_hands.h"
-#include "combat/zombie_hit_target.h"
 #include "combat/zombie_hits.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
@@ -14,53 +13,6 @@
 #include "platform/ui/input.h"
 
 namespace fps {
-
-namespace {
-
-constexpr float kHeadFactor = 5;
-constexpr float kForeArmFactor = 2;
-
-// The zombie hit rule as the post deals it: the lethal head branch ragdolls and takes the head
-// off, but the loose head is not pushed (the post's rounds would throw it out of the arena).
-bool post_zombie_hit(const ZombieShot& shot, const RaycastHit& hit) {
-    if (!hit.game_object) return false;
-    ZombieHitTarget* zombie = hit.game_object->get_component_in_parent<ZombieHitTarget>();
-    if (!zombie) return false;
-
-    const float bd = shot.damage;
-    const Vec3 d = hit.point - shot.muzzle;
-    Rigidbody* body = hit.game_object->get_component<Rigidbody>();
-    float& health = zombie->zombie_health();
-
-    if (health - bd <= 0) {
-        zombie->stop_animator();
-        zombie->on_enemy_shot(d, body);
-    }
-    const std::string& tag = hit.game_object->tag();
-    if (tag == "Head") {
-        if (health - kHeadFactor * bd <= 0) {
-            zombie->on_enemy_shot(d, body);
-            zombie->head_dismemberment();
-        }
-        health -= kHeadFactor * bd;
-        zombie->hit_reaction();
-    }
-    if (tag == "ZombieForeArm") {
-        health -= kForeArmFactor * bd;
-        zombie->fore_arm_dismemberment();
-        if (zombie->is_simple_zombie()) zombie->hit_reaction();
-        if (zombie->is_police_zombie()) zombie->fore_arm_hit_reaction();
-        if (zombie->is_butcher_zombie()) zombie->hit_reaction();
-    } else {
-        health -= bd;
-        zombie->hit_reaction();
-    }
-    spawn_hit_effect(shot.blood, hit.point, hit.normal, shot.gun_up);
-    play_hit_marker(shot.hit_marker);
-    return true;
-}
-
-}  // namespace
 
 void ZombieLevelMachineGun::awake() {
     handsAnimator = get_component<Animator>();
@@ -158,28 +110,10 @@ void ZombieLevelMachineGun::fire_one_shot() {
 }
 
 void ZombieLevelMachineGun::resolve_hit(const RaycastHit& hit) {
-    if (!hit.game_object) return;
-    GameObject& object = *hit.game_object;
-    ZombieShot shot;
-    shot.damage = BulletDamage;
-    const GameObject* muzzle = bulletSpawnTransform.get();
-    shot.muzzle = muzzle ? muzzle->position() : game_object().position();
-    shot.gun_up = game_object().up();
-    shot.blood = Blood.get();
-    shot.impact = MetalParticle.get();
-    shot.hit_marker = &HitRawImage;
-
-    const std::string tag = object.tag();
-    if (tag == "Untagged" && GroundImpact)
-        spawn_hit_effect(GroundImpact.get(), hit.point, hit.normal, shot.gun_up);
-    if (tag == "Drone") apply_drone_hit(shot, hit);
-    if (tag == "Glass" && GlassParticle) {
-        spawn_hit_effect(GlassParticle.get(), hit.point, hit.normal, shot.gun_up);
-        AudioSource* sound = object.get_component_in_parent<AudioSource>();
-        object.set_active(false);
-        if (sound) sound->play();
-    }
-    post_zombie_hit(shot, hit);
+    ZombieShot shot = zombie_shot(BulletDamage, bulletSpawnTransform.get(), game_object(), Blood.get(),
+                                  MetalParticle.get(), &HitRawImage);
+    shot.push_loose_head = false;  // the post's rounds would throw the head out of the arena
+    apply_zombie_gun_hit(shot, hit, {GroundImpact.get(), GlassParticle.get()});
 }
 
 void ZombieLevelMachineGun::play_shot_animation() {
