@@ -46,9 +46,7 @@ void ZombieGunHands::update() {
                            BulletsRemain,
                            get_or_report(*this, BulletsText, "BulletsText", "no counter is shown"));
 
-    if (GameObject* recoil_parent = RecoilCameraParent.get())
-        hands::settle_recoil(*recoil_parent, RecoilCurrentRotation, RecoilTargetRotation, Snappiness,
-                             ReturnSpeed);
+    settle();
 
     if (Input::get_mouse_button(0) && CanShoot && BulletsRemain && CanReload && hands::may_fire_now())
         fire();
@@ -99,9 +97,7 @@ void ZombieGunHands::spend_round() {
 }
 
 void ZombieGunHands::kick() {
-    if (RecoilCameraParent)
-        hands::kick_recoil(RecoilTargetRotation, isAiming ? Vec3(AimRecoilX, AimRecoilY, AimRecoilZ)
-                                                          : Vec3(RecoilX, RecoilY, RecoilZ));
+    RecoilFields::kick(isAiming);
 }
 
 Routine ZombieGunHands::ReloadDelay() {

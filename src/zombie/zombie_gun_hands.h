@@ -26,6 +26,7 @@
 // All waits (cooldown, reload, reload animation, automatic reload) are timed steps in scaled
 // time and end when the hands are switched off.
 
+#include "combat/weapon_hands.h"
 #include "platform/core/core.h"
 #include "zombie/raisable_bullet_damage.h"
 
@@ -41,7 +42,7 @@ class HandsRunState;
 class Text;
 struct RaycastHit;
 
-class ZombieGunHands : public Component {
+class ZombieGunHands : public Component, public hands::RecoilFields {
 public:
     static constexpr float kShotCooldown = 0.6f;
     static constexpr float kAutomaticReloadDelay = 0.2f;
@@ -61,15 +62,7 @@ public:
     int MaxBullets = 0;
     float ReloadDelayTime = 0;  // the shotgun writes it from its shell table
     Ref<Text> BulletsText;
-    Ref<GameObject> RecoilCameraParent;  // no recoil without it
-    float RecoilX = 0;
-    float RecoilY = 0;
-    float RecoilZ = 0;
-    float AimRecoilX = 0;
-    float AimRecoilY = 0;
-    float AimRecoilZ = 0;
-    float Snappiness = 0;
-    float ReturnSpeed = 0;
+    // (the recoil's settings and rotations come with hands::RecoilFields)
 
     // ---- run-time state -----------------------------------------------------------------------
     int CurrentBulletsInMagazine = 0;
@@ -81,8 +74,6 @@ public:
     bool isAiming = false;
     Vec3 NewPos{0, 0, 0};
     bool Crouch = false;
-    Vec3 RecoilCurrentRotation{0, 0, 0};
-    Vec3 RecoilTargetRotation{0, 0, 0};
 
     void on_enable() override;
     void start() override;
@@ -150,15 +141,7 @@ void ZombieGunHands::reflect_hands(TypeBuilder<C>& t, Extra extra) {
     FPS_FIELD(t, MaxBullets);
     FPS_FIELD(t, ReloadDelayTime);
     FPS_FIELD(t, BulletsText);
-    FPS_FIELD(t, RecoilCameraParent);
-    FPS_FIELD(t, RecoilX);
-    FPS_FIELD(t, RecoilY);
-    FPS_FIELD(t, RecoilZ);
-    FPS_FIELD(t, AimRecoilX);
-    FPS_FIELD(t, AimRecoilY);
-    FPS_FIELD(t, AimRecoilZ);
-    FPS_FIELD(t, Snappiness);
-    FPS_FIELD(t, ReturnSpeed);
+    hands::reflect_recoil_settings(t);
     extra();
     FPS_FIELD(t, CurrentBulletsInMagazine);
     FPS_FIELD(t, AllBulletsRemain);
@@ -169,8 +152,7 @@ void ZombieGunHands::reflect_hands(TypeBuilder<C>& t, Extra extra) {
     FPS_FIELD(t, isAiming);
     FPS_FIELD(t, NewPos);
     FPS_FIELD(t, Crouch);
-    FPS_FIELD(t, RecoilCurrentRotation);
-    FPS_FIELD(t, RecoilTargetRotation);
+    hands::reflect_recoil_state(t);
     FPS_ROUTINE(t, ReloadDelay);
     FPS_ROUTINE(t, Wait5);
     FPS_ROUTINE(t, Wait6);

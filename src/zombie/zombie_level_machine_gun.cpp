@@ -47,9 +47,7 @@ Routine ZombieLevelMachineGun::ChildBackUnderParent() {
 }
 
 void ZombieLevelMachineGun::update() {
-    if (GameObject* recoil_parent = RecoilCameraParent.get())
-        hands::settle_recoil(*recoil_parent, RecoilCurrentRotation, RecoilTargetRotation, Snappiness,
-                             ReturnSpeed);
+    settle();
 
     const float interval = fire_interval();
     if (interval <= 0) {
@@ -95,9 +93,7 @@ void ZombieLevelMachineGun::fire_one_shot() {
         hands::play_random_clip(AudioSrc.get(), GunSounds, "GunSounds", *this, warned_gun_sounds_);
     if (index >= 0) RandomGunSound = index;
 
-    if (RecoilCameraParent)
-        hands::kick_recoil(RecoilTargetRotation, isAiming ? Vec3(AimRecoilX, AimRecoilY, AimRecoilZ)
-                                                          : Vec3(RecoilX, RecoilY, RecoilZ));
+    kick(isAiming);
 
     Camera* camera = Camera::main();
     if (!camera) camera = playerCamera.get();
@@ -159,15 +155,7 @@ void ZombieLevelMachineGun::reflect(TypeBuilder<ZombieLevelMachineGun>& t) {
     FPS_FIELD(t, GroundImpact);
     FPS_FIELD(t, MetalParticle);
     FPS_FIELD(t, GlassParticle);
-    FPS_FIELD(t, RecoilCameraParent);
-    FPS_FIELD(t, RecoilX);
-    FPS_FIELD(t, RecoilY);
-    FPS_FIELD(t, RecoilZ);
-    FPS_FIELD(t, AimRecoilX);
-    FPS_FIELD(t, AimRecoilY);
-    FPS_FIELD(t, AimRecoilZ);
-    FPS_FIELD(t, Snappiness);
-    FPS_FIELD(t, ReturnSpeed);
+    hands::reflect_recoil_settings(t);
     FPS_FIELD(t, shotEmitters);
     FPS_FIELD(t, afterFireSmoke);
     FPS_FIELD(t, GunUpgradeManagerObj);
@@ -181,8 +169,7 @@ void ZombieLevelMachineGun::reflect(TypeBuilder<ZombieLevelMachineGun>& t) {
     FPS_FIELD(t, NewPos);
     FPS_FIELD(t, RandomGunSound);
     FPS_FIELD(t, HitRawImage);
-    FPS_FIELD(t, RecoilCurrentRotation);
-    FPS_FIELD(t, RecoilTargetRotation);
+    hands::reflect_recoil_state(t);
     FPS_METHOD(t, AimOutWhileDie);
     FPS_METHOD(t, EndFire);
     FPS_METHOD(t, PlayAfterFireFX);
