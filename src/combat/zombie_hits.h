@@ -58,6 +58,36 @@ struct ZombieGunSurfaces {
 };
 void apply_zombie_gun_hit(const ZombieShot& shot, const RaycastHit& hit, const ZombieGunSurfaces& surfaces);
 
+// What those guns shoot with, under the names scenes bind to.
+struct ZombieGunHitFields {
+    Ref<GameObject> bulletSpawnTransform;  // the muzzle the hit rule measures from
+    float BulletDamage = 0;
+    Ref<GameObject> Blood;
+    Ref<GameObject> GroundImpact;
+    Ref<GameObject> MetalParticle;
+    Ref<GameObject> GlassParticle;
+    Ref<GameObject> HitRawImage;  // found again at each zombie hit
+
+    // The shot of the gun on `gun` and the surfaces its rounds mark.
+    ZombieShot shot_of(const GameObject& gun) {
+        return zombie_shot(BulletDamage, bulletSpawnTransform.get(), gun, Blood.get(), MetalParticle.get(),
+                           &HitRawImage);
+    }
+    ZombieGunSurfaces surfaces() const { return {GroundImpact.get(), GlassParticle.get()}; }
+};
+
+// Registers the muzzle, the damage and the four effect templates; each gun registers
+// HitRawImage where it lists it.
+template <typename C>
+void reflect_zombie_gun_hit_fields(TypeBuilder<C>& t) {
+    FPS_FIELD(t, bulletSpawnTransform);
+    FPS_FIELD(t, BulletDamage);
+    FPS_FIELD(t, Blood);
+    FPS_FIELD(t, GroundImpact);
+    FPS_FIELD(t, MetalParticle);
+    FPS_FIELD(t, GlassParticle);
+}
+
 // The player's firearm: shot resolution calls the zombie hit at the end of every shot while
 // `Level_ZombieFirst` is set, after the surface tags, and the drone hit from the surface step
 // for a "Drone" collider.

@@ -133,15 +133,14 @@ void ZombieGunHands::set_anim_integer(const char* name, int value) {
 
 void ZombieRayGunHands::resolve_hit(const RaycastHit& hit, bool splashes, const GameObject* water) {
     if (!hit.game_object) return;
-    const ZombieShot shot = zombie_shot(BulletDamage, bulletSpawnTransform.get(), game_object(), Blood.get(),
-                                        MetalParticle.get(), &HitRawImage);
+    const ZombieShot shot = shot_of(game_object());
     if (hit.game_object->compare_tag("Water") && splashes) {
         if (water)
             spawn_hit_effect(water, hit.point, hit.normal, shot.gun_up);
         else
             report_missing(*this, "WaterParticle", "water hits show no splash");
     }
-    apply_zombie_gun_hit(shot, hit, {GroundImpact.get(), GlassParticle.get()});
+    apply_zombie_gun_hit(shot, hit, surfaces());
 }
 
 }  // namespace fps

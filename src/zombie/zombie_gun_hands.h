@@ -27,6 +27,7 @@
 // time and end when the hands are switched off.
 
 #include "combat/weapon_hands.h"
+#include "combat/zombie_hits.h"
 #include "platform/core/core.h"
 #include "zombie/raisable_bullet_damage.h"
 
@@ -161,16 +162,8 @@ void ZombieGunHands::reflect_hands(TypeBuilder<C>& t, Extra extra) {
 
 // The shotgun and the crossbow: guns whose shots land by ray, with the zombie hit rule and the
 // damage the level-up and the shop raise.
-class ZombieRayGunHands : public ZombieGunHands, public RaisableBulletDamage {
+class ZombieRayGunHands : public ZombieGunHands, public ZombieGunHitFields, public RaisableBulletDamage {
 public:
-    Ref<GameObject> bulletSpawnTransform;  // the muzzle the hit rule measures from
-    float BulletDamage = 0;
-    Ref<GameObject> Blood;
-    Ref<GameObject> GroundImpact;
-    Ref<GameObject> MetalParticle;
-    Ref<GameObject> GlassParticle;
-    Ref<GameObject> HitRawImage;  // found again at each zombie hit
-
     float& bullet_damage() override { return BulletDamage; }
 
 protected:
@@ -189,12 +182,7 @@ protected:
 template <typename C, typename Extra>
 void ZombieRayGunHands::reflect_ray_gun(TypeBuilder<C>& t, Extra extra) {
     reflect_hands(t, [&] {
-        FPS_FIELD(t, bulletSpawnTransform);
-        FPS_FIELD(t, BulletDamage);
-        FPS_FIELD(t, Blood);
-        FPS_FIELD(t, GroundImpact);
-        FPS_FIELD(t, MetalParticle);
-        FPS_FIELD(t, GlassParticle);
+        reflect_zombie_gun_hit_fields(t);
         extra();
     });
     FPS_FIELD(t, HitRawImage);

@@ -106,10 +106,9 @@ void ZombieLevelMachineGun::fire_one_shot() {
 }
 
 void ZombieLevelMachineGun::resolve_hit(const RaycastHit& hit) {
-    ZombieShot shot = zombie_shot(BulletDamage, bulletSpawnTransform.get(), game_object(), Blood.get(),
-                                  MetalParticle.get(), &HitRawImage);
+    ZombieShot shot = shot_of(game_object());
     shot.push_loose_head = false;  // the post's rounds would throw the head out of the arena
-    apply_zombie_gun_hit(shot, hit, {GroundImpact.get(), GlassParticle.get()});
+    apply_zombie_gun_hit(shot, hit, surfaces());
 }
 
 void ZombieLevelMachineGun::play_shot_animation() {
@@ -149,12 +148,7 @@ void ZombieLevelMachineGun::reflect(TypeBuilder<ZombieLevelMachineGun>& t) {
     FPS_FIELD(t, AutomaticFireRate);
     FPS_FIELD(t, MachineGunObjectParent);
     FPS_FIELD(t, MachineGunObjectChild);
-    FPS_FIELD(t, bulletSpawnTransform);
-    FPS_FIELD(t, BulletDamage);
-    FPS_FIELD(t, Blood);
-    FPS_FIELD(t, GroundImpact);
-    FPS_FIELD(t, MetalParticle);
-    FPS_FIELD(t, GlassParticle);
+    reflect_zombie_gun_hit_fields(t);
     hands::reflect_recoil_settings(t);
     FPS_FIELD(t, shotEmitters);
     FPS_FIELD(t, afterFireSmoke);

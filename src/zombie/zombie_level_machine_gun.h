@@ -11,6 +11,7 @@
 // shoot. A fire rate of 0 or less fires nothing (the content check rejects it).
 
 #include "combat/weapon_hands.h"
+#include "combat/zombie_hits.h"
 #include "platform/core/core.h"
 #include "platform/data/asset.h"
 #include "progress/mounted_gun.h"
@@ -30,6 +31,7 @@ struct RaycastHit;
 
 class ZombieLevelMachineGun : public Component,
                               public hands::RecoilFields,
+                              public ZombieGunHitFields,
                               public MountedGun,
                               public RaisableBulletDamage {
 public:
@@ -45,13 +47,7 @@ public:
     float AutomaticFireRate = 10;
     Ref<GameObject> MachineGunObjectParent;
     Ref<GameObject> MachineGunObjectChild;
-    Ref<GameObject> bulletSpawnTransform;
-    float BulletDamage = 0;
-    Ref<GameObject> Blood;
-    Ref<GameObject> GroundImpact;
-    Ref<GameObject> MetalParticle;
-    Ref<GameObject> GlassParticle;
-    // (the recoil's settings and rotations come with hands::RecoilFields)
+    // (the hit fields come with ZombieGunHitFields, the recoil's with hands::RecoilFields)
     std::vector<Ref<ParticleGroup>> shotEmitters;
     Ref<ParticleGroup> afterFireSmoke;
     Ref<GameObject> GunUpgradeManagerObj;
@@ -66,7 +62,6 @@ public:
     bool isAiming = false;
     Vec3 NewPos{0, 0, 0};
     int RandomGunSound = 0;
-    Ref<GameObject> HitRawImage;
 
     void awake() override;
     void on_enable() override;
