@@ -58,9 +58,7 @@ void FPSCharacterController::update() {
     hands::show_ammunition(CurrentBulletsInMagazine, MaxBulletsInMagazine, AllBulletsRemain, MaxBullets,
                            BulletsRemain, BulletsText.get());
 
-    if (GameObject* recoil_parent = RecoilCameraParent.get())
-        hands::settle_recoil(*recoil_parent, RecoilCurrentRotation, RecoilTargetRotation, Snappiness,
-                             ReturnSpeed);
+    settle();
 
     Camera* camera = CharacterMainCamera ? CharacterMainCamera->get_component<Camera>() : nullptr;
     if (camera)
@@ -104,9 +102,7 @@ void FPSCharacterController::update() {
 }
 
 void FPSCharacterController::fire_one_shot() {
-    if (RecoilCameraParent)
-        hands::kick_recoil(RecoilTargetRotation,
-                           aim ? Vec3(AimRecoilX, AimRecoilY, AimRecoilZ) : Vec3(RecoilX, RecoilY, RecoilZ));
+    kick(aim);
 
     if (Level_FourthLevel) {
         if (const GameObject* bullet = Bullet.get()) {
@@ -255,15 +251,7 @@ void FPSCharacterController::reflect(TypeBuilder<FPSCharacterController>& t) {
     FPS_FIELD(t, Level_FourthLevel);
     FPS_FIELD(t, Level_ZombieFirst);
     FPS_FIELD(t, FirstLevelNewFriend);
-    FPS_FIELD(t, RecoilCameraParent);
-    FPS_FIELD(t, RecoilX);
-    FPS_FIELD(t, RecoilY);
-    FPS_FIELD(t, RecoilZ);
-    FPS_FIELD(t, AimRecoilX);
-    FPS_FIELD(t, AimRecoilY);
-    FPS_FIELD(t, AimRecoilZ);
-    FPS_FIELD(t, Snappiness);
-    FPS_FIELD(t, ReturnSpeed);
+    hands::reflect_recoil_settings(t);
     FPS_FIELD(t, shotEmitters);
     FPS_FIELD(t, afterFireSmoke);
     FPS_FIELD(t, CurrentBulletsInMagazine);
@@ -276,8 +264,7 @@ void FPSCharacterController::reflect(TypeBuilder<FPSCharacterController>& t) {
     FPS_FIELD(t, Crouch);
     FPS_FIELD(t, SilencerOn);
     FPS_FIELD(t, RandomGunSound);
-    FPS_FIELD(t, RecoilCurrentRotation);
-    FPS_FIELD(t, RecoilTargetRotation);
+    hands::reflect_recoil_state(t);
     FPS_FIELD(t, HitRawImage);
     FPS_FIELD(t, shootingForce);
     FPS_FIELD(t, Is_SlowMotion);

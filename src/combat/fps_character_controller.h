@@ -16,6 +16,7 @@
 // sensitivity, asks the loadout manager for the unaimed view, reloads an empty magazine when
 // spare bullets are left, and reads the posture from the player's capsule height.
 
+#include "combat/weapon_hands.h"
 #include "platform/core/core.h"
 #include "platform/data/asset.h"
 
@@ -31,7 +32,7 @@ class AudioSource;
 class ParticleGroup;
 class Text;
 
-class FPSCharacterController : public Component {
+class FPSCharacterController : public Component, public hands::RecoilFields {
 public:
     static constexpr float kAutomaticReloadDelay = 0.2f;
     static constexpr float kReloadAnimationTime = 0.5f;
@@ -82,15 +83,7 @@ public:
     bool Level_FourthLevel = false;
     bool Level_ZombieFirst = false;
     Ref<GameObject> FirstLevelNewFriend;
-    Ref<GameObject> RecoilCameraParent;  // no recoil without it
-    float RecoilX = 0;
-    float RecoilY = 0;
-    float RecoilZ = 0;
-    float AimRecoilX = 0;
-    float AimRecoilY = 0;
-    float AimRecoilZ = 0;
-    float Snappiness = 0;
-    float ReturnSpeed = 0;
+    // (the recoil's settings and rotations come with hands::RecoilFields)
     std::vector<Ref<ParticleGroup>> shotEmitters;
     Ref<ParticleGroup> afterFireSmoke;
 
@@ -105,8 +98,6 @@ public:
     bool Crouch = false;
     bool SilencerOn = false;
     int RandomGunSound = 0;
-    Vec3 RecoilCurrentRotation{0, 0, 0};
-    Vec3 RecoilTargetRotation{0, 0, 0};
     Ref<GameObject> HitRawImage;
     float shootingForce = 0;
     bool Is_SlowMotion = false;

@@ -143,6 +143,26 @@ void sprint(Animator* anim, FirstPersonController* controller, HandsRunState* ru
     }
 }
 
+void walk_and_sprint(Animator* anim, FirstPersonController* controller, HandsRunState* run,
+                     float rest_run_speed) {
+    if (anim) anim->set_bool("Walk", Input::get_key("W"));
+    const bool bar_shown = show_sprint_energy(run);
+    sprint(anim, controller, run, bar_shown, rest_run_speed);
+}
+
+void crouch_toggle(bool& crouched, const PlayerParts& player, GameObject* crouch_sprite,
+                   GameObject* stand_sprite) {
+    if (!Input::get_key_down("C")) return;
+    crouched = !crouched;
+    set_posture(player, crouched, gait_for(crouched, false), crouch_sprite, stand_sprite);
+}
+
+void snap_field_of_view(Component& hands, float fov) {
+    Camera* camera = hands.game_object().get_component_in_parent<Camera>(true);
+    if (!camera) camera = Camera::main();
+    if (camera) camera->field_of_view = fov;
+}
+
 void set_posture(const PlayerParts& player, bool crouched, Gait gait, GameObject* crouch_sprite,
                  GameObject* stand_sprite) {
     if (player.controller) {

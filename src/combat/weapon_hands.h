@@ -101,6 +101,69 @@ bool show_sprint_energy(HandsRunState* run);
 void sprint(Animator* anim, FirstPersonController* controller, HandsRunState* run, bool bar_shown,
             float rest_run_speed);
 
+// The recoil every pair of guns carries, under the names scenes bind to: the parent of the view
+// it turns (no recoil without it), the kick per shot, plain and aimed, how fast the view follows
+// (snappiness) and returns (return speed), and the two rotations the steps run on.
+struct RecoilFields {
+    Ref<GameObject> RecoilCameraParent;
+    float RecoilX = 0;
+    float RecoilY = 0;
+    float RecoilZ = 0;
+    float AimRecoilX = 0;
+    float AimRecoilY = 0;
+    float AimRecoilZ = 0;
+    float Snappiness = 0;
+    float ReturnSpeed = 0;
+    Vec3 RecoilCurrentRotation{0, 0, 0};
+    Vec3 RecoilTargetRotation{0, 0, 0};
+
+    // Step 2 on these fields, when there is a recoil parent.
+    void settle() {
+        if (GameObject* parent = RecoilCameraParent.get())
+            settle_recoil(*parent, RecoilCurrentRotation, RecoilTargetRotation, Snappiness, ReturnSpeed);
+    }
+    // One shot's kick with the aimed or the plain values, when there is a recoil parent.
+    void kick(bool aiming) {
+        if (RecoilCameraParent)
+            kick_recoil(RecoilTargetRotation,
+                        aiming ? Vec3(AimRecoilX, AimRecoilY, AimRecoilZ) : Vec3(RecoilX, RecoilY, RecoilZ));
+    }
+};
+
+// Registers the recoil's settings (the parent, the kicks, the two speeds) and, apart, its two
+// rotations, each where the component lists them.
+template <typename C>
+void reflect_recoil_settings(TypeBuilder<C>& t) {
+    FPS_FIELD(t, RecoilCameraParent);
+    FPS_FIELD(t, RecoilX);
+    FPS_FIELD(t, RecoilY);
+    FPS_FIELD(t, RecoilZ);
+    FPS_FIELD(t, AimRecoilX);
+    FPS_FIELD(t, AimRecoilY);
+    FPS_FIELD(t, AimRecoilZ);
+    FPS_FIELD(t, Snappiness);
+    FPS_FIELD(t, ReturnSpeed);
+}
+template <typename C>
+void reflect_recoil_state(TypeBuilder<C>& t) {
+    FPS_FIELD(t, RecoilCurrentRotation);
+    FPS_FIELD(t, RecoilTargetRotation);
+}
+
+// The walking and sprint steps of the zombie-mode hands: "Walk" = W held (when there is an
+// animator), the energy bar, then the sprint with `rest_run_speed` while the key is not held.
+void walk_and_sprint(Animator* anim, FirstPersonController* controller, HandsRunState* run,
+                     float rest_run_speed);
+
+// The crouch toggle of the zombie-mode hands: C flips `crouched` and writes the posture with the
+// plain gait (5 / 10 standing, 2 / 4 crouched). The capsule is not read: `crouched` is the
+// hands' own belief.
+void crouch_toggle(bool& crouched, const PlayerParts& player, GameObject* crouch_sprite,
+                   GameObject* stand_sprite);
+
+// The camera on the hands' object or above it (else the main camera) gets `fov` at once.
+void snap_field_of_view(Component& hands, float fov);
+
 // Step 9 (and the posture read on enable): writes the gait, the capsule height and which of
 // the two crouch-button images shows.
 void set_posture(const PlayerParts& player, bool crouched, Gait gait, GameObject* crouch_sprite,

@@ -3,6 +3,7 @@
 #include "combat/fps_character_controller.h"
 #include "combat/zombie_hit_target.h"
 #include "platform/animation/animator.h"
+#include "platform/audio/audio.h"
 
 namespace fps {
 
@@ -17,16 +18,21 @@ Rigidbody* body_on(const RaycastHit& hit) {
 }
 }  // namespace
 
-ZombieShot zombie_shot_of(FPSCharacterController& gun) {
+ZombieShot zombie_shot(float damage, const GameObject* muzzle, const GameObject& gun, const GameObject* blood,
+                       const GameObject* impact, Ref<GameObject>* hit_marker) {
     ZombieShot shot;
-    shot.damage = gun.BulletDamage;
-    const GameObject* muzzle = gun.bulletSpawnTransform.get();
-    shot.muzzle = muzzle ? muzzle->position() : gun.game_object().position();
-    shot.gun_up = gun.game_object().up();
-    shot.blood = gun.Blood.get();
-    shot.impact = gun.MetalParticle.get();
-    shot.hit_marker = &gun.HitRawImage;
+    shot.damage = damage;
+    shot.muzzle = muzzle ? muzzle->position() : gun.position();
+    shot.gun_up = gun.up();
+    shot.blood = blood;
+    shot.impact = impact;
+    shot.hit_marker = hit_marker;
     return shot;
+}
+
+ZombieShot zombie_shot_of(FPSCharacterController& gun) {
+    return zombie_shot(gun.BulletDamage, gun.bulletSpawnTransform.get(), gun.game_object(), gun.Blood.get(),
+                       gun.MetalParticle.get(), &gun.HitRawImage);
 }
 
 void spawn_hit_effect(const GameObject* effect, Vec3 point, Vec3 normal, Vec3 gun_up) {
@@ -63,7 +69,7 @@ bool apply_zombie_hit(const ZombieShot& shot, const RaycastHit& hit) {
         if (health - kHeadFactor * bd <= 0) {
             zombie->on_enemy_shot(d, body_on(hit));
             zombie->head_dismemberment();
-            if (GameObject* head = zombie->dismembered_head())
+            if (GameObject* head = shot.push_loose_head ? zombie->dismembered_head() : nullptr)
                 if (auto* body = head->get_component<Rigidbody>())
                     body->add_force(normalized(d) * kHeadImpulse, ForceMode::Impulse);
         }
@@ -95,6 +101,22 @@ bool apply_drone_hit(const ZombieShot& shot, const RaycastHit& hit) {
         log_warning("a \"Drone\" collider on '{}' belongs to no drone; the hit does nothing",
                     hit.game_object->path());
     return true;
+}
+
+void apply_zombie_gun_hit(const ZombieShot& shot, const RaycastHit& hit, const ZombieGunSurfaces& surfaces) {
+    GameObject* object = hit.game_object;
+    if (!object) return;
+    const std::string& tag = object->tag();
+    if (tag == "Untagged" && surfaces.ground)
+        spawn_hit_effect(surfaces.ground, hit.point, hit.normal, shot.gun_up);
+    if (tag == "Drone") apply_drone_hit(shot, hit);
+    if (tag == "Glass" && surfaces.glass) {
+        spawn_hit_effect(surfaces.glass, hit.point, hit.normal, shot.gun_up);
+        AudioSource* sound = object->get_component_in_parent<AudioSource>();
+        object->set_active(false);
+        if (sound) sound->play();
+    }
+    apply_zombie_hit(shot, hit);
 }
 
 bool apply_zombie_hit(FPSCharacterController& gun, const RaycastHit& hit) {

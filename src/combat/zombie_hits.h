@@ -7,7 +7,8 @@
 //   1. a hit that would bring the health to 0 or below (health - BD <= 0): animator off and the
 //      ragdoll push along d on the hit collider's body;
 //   2. "Head": when health - 5 BD <= 0, the push again, the head comes off and the loose head is
-//      pushed with normalize(d) x 4; then health -= 5 BD and a hit reaction;
+//      pushed with normalize(d) x 4 (unless the shot says otherwise: the mounted gun's rounds
+//      would throw it out of the arena); then health -= 5 BD and a hit reaction;
 //   3. "ZombieForeArm": health -= 2 BD, the forearm comes off, then a hit reaction per kind flag
 //      (plain and butcher: the plain reaction; police: the forearm reaction); every other tag,
 //      "Head" included: health -= BD and a hit reaction;
@@ -32,16 +33,60 @@ struct ZombieShot {
     const GameObject* blood = nullptr;      // blood template; null: no blood
     const GameObject* impact = nullptr;     // metal impact template for drones
     Ref<GameObject>* hit_marker = nullptr;  // where the shooter keeps the hit marker it found
+    bool push_loose_head = true;            // a lethal head hit throws the head it takes off
 };
 
-// The shot of a player firearm: its BulletDamage, bulletSpawnTransform (else the gun itself),
-// Blood, MetalParticle and HitRawImage.
+// A gun's shot from its fields: BulletDamage, bulletSpawnTransform (else the gun itself), the
+// gun's up, Blood, MetalParticle and HitRawImage.
+ZombieShot zombie_shot(float damage, const GameObject* muzzle, const GameObject& gun, const GameObject* blood,
+                       const GameObject* impact, Ref<GameObject>* hit_marker);
+// The shot of a player firearm.
 ZombieShot zombie_shot_of(FPSCharacterController& gun);
 
 // Returns true when a zombie was found above the hit collider.
 bool apply_zombie_hit(const ZombieShot& shot, const RaycastHit& hit);
 // Returns true when the hit was a drone's and the weapon had its impact template.
 bool apply_drone_hit(const ZombieShot& shot, const RaycastHit& hit);
+
+// Where a round of the zombie mode's own guns (shotgun, crossbow, mounted gun) lands: the
+// surface effects by tag, with only the tests these guns make ("Untagged" with a ground impact,
+// "Drone" with the drone hit, "Glass" with a glass effect: the pane goes off and its breaking
+// sound plays), then the zombie hit. A missing effect template skips that effect.
+struct ZombieGunSurfaces {
+    const GameObject* ground = nullptr;
+    const GameObject* glass = nullptr;
+};
+void apply_zombie_gun_hit(const ZombieShot& shot, const RaycastHit& hit, const ZombieGunSurfaces& surfaces);
+
+// What those guns shoot with, under the names scenes bind to.
+struct ZombieGunHitFields {
+    Ref<GameObject> bulletSpawnTransform;  // the muzzle the hit rule measures from
+    float BulletDamage = 0;
+    Ref<GameObject> Blood;
+    Ref<GameObject> GroundImpact;
+    Ref<GameObject> MetalParticle;
+    Ref<GameObject> GlassParticle;
+    Ref<GameObject> HitRawImage;  // found again at each zombie hit
+
+    // The shot of the gun on `gun` and the surfaces its rounds mark.
+    ZombieShot shot_of(const GameObject& gun) {
+        return zombie_shot(BulletDamage, bulletSpawnTransform.get(), gun, Blood.get(), MetalParticle.get(),
+                           &HitRawImage);
+    }
+    ZombieGunSurfaces surfaces() const { return {GroundImpact.get(), GlassParticle.get()}; }
+};
+
+// Registers the muzzle, the damage and the four effect templates; each gun registers
+// HitRawImage where it lists it.
+template <typename C>
+void reflect_zombie_gun_hit_fields(TypeBuilder<C>& t) {
+    FPS_FIELD(t, bulletSpawnTransform);
+    FPS_FIELD(t, BulletDamage);
+    FPS_FIELD(t, Blood);
+    FPS_FIELD(t, GroundImpact);
+    FPS_FIELD(t, MetalParticle);
+    FPS_FIELD(t, GlassParticle);
+}
 
 // The player's firearm: shot resolution calls the zombie hit at the end of every shot while
 // `Level_ZombieFirst` is set, after the surface tags, and the drone hit from the surface step

@@ -97,4 +97,27 @@ void blast_pulse(const Component& blast, Vec3 c, const BlastRule& rule, BlastSta
     }
 }
 
+void ZombieBlast::AreaDamageEnemies(Vec3 location, float radius, float /*damage*/) {
+    BlastRule rule = blast_rule();
+    rule.radius = radius;
+    blast_pulse(*this, location, rule, {DoForOnce, BloodScreen, EndLoseHealthManager});
+}
+
+Routine ZombieBlast::ExplosionForceDelay() {
+    co_await wait_seconds(kPulseInterval);
+    if (CanDoExplosionForce > 0) {
+        blast_pulse(*this, game_object().position(), blast_rule(),
+                    {DoForOnce, BloodScreen, EndLoseHealthManager});
+        start_routine(ExplosionForceDelay());
+        CanDoExplosionForce -= 1;
+    }
+}
+
+void ZombieBlast::show_explosion_effect() {
+    if (const GameObject* effect = get_or_report(*this, GrenadeExplosionParticle, "GrenadeExplosionParticle",
+                                                 "the explosion shows no effect"))
+        if (GameObject* copy = instantiate(effect, game_object().position(), quat_identity()))
+            destroy(copy, kEffectLife);
+}
+
 }  // namespace fps

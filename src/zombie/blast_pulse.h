@@ -41,4 +41,54 @@ float blast_falloff(float distance, float radius);
 
 void blast_pulse(const Component& blast, Vec3 centre, const BlastRule& rule, BlastState state);
 
+// What the hand grenade and the launcher shell share: the explosion effect and the pulse series.
+// Once gone off, a blast pulses every 0.02 s, each pulse on its own timed step, while
+// `CanDoExplosionForce` pulses are left. Each blast states only its rule.
+class ZombieBlast : public Component {
+public:
+    static constexpr float kPulseInterval = 0.02f;
+    static constexpr float kEffectLife = 5;
+
+    // ---- configuration ------------------------------------------------------------------------
+    Ref<GameObject> GrenadeExplosionParticle;
+    float ExplosionPower = 0;
+    float Upforce = 0;
+
+    // ---- state --------------------------------------------------------------------------------
+    int CanDoExplosionForce = 0;
+    Ref<GameObject> BloodScreen;
+    Ref<EndLoseMenu> EndLoseHealthManager;
+    bool DoForOnce = true;
+
+    // One pulse at `location` with radius `radius`; the damage dealt always comes from the
+    // blast's own damage fields, whatever `damage` says.
+    void AreaDamageEnemies(Vec3 location, float radius, float damage);
+    // The next pulse, 0.02 s on, and the one after it while pulses are left.
+    Routine ExplosionForceDelay();
+
+protected:
+    // The blast's rule at its own radius.
+    virtual BlastRule blast_rule() const = 0;
+    // A copy of the explosion effect at the blast's position, removed 5 s later.
+    void show_explosion_effect();
+
+    // The shared configuration fields, the blast's own damage fields (`extra`), then the shared
+    // state and the pulse routine.
+    template <typename C, typename Extra>
+    static void reflect_blast(TypeBuilder<C>& t, Extra extra);
+};
+
+template <typename C, typename Extra>
+void ZombieBlast::reflect_blast(TypeBuilder<C>& t, Extra extra) {
+    FPS_FIELD(t, GrenadeExplosionParticle);
+    FPS_FIELD(t, ExplosionPower);
+    FPS_FIELD(t, Upforce);
+    extra();
+    FPS_FIELD(t, CanDoExplosionForce);
+    FPS_FIELD(t, BloodScreen);
+    FPS_FIELD(t, EndLoseHealthManager);
+    FPS_FIELD(t, DoForOnce);
+    FPS_ROUTINE(t, ExplosionForceDelay);
+}
+
 }  // namespace fps

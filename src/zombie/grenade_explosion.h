@@ -4,35 +4,27 @@
 // 0.02 s while `CanDoExplosionForce` pulses are left (zombies, the player's overlay at factor
 // 0.8, barrels and loose bodies; never drones). The object is removed 3 s after the explosion.
 
-#include "platform/core/core.h"
+#include "zombie/blast_pulse.h"
 
 namespace fps {
 
-class EndLoseMenu;
-
-class GrenadeExplosion : public Component {
+class GrenadeExplosion : public ZombieBlast {
 public:
     static constexpr float kFuse = 3;
     static constexpr float kRadius = 20;
     static constexpr float kOverlayFactor = 0.8f;
 
-    Ref<GameObject> GrenadeExplosionParticle;
-    float ExplosionPower = 0;
-    float Upforce = 0;
     float GrenadeDamage = 0;
-    int CanDoExplosionForce = 0;
-    Ref<GameObject> BloodScreen;
-    Ref<EndLoseMenu> EndLoseHealthManager;
-    bool DoForOnce = true;
 
     void awake() override;
 
-    // One pulse; the damage dealt is always `GrenadeDamage`, whatever `damage` says.
-    void AreaDamageEnemies(Vec3 location, float radius, float damage);
-    Routine ExplosionForceDelay();
     Routine ExplosionDelay();
 
     static void reflect(TypeBuilder<GrenadeExplosion>& t);
+
+protected:
+    // Zombies take `GrenadeDamage`; drones are never hurt.
+    BlastRule blast_rule() const override;
 };
 
 }  // namespace fps

@@ -20,9 +20,7 @@ void PlayerCrossbowController::fire() {
 }
 
 void PlayerCrossbowController::reload_start() {
-    begin_reload();
-    if (AudioSource* source = get_or_report(*this, ReloadAudioSrc, "ReloadAudioSrc", "the reload is silent"))
-        source->play();
+    begin_reload_with_sound(ReloadAudioSrc);
 }
 
 Routine PlayerCrossbowController::ArrowShotDelay() {

@@ -1,19 +1,19 @@
 #include "zombie/player_grenade_controller.h"
 
+#include "combat/weapon_hands.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
 #include "platform/core/missing_ref.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
-#include "zombie/light_hands.h"
 
 #include <string>
 
 namespace fps {
 
 void PlayerGrenadeController::on_enable() {
-    light_hands::snap_field_of_view(*this);
+    hands::snap_field_of_view(*this, kFieldOfView);
     if (GameObject* images = get_or_report(*this, RawImages, "RawImages", "no HUD images are shown"))
         images->set_active(true);
 }
@@ -27,8 +27,8 @@ void PlayerGrenadeController::update() {
         Input::get_mouse_button_down(0) && RemainGrenadesNumber > 0 && Time::time_scale() > 0;
     if (anim) anim->set_bool("Shoot", throw_now);
 
-    light_hands::walk_and_sprint(anim, player);
-    light_hands::crouch_toggle(Crouch, player, CrouchSprite.get(), StandSprite.get());
+    hands::walk_and_sprint(anim, player.controller, hands::find_run_state(), hands::kRationedRunSpeed);
+    hands::crouch_toggle(Crouch, player, CrouchSprite.get(), StandSprite.get());
 }
 
 void PlayerGrenadeController::ThrowGrenade() {

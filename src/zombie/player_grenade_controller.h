@@ -17,6 +17,8 @@ class Text;
 
 class PlayerGrenadeController : public Component {
 public:
+    static constexpr float kFieldOfView = 50;  // set at once when the hands come up
+
     // ---- configuration ------------------------------------------------------------------------
     Ref<Animator> Anim;  // bools "Shoot", "Walk", "Run"
     Ref<GameObject> FirstPersonControllerPlayer;

@@ -1,17 +1,17 @@
 #include "zombie/player_knife_controller.h"
 
+#include "combat/weapon_hands.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
 #include "platform/core/missing_ref.h"
 #include "platform/core/random.h"
 #include "platform/data/content_check.h"
 #include "platform/ui/input.h"
-#include "zombie/light_hands.h"
 
 namespace fps {
 
 void PlayerKnifeController::on_enable() {
-    light_hands::snap_field_of_view(*this);
+    hands::snap_field_of_view(*this, kFieldOfView);
     AudioSrc = get_component<AudioSource>();
     if (GameObject* images = get_or_report(*this, RawImages, "RawImages", "no HUD images are shown"))
         images->set_active(true);
@@ -24,8 +24,8 @@ void PlayerKnifeController::update() {
         anim->set_integer("AttackIndex", Random::range(0, 2));
         anim->set_trigger("AttackTrigger");
     }
-    light_hands::walk_and_sprint(anim, player);
-    light_hands::crouch_toggle(Crouch, player, CrouchSprite.get(), StandSprite.get());
+    hands::walk_and_sprint(anim, player.controller, hands::find_run_state(), hands::kRationedRunSpeed);
+    hands::crouch_toggle(Crouch, player, CrouchSprite.get(), StandSprite.get());
 }
 
 void PlayerKnifeController::KnifeSwingSoundPlay() {

@@ -19,6 +19,8 @@ class AudioSource;
 
 class PlayerKnifeController : public Component {
 public:
+    static constexpr float kFieldOfView = 50;  // set at once when the hands come up
+
     // ---- configuration ------------------------------------------------------------------------
     Ref<Animator> Anim;  // integer "AttackIndex", trigger "AttackTrigger", bools "Walk", "Run"
     Ref<GameObject> FirstPersonControllerPlayer;

@@ -1,19 +1,19 @@
 #include "zombie/player_syringe_controller.h"
 
 #include "combat/gun_upgrade_manager.h"
-#include "zombie/light_hands.h"
+#include "combat/weapon_hands.h"
 
 namespace fps {
 
 void PlayerSyringeController::start() {
-    light_hands::snap_field_of_view(*this);
+    hands::snap_field_of_view(*this, kFieldOfView);
     if (GameObject* manager_object = GunUpgradeManagerObj.get())
         if (auto* manager = manager_object->get_component<GunUpgradeManager>()) manager->AimOut();
 }
 
 void PlayerSyringeController::update() {
     const hands::PlayerParts player = hands::player_parts(FirstPersonControllerPlayer.get());
-    light_hands::walk_and_sprint(nullptr, player);
+    hands::walk_and_sprint(nullptr, player.controller, hands::find_run_state(), hands::kRationedRunSpeed);
 }
 
 void PlayerSyringeController::reflect(TypeBuilder<PlayerSyringeController>& t) {

@@ -9,6 +9,8 @@ namespace fps {
 
 class PlayerSyringeController : public Component {
 public:
+    static constexpr float kFieldOfView = 50;  // set at once when the hands come up
+
     Ref<GameObject> FirstPersonControllerPlayer;
     Ref<GameObject> GunUpgradeManagerObj;  // optional
 

@@ -4,13 +4,10 @@
 #include "platform/core/missing_ref.h"
 #include "platform/physics/physics.h"
 #include "progress/end_lose_menu.h"
-#include "zombie/blast_pulse.h"
 
 namespace fps {
 
 namespace {
-constexpr float kPulseInterval = 0.02f;
-constexpr float kEffectLife = 5;
 constexpr float kRemoveDelay = 3;
 constexpr const char* kExplodingTags[] = {"Untagged", "Zombie", "Head", "ZombieForeArm", "Drone"};
 }  // namespace
@@ -37,10 +34,7 @@ void ZombieGrenadeLauncherBullet::on_collision_enter(const Collision& collision)
 
 void ZombieGrenadeLauncherBullet::explode() {
     GameObject& self = game_object();
-    if (const GameObject* effect = get_or_report(*this, GrenadeExplosionParticle, "GrenadeExplosionParticle",
-                                                 "the explosion shows no effect"))
-        if (GameObject* copy = instantiate(effect, self.position(), quat_identity()))
-            destroy(copy, kEffectLife);
+    show_explosion_effect();
     start_routine(ExplosionForceDelay());
     if (auto* sound = get_component<AudioSource>(); sound && !ExplosionAudioClips.empty()) {
         RandomExplosionNumber = Random::range(0, static_cast<int>(ExplosionAudioClips.size()));
@@ -55,40 +49,25 @@ void ZombieGrenadeLauncherBullet::explode() {
     PlayParticleForOnce = false;
 }
 
-Routine ZombieGrenadeLauncherBullet::ExplosionForceDelay() {
-    co_await wait_seconds(kPulseInterval);
-    if (CanDoExplosionForce > 0) {
-        AreaDamageEnemies(game_object().position(), kRadius, kPassedDamage);
-        start_routine(ExplosionForceDelay());
-        CanDoExplosionForce -= 1;
-    }
-}
-
-void ZombieGrenadeLauncherBullet::AreaDamageEnemies(Vec3 location, float radius, float /*damage*/) {
+BlastRule ZombieGrenadeLauncherBullet::blast_rule() const {
     BlastRule rule;
-    rule.radius = radius;
+    rule.radius = kRadius;
     rule.zombie_damage = GrenadeLauncherDamage;
     rule.drone_damage = GrenadeLauncherDroneDamage;
     rule.overlay_factor = kOverlayFactor;
     rule.explosion_power = ExplosionPower;
     rule.upforce = Upforce;
-    blast_pulse(*this, location, rule, {DoForOnce, BloodScreen, EndLoseHealthManager});
+    return rule;
 }
 
 void ZombieGrenadeLauncherBullet::reflect(TypeBuilder<ZombieGrenadeLauncherBullet>& t) {
-    FPS_FIELD(t, GrenadeExplosionParticle);
-    FPS_FIELD(t, ExplosionPower);
-    FPS_FIELD(t, Upforce);
-    FPS_FIELD(t, GrenadeLauncherDamage);
-    FPS_FIELD(t, GrenadeLauncherDroneDamage);
-    FPS_FIELD(t, CanDoExplosionForce);
-    FPS_FIELD(t, BloodScreen);
-    FPS_FIELD(t, EndLoseHealthManager);
-    FPS_FIELD(t, DoForOnce);
+    reflect_blast(t, [&] {
+        FPS_FIELD(t, GrenadeLauncherDamage);
+        FPS_FIELD(t, GrenadeLauncherDroneDamage);
+    });
     FPS_FIELD(t, PlayParticleForOnce);
     FPS_FIELD(t, ExplosionAudioClips);
     FPS_FIELD(t, RandomExplosionNumber);
-    FPS_ROUTINE(t, ExplosionForceDelay);
 }
 FPS_REGISTER_COMPONENT(ZombieGrenadeLauncherBullet)
 

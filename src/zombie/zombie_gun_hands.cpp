@@ -46,9 +46,7 @@ void ZombieGunHands::update() {
                            BulletsRemain,
                            get_or_report(*this, BulletsText, "BulletsText", "no counter is shown"));
 
-    if (GameObject* recoil_parent = RecoilCameraParent.get())
-        hands::settle_recoil(*recoil_parent, RecoilCurrentRotation, RecoilTargetRotation, Snappiness,
-                             ReturnSpeed);
+    settle();
 
     if (Input::get_mouse_button(0) && CanShoot && BulletsRemain && CanReload && hands::may_fire_now())
         fire();
@@ -66,16 +64,9 @@ void ZombieGunHands::update() {
         hands::ease_field_of_view(*camera, isAiming, AimFov, DefaultFov, kEaseRate);
     hands::ease_local_position(game_object(), NewPos, kEaseRate);
 
-    set_anim_bool("Walk", Input::get_key("W"));
-
-    const bool bar_shown = hands::show_sprint_energy(run_);
-    hands::sprint(Anim.get(), player.controller, run_, bar_shown, kRestRunSpeed);
-
-    if (Input::get_key_down("C")) {
-        Crouch = !Crouch;
-        hands::set_posture(player, Crouch, hands::gait_for(Crouch, false), CrouchSprite.get(),
-                           StandSprite.get());
-    }
+    hands::walk_and_sprint(get_or_report(*this, Anim, "Anim", "the hands do not animate"), player.controller,
+                           run_, kRestRunSpeed);
+    hands::crouch_toggle(Crouch, player, CrouchSprite.get(), StandSprite.get());
 
     if (Input::get_key_down("R") && CurrentBulletsInMagazine < MaxBulletsInMagazine &&
         AllBulletsRemain != 0 && CanReload)
@@ -89,6 +80,12 @@ void ZombieGunHands::begin_reload() {
     start_routine(Wait5());
 }
 
+void ZombieGunHands::begin_reload_with_sound(const Ref<AudioSource>& sound) {
+    begin_reload();
+    if (AudioSource* source = get_or_report(*this, sound, "ReloadAudioSrc", "the reload is silent"))
+        source->play();
+}
+
 void ZombieGunHands::spend_round() {
     set_anim_bool("Shoot", true);
     CanShoot = false;
@@ -100,9 +97,7 @@ void ZombieGunHands::spend_round() {
 }
 
 void ZombieGunHands::kick() {
-    if (RecoilCameraParent)
-        hands::kick_recoil(RecoilTargetRotation, isAiming ? Vec3(AimRecoilX, AimRecoilY, AimRecoilZ)
-                                                          : Vec3(RecoilX, RecoilY, RecoilZ));
+    RecoilFields::kick(isAiming);
 }
 
 Routine ZombieGunHands::ReloadDelay() {
@@ -137,35 +132,15 @@ void ZombieGunHands::set_anim_integer(const char* name, int value) {
 }
 
 void ZombieRayGunHands::resolve_hit(const RaycastHit& hit, bool splashes, const GameObject* water) {
-    GameObject* object = hit.game_object;
-    if (!object) return;
-    ZombieShot shot;
-    shot.damage = BulletDamage;
-    shot.muzzle = bulletSpawnTransform ? bulletSpawnTransform->position() : game_object().position();
-    shot.gun_up = game_object().up();
-    shot.blood = Blood.get();
-    shot.impact = MetalParticle.get();
-    shot.hit_marker = &HitRawImage;
-
-    const std::string& tag = object->tag();
-    auto effect = [&](const GameObject* templ) {
-        spawn_hit_effect(templ, hit.point, hit.normal, shot.gun_up);
-    };
-    if (tag == "Untagged" && GroundImpact) effect(GroundImpact.get());
-    if (tag == "Water" && splashes) {
+    if (!hit.game_object) return;
+    const ZombieShot shot = shot_of(game_object());
+    if (hit.game_object->compare_tag("Water") && splashes) {
         if (water)
-            effect(water);
+            spawn_hit_effect(water, hit.point, hit.normal, shot.gun_up);
         else
             report_missing(*this, "WaterParticle", "water hits show no splash");
     }
-    if (tag == "Drone") apply_drone_hit(shot, hit);
-    if (tag == "Glass" && GlassParticle) {
-        effect(GlassParticle.get());
-        AudioSource* sound = object->get_component_in_parent<AudioSource>();
-        object->set_active(false);
-        if (sound) sound->play();
-    }
-    apply_zombie_hit(shot, hit);
+    apply_zombie_gun_hit(shot, hit, surfaces());
 }
 
 }  // namespace fps

@@ -26,6 +26,8 @@
 // All waits (cooldown, reload, reload animation, automatic reload) are timed steps in scaled
 // time and end when the hands are switched off.
 
+#include "combat/weapon_hands.h"
+#include "combat/zombie_hits.h"
 #include "platform/core/core.h"
 #include "zombie/raisable_bullet_damage.h"
 
@@ -35,12 +37,13 @@
 namespace fps {
 
 class Animator;
+class AudioSource;
 class Camera;
 class HandsRunState;
 class Text;
 struct RaycastHit;
 
-class ZombieGunHands : public Component {
+class ZombieGunHands : public Component, public hands::RecoilFields {
 public:
     static constexpr float kShotCooldown = 0.6f;
     static constexpr float kAutomaticReloadDelay = 0.2f;
@@ -60,15 +63,7 @@ public:
     int MaxBullets = 0;
     float ReloadDelayTime = 0;  // the shotgun writes it from its shell table
     Ref<Text> BulletsText;
-    Ref<GameObject> RecoilCameraParent;  // no recoil without it
-    float RecoilX = 0;
-    float RecoilY = 0;
-    float RecoilZ = 0;
-    float AimRecoilX = 0;
-    float AimRecoilY = 0;
-    float AimRecoilZ = 0;
-    float Snappiness = 0;
-    float ReturnSpeed = 0;
+    // (the recoil's settings and rotations come with hands::RecoilFields)
 
     // ---- run-time state -----------------------------------------------------------------------
     int CurrentBulletsInMagazine = 0;
@@ -80,8 +75,6 @@ public:
     bool isAiming = false;
     Vec3 NewPos{0, 0, 0};
     bool Crouch = false;
-    Vec3 RecoilCurrentRotation{0, 0, 0};
-    Vec3 RecoilTargetRotation{0, 0, 0};
 
     void on_enable() override;
     void start() override;
@@ -114,6 +107,8 @@ protected:
     // What a reload start always does: the reload runs, "Reload" is up for 0.5 s, and no
     // second reload starts meanwhile.
     void begin_reload();
+    // The crossbow's and the launcher's reload start: the shared start, then their reload sound.
+    void begin_reload_with_sound(const Ref<AudioSource>& sound);
     // What every shot does, whatever the gun: "Shoot" up, a round spent, the 0.6 s cooldown,
     // the director's full-ammunition flag cleared, and the automatic reload when that was the
     // last round.
@@ -147,15 +142,7 @@ void ZombieGunHands::reflect_hands(TypeBuilder<C>& t, Extra extra) {
     FPS_FIELD(t, MaxBullets);
     FPS_FIELD(t, ReloadDelayTime);
     FPS_FIELD(t, BulletsText);
-    FPS_FIELD(t, RecoilCameraParent);
-    FPS_FIELD(t, RecoilX);
-    FPS_FIELD(t, RecoilY);
-    FPS_FIELD(t, RecoilZ);
-    FPS_FIELD(t, AimRecoilX);
-    FPS_FIELD(t, AimRecoilY);
-    FPS_FIELD(t, AimRecoilZ);
-    FPS_FIELD(t, Snappiness);
-    FPS_FIELD(t, ReturnSpeed);
+    hands::reflect_recoil_settings(t);
     extra();
     FPS_FIELD(t, CurrentBulletsInMagazine);
     FPS_FIELD(t, AllBulletsRemain);
@@ -166,8 +153,7 @@ void ZombieGunHands::reflect_hands(TypeBuilder<C>& t, Extra extra) {
     FPS_FIELD(t, isAiming);
     FPS_FIELD(t, NewPos);
     FPS_FIELD(t, Crouch);
-    FPS_FIELD(t, RecoilCurrentRotation);
-    FPS_FIELD(t, RecoilTargetRotation);
+    hands::reflect_recoil_state(t);
     FPS_ROUTINE(t, ReloadDelay);
     FPS_ROUTINE(t, Wait5);
     FPS_ROUTINE(t, Wait6);
@@ -176,16 +162,8 @@ void ZombieGunHands::reflect_hands(TypeBuilder<C>& t, Extra extra) {
 
 // The shotgun and the crossbow: guns whose shots land by ray, with the zombie hit rule and the
 // damage the level-up and the shop raise.
-class ZombieRayGunHands : public ZombieGunHands, public RaisableBulletDamage {
+class ZombieRayGunHands : public ZombieGunHands, public ZombieGunHitFields, public RaisableBulletDamage {
 public:
-    Ref<GameObject> bulletSpawnTransform;  // the muzzle the hit rule measures from
-    float BulletDamage = 0;
-    Ref<GameObject> Blood;
-    Ref<GameObject> GroundImpact;
-    Ref<GameObject> MetalParticle;
-    Ref<GameObject> GlassParticle;
-    Ref<GameObject> HitRawImage;  // found again at each zombie hit
-
     float& bullet_damage() override { return BulletDamage; }
 
 protected:
@@ -204,12 +182,7 @@ protected:
 template <typename C, typename Extra>
 void ZombieRayGunHands::reflect_ray_gun(TypeBuilder<C>& t, Extra extra) {
     reflect_hands(t, [&] {
-        FPS_FIELD(t, bulletSpawnTransform);
-        FPS_FIELD(t, BulletDamage);
-        FPS_FIELD(t, Blood);
-        FPS_FIELD(t, GroundImpact);
-        FPS_FIELD(t, MetalParticle);
-        FPS_FIELD(t, GlassParticle);
+        reflect_zombie_gun_hit_fields(t);
         extra();
     });
     FPS_FIELD(t, HitRawImage);

@@ -35,9 +35,7 @@ void ZombieLevelGrenadeLauncherController::fire() {
 }
 
 void ZombieLevelGrenadeLauncherController::reload_start() {
-    begin_reload();
-    if (AudioSource* source = get_or_report(*this, ReloadAudioSrc, "ReloadAudioSrc", "the reload is silent"))
-        source->play();
+    begin_reload_with_sound(ReloadAudioSrc);
 }
 
 void ZombieLevelGrenadeLauncherController::PlayFX() {

@@ -2,7 +2,6 @@
 
 #include "combat/gun_upgrade_manager.h"
 #include "combat/weapon_hands.h"
-#include "combat/zombie_hit_target.h"
 #include "combat/zombie_hits.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
@@ -14,53 +13,6 @@
 #include "platform/ui/input.h"
 
 namespace fps {
-
-namespace {
-
-constexpr float kHeadFactor = 5;
-constexpr float kForeArmFactor = 2;
-
-// The zombie hit rule as the post deals it: the lethal head branch ragdolls and takes the head
-// off, but the loose head is not pushed (the post's rounds would throw it out of the arena).
-bool post_zombie_hit(const ZombieShot& shot, const RaycastHit& hit) {
-    if (!hit.game_object) return false;
-    ZombieHitTarget* zombie = hit.game_object->get_component_in_parent<ZombieHitTarget>();
-    if (!zombie) return false;
-
-    const float bd = shot.damage;
-    const Vec3 d = hit.point - shot.muzzle;
-    Rigidbody* body = hit.game_object->get_component<Rigidbody>();
-    float& health = zombie->zombie_health();
-
-    if (health - bd <= 0) {
-        zombie->stop_animator();
-        zombie->on_enemy_shot(d, body);
-    }
-    const std::string& tag = hit.game_object->tag();
-    if (tag == "Head") {
-        if (health - kHeadFactor * bd <= 0) {
-            zombie->on_enemy_shot(d, body);
-            zombie->head_dismemberment();
-        }
-        health -= kHeadFactor * bd;
-        zombie->hit_reaction();
-    }
-    if (tag == "ZombieForeArm") {
-        health -= kForeArmFactor * bd;
-        zombie->fore_arm_dismemberment();
-        if (zombie->is_simple_zombie()) zombie->hit_reaction();
-        if (zombie->is_police_zombie()) zombie->fore_arm_hit_reaction();
-        if (zombie->is_butcher_zombie()) zombie->hit_reaction();
-    } else {
-        health -= bd;
-        zombie->hit_reaction();
-    }
-    spawn_hit_effect(shot.blood, hit.point, hit.normal, shot.gun_up);
-    play_hit_marker(shot.hit_marker);
-    return true;
-}
-
-}  // namespace
 
 void ZombieLevelMachineGun::awake() {
     handsAnimator = get_component<Animator>();
@@ -95,9 +47,7 @@ Routine ZombieLevelMachineGun::ChildBackUnderParent() {
 }
 
 void ZombieLevelMachineGun::update() {
-    if (GameObject* recoil_parent = RecoilCameraParent.get())
-        hands::settle_recoil(*recoil_parent, RecoilCurrentRotation, RecoilTargetRotation, Snappiness,
-                             ReturnSpeed);
+    settle();
 
     const float interval = fire_interval();
     if (interval <= 0) {
@@ -143,9 +93,7 @@ void ZombieLevelMachineGun::fire_one_shot() {
         hands::play_random_clip(AudioSrc.get(), GunSounds, "GunSounds", *this, warned_gun_sounds_);
     if (index >= 0) RandomGunSound = index;
 
-    if (RecoilCameraParent)
-        hands::kick_recoil(RecoilTargetRotation, isAiming ? Vec3(AimRecoilX, AimRecoilY, AimRecoilZ)
-                                                          : Vec3(RecoilX, RecoilY, RecoilZ));
+    kick(isAiming);
 
     Camera* camera = Camera::main();
     if (!camera) camera = playerCamera.get();
@@ -158,28 +106,9 @@ void ZombieLevelMachineGun::fire_one_shot() {
 }
 
 void ZombieLevelMachineGun::resolve_hit(const RaycastHit& hit) {
-    if (!hit.game_object) return;
-    GameObject& object = *hit.game_object;
-    ZombieShot shot;
-    shot.damage = BulletDamage;
-    const GameObject* muzzle = bulletSpawnTransform.get();
-    shot.muzzle = muzzle ? muzzle->position() : game_object().position();
-    shot.gun_up = game_object().up();
-    shot.blood = Blood.get();
-    shot.impact = MetalParticle.get();
-    shot.hit_marker = &HitRawImage;
-
-    const std::string tag = object.tag();
-    if (tag == "Untagged" && GroundImpact)
-        spawn_hit_effect(GroundImpact.get(), hit.point, hit.normal, shot.gun_up);
-    if (tag == "Drone") apply_drone_hit(shot, hit);
-    if (tag == "Glass" && GlassParticle) {
-        spawn_hit_effect(GlassParticle.get(), hit.point, hit.normal, shot.gun_up);
-        AudioSource* sound = object.get_component_in_parent<AudioSource>();
-        object.set_active(false);
-        if (sound) sound->play();
-    }
-    post_zombie_hit(shot, hit);
+    ZombieShot shot = shot_of(game_object());
+    shot.push_loose_head = false;  // the post's rounds would throw the head out of the arena
+    apply_zombie_gun_hit(shot, hit, surfaces());
 }
 
 void ZombieLevelMachineGun::play_shot_animation() {
@@ -219,21 +148,8 @@ void ZombieLevelMachineGun::reflect(TypeBuilder<ZombieLevelMachineGun>& t) {
     FPS_FIELD(t, AutomaticFireRate);
     FPS_FIELD(t, MachineGunObjectParent);
     FPS_FIELD(t, MachineGunObjectChild);
-    FPS_FIELD(t, bulletSpawnTransform);
-    FPS_FIELD(t, BulletDamage);
-    FPS_FIELD(t, Blood);
-    FPS_FIELD(t, GroundImpact);
-    FPS_FIELD(t, MetalParticle);
-    FPS_FIELD(t, GlassParticle);
-    FPS_FIELD(t, RecoilCameraParent);
-    FPS_FIELD(t, RecoilX);
-    FPS_FIELD(t, RecoilY);
-    FPS_FIELD(t, RecoilZ);
-    FPS_FIELD(t, AimRecoilX);
-    FPS_FIELD(t, AimRecoilY);
-    FPS_FIELD(t, AimRecoilZ);
-    FPS_FIELD(t, Snappiness);
-    FPS_FIELD(t, ReturnSpeed);
+    reflect_zombie_gun_hit_fields(t);
+    hands::reflect_recoil_settings(t);
     FPS_FIELD(t, shotEmitters);
     FPS_FIELD(t, afterFireSmoke);
     FPS_FIELD(t, GunUpgradeManagerObj);
@@ -247,8 +163,7 @@ void ZombieLevelMachineGun::reflect(TypeBuilder<ZombieLevelMachineGun>& t) {
     FPS_FIELD(t, NewPos);
     FPS_FIELD(t, RandomGunSound);
     FPS_FIELD(t, HitRawImage);
-    FPS_FIELD(t, RecoilCurrentRotation);
-    FPS_FIELD(t, RecoilTargetRotation);
+    hands::reflect_recoil_state(t);
     FPS_METHOD(t, AimOutWhileDie);
     FPS_METHOD(t, EndFire);
     FPS_METHOD(t, PlayAfterFireFX);

@@ -10,6 +10,8 @@
 // While the time scale is 0 no shot is fired, as with the player's firearm: a paused game cannot
 // shoot. A fire rate of 0 or less fires nothing (the content check rejects it).
 
+#include "combat/weapon_hands.h"
+#include "combat/zombie_hits.h"
 #include "platform/core/core.h"
 #include "platform/data/asset.h"
 #include "progress/mounted_gun.h"
@@ -27,7 +29,11 @@ class Camera;
 class ParticleGroup;
 struct RaycastHit;
 
-class ZombieLevelMachineGun : public Component, public MountedGun, public RaisableBulletDamage {
+class ZombieLevelMachineGun : public Component,
+                              public hands::RecoilFields,
+                              public ZombieGunHitFields,
+                              public MountedGun,
+                              public RaisableBulletDamage {
 public:
     static constexpr float kEaseRate = 9;
     static constexpr float kChildReturnDelay = 0.1f;
@@ -41,21 +47,7 @@ public:
     float AutomaticFireRate = 10;
     Ref<GameObject> MachineGunObjectParent;
     Ref<GameObject> MachineGunObjectChild;
-    Ref<GameObject> bulletSpawnTransform;
-    float BulletDamage = 0;
-    Ref<GameObject> Blood;
-    Ref<GameObject> GroundImpact;
-    Ref<GameObject> MetalParticle;
-    Ref<GameObject> GlassParticle;
-    Ref<GameObject> RecoilCameraParent;  // no recoil without it
-    float RecoilX = 0;
-    float RecoilY = 0;
-    float RecoilZ = 0;
-    float AimRecoilX = 0;
-    float AimRecoilY = 0;
-    float AimRecoilZ = 0;
-    float Snappiness = 0;
-    float ReturnSpeed = 0;
+    // (the hit fields come with ZombieGunHitFields, the recoil's with hands::RecoilFields)
     std::vector<Ref<ParticleGroup>> shotEmitters;
     Ref<ParticleGroup> afterFireSmoke;
     Ref<GameObject> GunUpgradeManagerObj;
@@ -70,9 +62,6 @@ public:
     bool isAiming = false;
     Vec3 NewPos{0, 0, 0};
     int RandomGunSound = 0;
-    Ref<GameObject> HitRawImage;
-    Vec3 RecoilCurrentRotation{0, 0, 0};
-    Vec3 RecoilTargetRotation{0, 0, 0};
 
     void awake() override;
     void on_enable() override;

@@ -1,7 +1,7 @@
 #pragma once
 // The weapons arena fixture scene (tests/fixtures/zombie/weapons_arena.json): the player rig in
-// zombie mode with the weapon category page, the grenade and knife hands, the gun post, the run
-// director, the player vitals and five plain zombies.
+// zombie mode with the weapon category page, the grenade, knife, shotgun, launcher and crossbow
+// hands, the gun post, the run director, the player vitals and five plain zombies.
 
 #include "support/engine_fixture.h"
 

@@ -9,6 +9,8 @@
 #include "platform/animation/animator.h"
 #include "platform/ui/ui.h"
 #include "zombie/player_grenade_controller.h"
+#include "zombie/shotgun_controller.h"
+#include "zombie/zombie_gun_hands.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -178,18 +180,21 @@ TEST_F(ZombieGunChangeManagerTest, APickGivesTheReloadBackOnlyWhereSpareAmmuniti
 
 TEST_F(ZombieGunChangeManagerTest, TheModesOwnWeaponsAreReadByTheirFieldsWhateverTheirClass) {
     load_arena();
-    // Stand-ins for the shotgun, the launcher and the crossbow: any component that registers a
-    // magazine and a spare pool.
+    // The shotgun, the launcher and the crossbow are not firearms: the page reads their
+    // magazine and spare pool by the registered fields.
     auto weapon = [&](const char* holder, int magazine, int spare) {
-        auto* w = object(std::string("ZombieHands/") + holder)->add_component<FPSCharacterController>();
+        auto* w = object(std::string("ZombieHands/") + holder)->get_component<ZombieGunHands>();
+        EXPECT_NE(w, nullptr) << holder;
+        if (!w) return w;
         w->CurrentBulletsInMagazine = magazine;
         w->AllBulletsRemain = spare;
         w->CanReload = false;
         return w;
     };
-    FPSCharacterController* shotgun = weapon("ShotGun", 7, 21);
-    FPSCharacterController* launcher = weapon("GrenadeLauncher", 0, 0);
-    FPSCharacterController* crossbow = weapon("Crossbow", 1, 9);
+    ZombieGunHands* shotgun = weapon("ShotGun", 7, 21);
+    ZombieGunHands* launcher = weapon("GrenadeLauncher", 0, 0);
+    ZombieGunHands* crossbow = weapon("Crossbow", 1, 9);
+    ASSERT_TRUE(shotgun && launcher && crossbow);
     page->GunChangePageOpen();
     EXPECT_EQ(text("ShotgunText"), "7/21");
     EXPECT_EQ(text("GrenadeLauncherText"), "0/0");
@@ -198,6 +203,28 @@ TEST_F(ZombieGunChangeManagerTest, TheModesOwnWeaponsAreReadByTheirFieldsWhateve
     EXPECT_TRUE(shotgun->CanReload);
     EXPECT_FALSE(launcher->CanReload) << "an empty spare pool";
     EXPECT_FALSE(crossbow->CanReload) << "the pick leaves the crossbow alone";
+}
+
+TEST_F(ZombieGunChangeManagerTest, AShotgunPickBringsUpTheRealShotgunAfterOneAndAHalfSeconds) {
+    load_arena();
+    auto* shotgun = object("ZombieHands/ShotGun")->get_component<ShotgunController>();
+    ASSERT_NE(shotgun, nullptr);
+    const int loaded = shotgun->CurrentBulletsInMagazine;
+    ASSERT_GT(loaded, 0);
+    page->ShotgunSelect();
+    advance(1.4);
+    EXPECT_FALSE(shotgun->is_active_and_enabled()) << "the rifle is still hiding";
+    EXPECT_TRUE(active(primary));
+    advance(0.15);
+    ASSERT_TRUE(shotgun->is_active_and_enabled());
+    EXPECT_FALSE(active(primary));
+    EXPECT_TRUE(shotgun->CanShoot) << "the shotgun's own enable steps ran";
+    EXPECT_EQ(object("PlayerRig/HUD/BulletsText")->get_component<Text>()->text,
+              std::to_string(loaded) + "/" + std::to_string(shotgun->AllBulletsRemain));
+    input.press_mouse_button(0);
+    step();
+    input.release_mouse_button(0);
+    EXPECT_EQ(shotgun->CurrentBulletsInMagazine, loaded - 1) << "the shotgun in hand fires";
 }
 
 TEST_F(ZombieGunChangeManagerTest, PickingTheCategoryInUseRunsItsEnableStepsAgain) {

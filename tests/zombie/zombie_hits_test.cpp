@@ -90,6 +90,29 @@ TEST_F(ZombieHitsTest, ALethalHeadShotPaysTheBonusAtOnceAndTheKillMoneyInTheNext
     EXPECT_TRUE(z->ZombieDied);
 }
 
+TEST_F(ZombieHitsTest, ALethalHeadShotThrowsTheLooseHeadUnlessTheShotSaysNot) {
+    for (const bool push : {true, false}) {
+        SCOPED_TRACE(push ? "pushed" : "not pushed");
+        engine().set_scene(nullptr);
+        load_arena();
+        ZombieController* z = zombie("Walker");
+        z->ZombieHealth = 5;
+        ZombieShot shot = zombie_shot_of(*rifle());
+        shot.push_loose_head = push;
+        ASSERT_TRUE(apply_zombie_hit(shot, hit_on("Enemies/Walker/Head")));
+        GameObject* loose = z->ZombieDismemberedHead.get();
+        ASSERT_NE(loose, nullptr);
+        ASSERT_TRUE(head_off(*z));
+        step();
+        const Vec3 v = loose->get_component<Rigidbody>()->velocity();
+        const float across = glm::length(Vec3(v.x, 0, v.z));
+        if (push)
+            EXPECT_GT(across, 0.5f) << "the head flies off along the shot";
+        else
+            EXPECT_LT(across, 0.5f);
+    }
+}
+
 TEST_F(ZombieHitsTest, BloodAndTheMarkerComeOnlyWithAZombieAboveTheCollider) {
     load_arena();
     const int before = blood_copies();
