@@ -92,12 +92,8 @@ void surfaces(const Shot& s) {
                                 "a \"Bottle\" collider carries no bottle; the hit is a plain surface hit");
     }
     if (s.tag == "Drone") {
-        // The impact is only a look: a drone hit without the metal template still costs the
-        // drone the gun's damage.
-        if (gun.MetalParticle)
+        if (object.get_component_in_parent<DroneHitTarget>())
             apply_drone_hit(gun, s.hit);
-        else if (auto* drone = object.get_component_in_parent<DroneHitTarget>())
-            drone->drone_health() -= gun.BulletDamage;
         else
             report_missing_once(gun, "Drone",
                                 "a \"Drone\" collider belongs to no drone; the hit is a plain surface hit");

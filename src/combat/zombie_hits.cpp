@@ -93,8 +93,9 @@ bool apply_zombie_hit(const ZombieShot& shot, const RaycastHit& hit) {
 }
 
 bool apply_drone_hit(const ZombieShot& shot, const RaycastHit& hit) {
-    if (!hit.game_object || !hit.game_object->compare_tag("Drone") || !shot.impact) return false;
-    spawn_hit_effect(shot.impact, hit.point, hit.normal, shot.gun_up);
+    if (!hit.game_object || !hit.game_object->compare_tag("Drone")) return false;
+    // The impact is only a look: a gun without the metal template still costs the drone its damage.
+    if (shot.impact) spawn_hit_effect(shot.impact, hit.point, hit.normal, shot.gun_up);
     if (auto* drone = hit.game_object->get_component_in_parent<DroneHitTarget>())
         drone->drone_health() -= shot.damage;
     else

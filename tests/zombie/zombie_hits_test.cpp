@@ -125,16 +125,24 @@ TEST_F(ZombieHitsTest, BloodAndTheMarkerComeOnlyWithAZombieAboveTheCollider) {
     EXPECT_EQ(blood_copies(), before);  // the blood is removed 2 s later
 }
 
-TEST_F(ZombieHitsTest, ADroneHitNeedsTheImpactTemplateAndShowsNoMarker) {
+TEST_F(ZombieHitsTest, ADroneHitCostsItsDamageWithOrWithoutTheImpactTemplateAndShowsNoMarker) {
     load_arena();
     ZombieDroneController* d = drone();
     ZombieShot shot;
     shot.damage = 1;
-    EXPECT_FALSE(apply_drone_hit(shot, hit_on("Enemies/Drone")));
-    EXPECT_EQ(d->DroneHealth, 15);
-    shot.impact = object("Enemies/Drone/Explosion");  // any template will do
+    auto impacts = [] {
+        int n = 0;
+        for (GameObject* o : Engine::current().scene().objects())
+            if (o->name() == "Explosion(Clone)") ++n;
+        return n;
+    };
     EXPECT_TRUE(apply_drone_hit(shot, hit_on("Enemies/Drone")));
     EXPECT_EQ(d->DroneHealth, 14);
+    EXPECT_EQ(impacts(), 0) << "no template, no impact effect";
+    shot.impact = object("Enemies/Drone/Explosion");  // any template will do
+    EXPECT_TRUE(apply_drone_hit(shot, hit_on("Enemies/Drone")));
+    EXPECT_EQ(d->DroneHealth, 13);
+    EXPECT_EQ(impacts(), 1) << "the impact effect is copied";
     EXPECT_EQ(marker_state(), "Idle");
     // Not a drone's collider: no impact and no damage.
     EXPECT_FALSE(apply_drone_hit(shot, hit_on("Enemies/Walker/Body")));
