@@ -490,7 +490,7 @@ private:
         std::string label = join(parent_label, root->name());
         size_t li = add_label(label);
         apply_object_values(keys, *root, oc, label);
-        if (keys.overrides) apply_overrides(*keys.overrides, *root, oc, label, path);
+        if (keys.overrides) apply_overrides(*keys.overrides, *root, oc, label, path, depth);
         if (keys.components) add_components(*keys.components, *root, oc, li);
         if (keys.children) {
             if (!keys.children->is_array()) {
@@ -642,7 +642,7 @@ private:
     }
 
     void apply_overrides(const Json& ov, GameObject& root, const Ctx& ctx, const std::string& label,
-                         const std::string& prefab_path) {
+                         const std::string& prefab_path, int depth) {
         if (!ov.is_object()) {
             s_.problem(*ctx.file, label,
                        "overrides: expected an object keyed by object path, got " + describe(ov));
@@ -665,15 +665,14 @@ private:
             }
             ObjectKeys keys(e);
             std::vector<std::string> wrong = keys.unknown;
-            if (keys.children) wrong.push_back("children");
             if (keys.prefab) wrong.push_back("prefab");
             if (keys.overrides) wrong.push_back("overrides");
             for (const auto& key : wrong)
-                s_.problem(
-                    *ctx.file, tlabel,
-                    "overrides: unknown key \"" + key + "\"" +
-                        suggestion(key, std::initializer_list<const char*>{"name", "tag", "layer", "active",
-                                                                           "transform", "components"}));
+                s_.problem(*ctx.file, tlabel,
+                           "overrides: unknown key \"" + key + "\"" +
+                               suggestion(key, std::initializer_list<const char*>{"name", "tag", "layer",
+                                                                                  "active", "transform",
+                                                                                  "components", "children"}));
             if (const Json* n = keys.name) {
                 if (n->is_string()) {
                     check_name(n->get<std::string>(), *ctx.file, label, tlabel);
@@ -683,53 +682,73 @@ private:
                 }
             }
             apply_object_values(keys, *target, ctx, tlabel);
-            const Json* comps = keys.components;
-            if (!comps) continue;
-            if (!comps->is_object()) {
-                s_.problem(*ctx.file, tlabel,
-                           "overrides: components: expected an object keyed by component type, got " +
-                               describe(*comps));
+            if (keys.components) override_components(*keys.components, *target, ctx, tlabel);
+            // New objects under an object of the prefab; their values are written in this file,
+            // so their references read as this file's paths.
+            if (const Json* kids = keys.children) {
+                if (!kids->is_array()) {
+                    s_.problem(*ctx.file, tlabel,
+                               "overrides: children: expected a list, got " + describe(*kids));
+                } else {
+                    int target_depth = depth + 1;
+                    for (const GameObject* o = target; o && o != &root; o = o->parent()) ++target_depth;
+                    for (const Json& child : *kids)
+                        build(child, target, ctx, tlabel, target_depth + 1, false);
+                }
+            }
+        }
+    }
+
+    // The "components" entry of an override: enabled flags and fields of components the object
+    // already has.
+    void override_components(const Json& comps_json, GameObject& obj, const Ctx& ctx,
+                             const std::string& tlabel) {
+        const Json* comps = &comps_json;
+        GameObject* target = &obj;
+        if (!comps->is_object()) {
+            s_.problem(
+                *ctx.file, tlabel,
+                "overrides: components: expected an object keyed by component type, got " + describe(*comps));
+            return;
+        }
+        size_t li = add_label(tlabel);
+        for (auto c = comps->begin(); c != comps->end(); ++c) {
+            // "Type" is the first component of that type, "Type[1]" the second.
+            std::string type = c.key();
+            int index = 0;
+            if (auto b = type.find('['); b != std::string::npos && type.back() == ']') {
+                std::string num = type.substr(b + 1, type.size() - b - 2);
+                bool digits =
+                    !num.empty() && num.size() < 4 &&
+                    std::all_of(num.begin(), num.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+                if (!digits) {
+                    s_.problem(*ctx.file, tlabel, "overrides: bad component index in \"" + type + "\"");
+                    continue;
+                }
+                index = std::stoi(num);
+                type = type.substr(0, b);
+            }
+            Component* found = nullptr;
+            int seen = 0;
+            for (const auto& comp : target->components())
+                if (comp->type_name() == type && seen++ == index) {
+                    found = comp.get();
+                    break;
+                }
+            if (!found) {
+                s_.problem(*ctx.file, tlabel, "overrides: the object has no component " + c.key());
                 continue;
             }
-            size_t li = add_label(tlabel);
-            for (auto c = comps->begin(); c != comps->end(); ++c) {
-                // "Type" is the first component of that type, "Type[1]" the second.
-                std::string type = c.key();
-                int index = 0;
-                if (auto b = type.find('['); b != std::string::npos && type.back() == ']') {
-                    std::string num = type.substr(b + 1, type.size() - b - 2);
-                    bool digits =
-                        !num.empty() && num.size() < 4 &&
-                        std::all_of(num.begin(), num.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
-                    if (!digits) {
-                        s_.problem(*ctx.file, tlabel, "overrides: bad component index in \"" + type + "\"");
-                        continue;
-                    }
-                    index = std::stoi(num);
-                    type = type.substr(0, b);
-                }
-                Component* found = nullptr;
-                int seen = 0;
-                for (const auto& comp : target->components())
-                    if (comp->type_name() == type && seen++ == index) {
-                        found = comp.get();
-                        break;
-                    }
-                if (!found) {
-                    s_.problem(*ctx.file, tlabel, "overrides: the object has no component " + c.key());
-                    continue;
-                }
-                if (!c->is_object()) {
-                    s_.problem(*ctx.file, tlabel,
-                               "overrides: " + c.key() + ": expected an object, got " + describe(*c));
-                    continue;
-                }
-                for (auto k = c->begin(); k != c->end(); ++k)
-                    if (k.key() != "enabled" && k.key() != "fields")
-                        s_.problem(*ctx.file, tlabel,
-                                   "overrides: " + c.key() + ": unknown key \"" + k.key() + "\"");
-                apply_component_values(*c, *found, ctx, li, *target);
+            if (!c->is_object()) {
+                s_.problem(*ctx.file, tlabel,
+                           "overrides: " + c.key() + ": expected an object, got " + describe(*c));
+                continue;
             }
+            for (auto k = c->begin(); k != c->end(); ++k)
+                if (k.key() != "enabled" && k.key() != "fields")
+                    s_.problem(*ctx.file, tlabel,
+                               "overrides: " + c.key() + ": unknown key \"" + k.key() + "\"");
+            apply_component_values(*c, *found, ctx, li, *target);
         }
     }
 

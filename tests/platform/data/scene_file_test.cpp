@@ -277,6 +277,54 @@ TEST_F(SceneFileTest, ReferencesInsideAPrefabPointIntoTheirOwnInstance) {
     EXPECT_EQ(probe<DataProbe>(scene(), "Squad/Alpha")->Target.get(), scene().find_by_path("Squad/Bravo"));
 }
 
+TEST_F(SceneFileTest, AnInstanceAddsObjectsAndInstancesUnderAPathInsideIt) {
+    // The squad's Alpha is itself an instance: the new objects go two prefabs deep.
+    const std::string text = R"({"objects": [
+      {"name": "World"},
+      {"prefab": "prefabs/squad.json", "overrides": {
+        "Alpha/Body/Gun": {"active": false, "children": [
+          {"name": "Scope", "components": [{"type": "DataProbe", "fields": {"Target": "World", "Peer": "Squad/Bravo"}}],
+           "children": [{"name": "Lens"}]},
+          {"prefab": "prefabs/soldier.json", "name": "Backup", "overrides": {"": {"components": {"DataProbe": {"fields": {"Count": 7}}}}}}
+        ]}}},
+      {"prefab": "prefabs/outpost.json"}
+    ]})";
+    std::vector<std::string> problems;
+    ASSERT_TRUE(load_scene_text(scene(), text, "t.json", problems, fixture_options())) << joined(problems);
+
+    GameObject* gun = scene().find_by_path("Squad/Alpha/Body/Gun");
+    ASSERT_NE(gun, nullptr);
+    GameObject* scope = scene().find_by_path("Squad/Alpha/Body/Gun/Scope");
+    ASSERT_NE(scope, nullptr);
+    EXPECT_EQ(scope->parent(), gun);
+    EXPECT_NE(scene().find_by_path("Squad/Alpha/Body/Gun/Scope/Lens"), nullptr);
+    EXPECT_FALSE(gun->active_self()) << "the entry's own values still apply";
+    auto* sp = scope->get_component<DataProbe>();
+    EXPECT_EQ(sp->Target.get(), scene().find_by_path("World"))
+        << "values written in the scene read scene paths";
+    EXPECT_EQ(sp->Peer.get(), probe<DataProbe>(scene(), "Squad/Bravo"));
+
+    // An added instance is a whole instance: its own references point into it, its overrides apply.
+    auto* backup = probe<DataProbe>(scene(), "Squad/Alpha/Body/Gun/Backup");
+    ASSERT_NE(backup, nullptr);
+    EXPECT_EQ(backup->Count, 7);
+    EXPECT_EQ(backup->Target.get(), scene().find_by_path("Squad/Alpha/Body/Gun/Backup/Body/Gun"));
+
+    // Inside a prefab the added objects read that prefab's paths.
+    auto* outpost_scope = probe<DataProbe>(scene(), "Outpost/Guard/Body/Gun/Scope");
+    ASSERT_NE(outpost_scope, nullptr);
+    EXPECT_EQ(outpost_scope->Target.get(), scene().find_by_path("Outpost/Tower"));
+
+    // A dump writes the added objects where they stand, and loading it gives them back.
+    Scene again("again");
+    problems.clear();
+    ASSERT_TRUE(load_scene_text(again, dump_scene(scene()).dump(), "dump.json", problems, fixture_options()))
+        << joined(problems);
+    auto* reloaded = probe<DataProbe>(again, "Squad/Alpha/Body/Gun/Scope");
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_EQ(reloaded->Target.get(), again.find_by_path("World"));
+}
+
 TEST_F(SceneFileTest, SceneReferencesResolveAcrossTheSceneAndAwakeSeesThem) {
     load_fixture(scene(), "scenes/prefabs.json");
     auto* spawner = probe<DataProbe>(scene(), "Spawner");
@@ -534,6 +582,18 @@ TEST_F(SceneFileTest, EachKindOfProblemIsReportedWithFileObjectAndField) {
         {"override of an object the prefab lacks",
          root_object(R"({"prefab": "prefabs/soldier.json", "overrides": {"Body/Gnu": {"active": false}}})"),
          "t.json: Soldier: overrides: no object 'Body/Gnu' in prefab 'prefabs/soldier.json'"},
+        {"new objects under an object the prefab lacks",
+         root_object(
+             R"({"prefab": "prefabs/soldier.json", "overrides": {"Body/Gnu": {"children": [{"name": "Scope"}]}}})"),
+         "t.json: Soldier: overrides: no object 'Body/Gnu' in prefab 'prefabs/soldier.json'"},
+        {"a problem inside a new object names its place in the instance",
+         root_object(
+             R"({"prefab": "prefabs/soldier.json", "overrides": {"Body/Gun": {"children": [{"name": "Scope", "components": [{"type": "DataProbe", "fields": {"Target": "Nowhere"}}]}]}}})"),
+         "t.json: Soldier/Body/Gun/Scope: DataProbe.Target: no object at 'Nowhere'"},
+        {"new objects that are not a list",
+         root_object(
+             R"({"prefab": "prefabs/soldier.json", "overrides": {"Body": {"children": {"name": "Scope"}}}})"),
+         "t.json: Soldier/Body: overrides: children: expected a list, got an object"},
         {"override of a component the object lacks",
          root_object(
              R"({"prefab": "prefabs/soldier.json", "overrides": {"Body": {"components": {"DataProbe": {}}}}})"),
