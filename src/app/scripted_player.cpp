@@ -77,25 +77,34 @@ struct HandsInHand {
     const bool* can_reload = nullptr;  // false while a reload runs
     const bool* aiming = nullptr;
     const bool* crouched = nullptr;
+    const bool* bullets_remain = nullptr;  // the gun's own "may fire" flag for its rounds
     Ref<GameObject> camera;
 
     explicit operator bool() const { return object != nullptr; }
     bool has_magazine() const { return magazine != nullptr; }
 };
 
+// The same fields of both firearm families.
+template <typename Gun>
+HandsInHand firearm(Gun& g, const bool& aiming) {
+    HandsInHand h;
+    h.object = &g.game_object();
+    h.magazine = &g.CurrentBulletsInMagazine;
+    h.spare = &g.AllBulletsRemain;
+    h.can_reload = &g.CanReload;
+    h.aiming = &aiming;
+    h.crouched = &g.Crouch;
+    h.bullets_remain = &g.BulletsRemain;
+    return h;
+}
+
 HandsInHand hands_in_hand() {
     HandsInHand h;
     if (FPSCharacterController* g = find_object_of_type<FPSCharacterController>()) {
-        h = {&g->game_object(), &g->CurrentBulletsInMagazine, &g->AllBulletsRemain, &g->CanReload, &g->aim,
-             &g->Crouch,        g->CharacterMainCamera};
+        h = firearm(*g, g->aim);
+        h.camera = g->CharacterMainCamera;
     } else if (ZombieGunHands* z = find_object_of_type<ZombieGunHands>()) {
-        h = {&z->game_object(),
-             &z->CurrentBulletsInMagazine,
-             &z->AllBulletsRemain,
-             &z->CanReload,
-             &z->isAiming,
-             &z->Crouch,
-             {}};
+        h = firearm(*z, z->isAiming);
         if (Camera* cam = z->playerCamera.get()) h.camera = &cam->game_object();
     } else if (PlayerGrenadeController* grenade = find_object_of_type<PlayerGrenadeController>()) {
         h.object = &grenade->game_object();
@@ -796,10 +805,11 @@ StepResult shop_trip(StepContext& c, FirstPersonController& p, const std::string
         }
         if (!tap_calling("CloseShopButton"))
             return StepResult::failed("the kiosk page shows no close button; " + report);
-        if (!c.scratch["bought"].get<bool>())
+        if (!c.scratch["bought"].get<bool>() && c.scratch.value("dry_trip", false))
             return StepResult::failed(
                 "out of ammunition and the kiosk sold none (is the run money short?); " + report);
         c.scratch.erase("bought");
+        c.scratch["dry_trip"] = false;
         c.scratch["dry"] = Json::array();
         c.scratch["shopping"] = false;
         return StepResult::running();
@@ -889,6 +899,14 @@ StepResult fight_waves(StepContext& c) {
             return StepResult::failed("the guidance page shows no close button; " + report());
         return StepResult::running();
     }
+    ShopTrigger* kiosk = find_object_of_type<ShopTrigger>();
+    if (kiosk && kiosk->ShopUI && kiosk->ShopUI->active_in_hierarchy()) c.scratch["shopping"] = true;
+    // Restock once per break between waves, while the countdown leaves time for the walk.
+    if (kiosk && enemies.empty() && !d->AmmoIsFull && d->CanCalculateTimeRemain && d->TimeTillNextWave > 6 &&
+        c.scratch.value("restocked", 0) != d->WaveNumber) {
+        c.scratch["restocked"] = d->WaveNumber;
+        c.scratch["shopping"] = true;
+    }
     if (c.engine.time_scale() == 0 && !c.scratch["shopping"].get<bool>()) {
         if (c.scratch["stopped_since"].get<double>() < 0)
             c.scratch["stopped_since"] = c.engine.unscaled_time();
@@ -941,7 +959,9 @@ StepResult fight_waves(StepContext& c) {
         if (page)
             for (const Category* k : categories)
                 if (category_in_hand(*page, *k)) current = k;
-        const bool dry = hands && hands.has_magazine() && *hands.magazine == 0 && *hands.spare == 0;
+        // Spent: no spare rounds, and the magazine empty or the gun refusing its last rounds.
+        const bool dry = hands && hands.has_magazine() && *hands.spare == 0 &&
+                         (*hands.magazine == 0 || !*hands.bullets_remain);
         if (current && dry && !listed(c.scratch["dry"], current->name))
             c.scratch["dry"].push_back(current->name);
         if (!current || !hands || !hands.has_magazine() || dry) {
@@ -956,6 +976,7 @@ StepResult fight_waves(StepContext& c) {
                 if (!page)
                     return StepResult::failed("no weapon in hand and no weapon category page; " + report());
                 c.scratch["shopping"] = true;
+                c.scratch["dry_trip"] = true;
                 c.scratch["unusable"] = Json::array();
                 c.input.release_mouse_button(0);
                 return StepResult::running();
@@ -968,7 +989,7 @@ StepResult fight_waves(StepContext& c) {
             }
             c.input.release_mouse_button(0);
         } else {
-            ready = *hands.magazine > 0;
+            ready = *hands.magazine > 0 && *hands.bullets_remain;
             // Reload when the magazine is dry, or in a lull when it is not full; a tap that
             // started nothing marks the magazine full until a round is spent.
             const bool lull = !target || flat_distance(target->object->position(), at) > 2.5f * keep_distance;
@@ -1005,6 +1026,8 @@ StepResult fight_waves(StepContext& c) {
     back.y = 0;
     if (glm::length(away) > 1e-6f && glm::length(back) > roam)
         away += normalized(back) * (glm::length(away) * 0.7f);
+    // With nothing close, walk back towards where the fight began.
+    if (glm::length(away) <= 1e-6f && glm::length(back) > roam) away = normalized(back);
     if (glm::length(away) > 1e-6f) {
         const Vec3 local = body.inverse_transform_direction(normalized(away));
         c.input.set_axis("Horizontal", local.x);
