@@ -56,6 +56,15 @@ void skip_wave(ZombieFirstLevelSceneManager& director) {
     director.killedUnitsNumber = wave_kill_target(director.WaveNumber);
 }
 
+// The enemies the running wave has still to send.
+int budget_left(const ZombieFirstLevelSceneManager& director) {
+    int left = 0;
+#define FPS_ADD_BUDGET(Kind, Gate) left += director.Kind##NumberCanInstantiate;
+    FPS_ZOMBIE_ENEMY_KINDS(FPS_ADD_BUDGET)
+#undef FPS_ADD_BUDGET
+    return left;
+}
+
 void remove_enemies(Scene& scene) {
     for (ZombieController* z : scene.find_objects_of_type<ZombieController>()) destroy(&z->game_object());
     for (ZombieDroneController* d : scene.find_objects_of_type<ZombieDroneController>())
@@ -87,7 +96,8 @@ void BM_LargestWaveFrame(benchmark::State& state) {
     for (int guard = 0; director->WaveNumber < kWaveCount && guard < 100000; ++guard) {
         if (director->LevelUpPage && director->LevelUpPage->active_in_hierarchy())
             director->LevelUpPageClose();
-        if (director->killedUnitsNumber < wave_kill_target(director->WaveNumber)) {
+        // A wave is skipped once it has begun to send its enemies (never during the break).
+        if (!director->CanCalculateTimeRemain && budget_left(*director) > 0) {
             remove_enemies(scene);
             skip_wave(*director);
         }

@@ -792,7 +792,8 @@ bool listed(const Json& list, std::string_view name) {
 }
 
 // The kiosk trip when every category is dry: walk into the kiosk, buy ammunition, close it.
-StepResult shop_trip(StepContext& c, FirstPersonController& p, const std::string& report) {
+StepResult shop_trip(StepContext& c, FirstPersonController& p, const ZombieFirstLevelSceneManager& d,
+                     const std::string& report) {
     ShopTrigger* kiosk = find_object_of_type<ShopTrigger>();
     if (!kiosk)
         return StepResult::failed("out of ammunition in every category and no kiosk to buy from; " + report);
@@ -800,7 +801,9 @@ StepResult shop_trip(StepContext& c, FirstPersonController& p, const std::string
     if (page && page->active_in_hierarchy()) {
         stop_walking(c);
         if (!c.scratch.contains("bought")) {
-            c.scratch["bought"] = tap_calling("AmmoBuy");
+            // A purchase shows in the run money; a tap the shop refuses (too little money) does not.
+            const float before = d.MoneyAmount;
+            c.scratch["bought"] = tap_calling("AmmoBuy") && d.MoneyAmount < before;
             return StepResult::running();
         }
         if (!tap_calling("CloseShopButton"))
@@ -809,17 +812,38 @@ StepResult shop_trip(StepContext& c, FirstPersonController& p, const std::string
             return StepResult::failed(
                 "out of ammunition and the kiosk sold none (is the run money short?); " + report);
         c.scratch.erase("bought");
+        c.scratch["approaching"] = false;
+        c.scratch["backing_off"] = false;
         c.scratch["dry_trip"] = false;
         c.scratch["dry"] = Json::array();
         c.scratch["shopping"] = false;
         return StepResult::running();
     }
+    // The kiosk opens on walking in, so a player still standing in it from the last visit steps
+    // out first, to beyond the reach of its trigger.
     GameObject& body = p.game_object();
     Vec3 flat = kiosk->game_object().position() - body.position();
     flat.y = 0;
     const float distance = glm::length(flat);
+    float reach = 1.5f;
+    if (const auto* box = kiosk->game_object().get_component<BoxCollider>()) {
+        const Vec3 size = box->size() * kiosk->game_object().lossy_scale();
+        reach += 0.5f * std::hypot(size.x, size.z);
+    }
+    if (distance < reach && !c.scratch.value("backing_off", false) && !c.scratch.value("approaching", false))
+        c.scratch["backing_off"] = true;
+    if (c.scratch.value("backing_off", false) && distance > reach) {
+        c.scratch["backing_off"] = false;
+        c.scratch["approaching"] = true;
+    }
+    const float toward = c.scratch.value("backing_off", false) ? -1.0f : 1.0f;
     if (distance > 1e-3f) {
-        const Vec3 local = body.inverse_transform_direction(flat / distance);
+        const Vec3 local = body.inverse_transform_direction(toward * flat / distance);
+        c.input.set_axis("Horizontal", local.x);
+        c.input.set_axis("Vertical", local.z);
+        c.input.press_key("W");
+    } else {
+        const Vec3 local = body.inverse_transform_direction(Vec3(1, 0, 0));
         c.input.set_axis("Horizontal", local.x);
         c.input.set_axis("Vertical", local.z);
         c.input.press_key("W");
@@ -938,7 +962,7 @@ StepResult fight_waves(StepContext& c) {
     }
     if (c.scratch["shopping"].get<bool>()) {
         c.input.release_mouse_button(0);
-        return shop_trip(c, *p, report());
+        return shop_trip(c, *p, *d, report());
     }
 
     // The weapon: wait out a switch, reload, or fall back on the next category that has rounds.
@@ -959,9 +983,18 @@ StepResult fight_waves(StepContext& c) {
         if (page)
             for (const Category* k : categories)
                 if (category_in_hand(*page, *k)) current = k;
+        // A gun whose reload never ends (a second reload started on an emptied spare pool) is as
+        // good as spent.
+        if (hands && hands.has_magazine() && !*hands.can_reload) {
+            if (c.scratch.value("stuck_since", -1.0) < 0) c.scratch["stuck_since"] = now;
+        } else {
+            c.scratch["stuck_since"] = -1.0;
+        }
+        const bool stuck =
+            c.scratch.value("stuck_since", -1.0) >= 0 && now - c.scratch["stuck_since"].get<double>() > 6;
         // Spent: no spare rounds, and the magazine empty or the gun refusing its last rounds.
         const bool dry = hands && hands.has_magazine() && *hands.spare == 0 &&
-                         (*hands.magazine == 0 || !*hands.bullets_remain);
+                         (*hands.magazine == 0 || !*hands.bullets_remain || stuck);
         if (current && dry && !listed(c.scratch["dry"], current->name))
             c.scratch["dry"].push_back(current->name);
         if (!current || !hands || !hands.has_magazine() || dry) {
@@ -995,7 +1028,15 @@ StepResult fight_waves(StepContext& c) {
             const bool lull = !target || flat_distance(target->object->position(), at) > 2.5f * keep_distance;
             const int full_at = c.scratch["full_at"].get<int>();
             if (*hands.magazine < full_at) c.scratch["full_at"] = -1;
-            const bool wants = *hands.magazine == 0 || (lull && c.scratch["full_at"].get<int>() < 0);
+            // An emptied magazine is left to the gun's own automatic reload first.
+            if (*hands.magazine > 0)
+                c.scratch["empty_since"] = -1.0;
+            else if (c.scratch.value("empty_since", -1.0) < 0)
+                c.scratch["empty_since"] = now;
+            const bool waited_empty =
+                *hands.magazine == 0 && now - c.scratch["empty_since"].get<double>() > 1;
+            const bool wants =
+                waited_empty || (*hands.magazine > 0 && lull && c.scratch["full_at"].get<int>() < 0);
             const double tapped = c.scratch["reload_at"].get<double>();
             if (tapped >= 0 && now - tapped > 0.3 && *hands.can_reload) {
                 if (*hands.magazine == c.scratch["magazine_at_tap"].get<int>())
@@ -1010,24 +1051,40 @@ StepResult fight_waves(StepContext& c) {
         }
     }
 
-    // Keep away from zombies that come close, and do not wander far from where the fight began.
+    // Keep away from zombies that come close: of sixteen headings, take the one whose point 3 m
+    // ahead stays farthest from every close zombie (a ring of them cancels any plain push), the
+    // farther from where the fight began the more it counts against a heading. With nothing
+    // close, walk back there.
     GameObject& body = p->game_object();
-    Vec3 away(0, 0, 0);
-    for (const Enemy& e : enemies) {
-        if (e.flies) continue;
-        Vec3 off = at - e.object->position();
-        off.y = 0;
-        const float dist = glm::length(off);
-        if (dist < keep_distance && dist > 1e-3f) away += off / (dist * dist);
-    }
     const Vec3 home(c.scratch["home"][0].get<float>(), c.scratch["home"][1].get<float>(),
                     c.scratch["home"][2].get<float>());
     Vec3 back = home - at;
     back.y = 0;
-    if (glm::length(away) > 1e-6f && glm::length(back) > roam)
-        away += normalized(back) * (glm::length(away) * 0.7f);
-    // With nothing close, walk back towards where the fight began.
-    if (glm::length(away) <= 1e-6f && glm::length(back) > roam) away = normalized(back);
+    std::vector<Vec3> close;
+    for (const Enemy& e : enemies)
+        if (!e.flies && flat_distance(e.object->position(), at) < keep_distance)
+            close.push_back(e.object->position());
+    Vec3 away(0, 0, 0);
+    if (!close.empty()) {
+        constexpr int kHeadings = 16;
+        constexpr float kStride = 3;
+        float best = -1e9f;
+        for (int i = 0; i < kHeadings; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / kHeadings;
+            const Vec3 heading(std::sin(a), 0, std::cos(a));
+            const Vec3 ahead = at + heading * kStride;
+            float clearance = 1e9f;
+            for (const Vec3& z : close) clearance = std::min(clearance, flat_distance(ahead, z));
+            const float from_home = std::hypot(ahead.x - home.x, ahead.z - home.z);
+            const float score = clearance - (from_home > roam ? 0.5f * (from_home - roam) : 0.0f);
+            if (score > best) {
+                best = score;
+                away = heading;
+            }
+        }
+    } else if (glm::length(back) > roam) {
+        away = normalized(back);
+    }
     if (glm::length(away) > 1e-6f) {
         const Vec3 local = body.inverse_transform_direction(normalized(away));
         c.input.set_axis("Horizontal", local.x);
@@ -1044,13 +1101,17 @@ StepResult fight_waves(StepContext& c) {
     }
     const Ray ray = cam->viewport_point_to_ray({0.5f, 0.5f, 0});
     const std::optional<RaycastHit> hit = Physics::raycast(ray.origin, ray.direction);
-    if (ready && hit && is_live_enemy(hit->game_object))
+    // A zombie at arm's length may hold the ray's origin inside its collider, so it is not met:
+    // fire at it once the look is on it.
+    const Vec2 turn = turn_between(ray.direction, target->aim - ray.origin);
+    const bool at_arms_length =
+        glm::length(target->aim - ray.origin) < 2.0f && std::fabs(turn.x) < 10 && std::fabs(turn.y) < 20;
+    if (ready && ((hit && is_live_enemy(hit->game_object)) || at_arms_length))
         c.input.press_mouse_button(0);
     else
         c.input.release_mouse_button(0);
     std::string error;
-    if (!swipe(c, *p, turn_between(ray.direction, target->aim - ray.origin), error))
-        return StepResult::failed(error);
+    if (!swipe(c, *p, turn, error)) return StepResult::failed(error);
     return StepResult::running();
 }
 

@@ -60,6 +60,16 @@ protected:
         }
         return {};
     }
+    void empty_guns() {
+        for (const char* path : {kRifles, kPistols})
+            for (auto* gun :
+                 scene().find_by_path(path)->get_components_in_children<FPSCharacterController>(true)) {
+                gun->CurrentBulletsInMagazine = 0;
+                gun->AllBulletsRemain = 0;
+            }
+        // As after shooting them dry: the kiosk sells ammunition only while it is not full.
+        director->AmmoIsFull = false;
+    }
     template <typename T>
     T* hands(const std::string& path) {
         GameObject* o = scene().find_by_path(path);
@@ -128,25 +138,38 @@ TEST_F(WaveFightTest, FightsTwoWavesThroughTheInputsAndTakesTheLevelUpPicks) {
 }
 
 TEST_F(WaveFightTest, AFightThatCannotGoOnFailsWithWhereItStood) {
-    // A wave not finished in time names the wave, its kills and each live enemy's position.
-    std::string message = run(R"({"fight_waves": {"through": 1, "wave_seconds": 8}})");
+    // With every category dry and no run money for the kiosk, the fight gives up and says so.
+    empty_guns();
+    director->MoneyAmount = 0;
+    std::string message =
+        run(R"({"fight_waves": {"through": 1, "categories": ["RiflesAndSniper", "PistolsAndSMG"]}})");
+    EXPECT_EQ(
+        message.rfind(
+            "fight_waves: out of ammunition and the kiosk sold none (is the run money short?); wave 1", 0),
+        0u)
+        << message;
+
+    // A wave not finished in time names the wave, its kills and each live enemy's position (the
+    // guns are still dry and the money spent).
+    message = run(R"({"fight_waves": {"through": 1, "wave_seconds": 8}})");
     EXPECT_EQ(message.rfind("fight_waves: wave 1 is not finished after 8 s; wave 1: ", 0), 0u) << message;
     EXPECT_NE(message.find("of 12 kills"), std::string::npos) << message;
     EXPECT_NE(message.find("live enemies: \"SimpleZombie"), std::string::npos) << message;
     EXPECT_NE(message.find("(Clone)\" at ("), std::string::npos) << message;
+}
 
-    // With every category dry and no kiosk, the fight gives up and says so.
-    for (const char* path : {kRifles, kPistols})
-        for (auto* gun :
-             scene().find_by_path(path)->get_components_in_children<FPSCharacterController>(true)) {
-            gun->CurrentBulletsInMagazine = 0;
-            gun->AllBulletsRemain = 0;
-        }
-    message = run(R"({"fight_waves": {"through": 1, "categories": ["RiflesAndSniper", "PistolsAndSMG"]}})");
-    EXPECT_EQ(
-        message.rfind("fight_waves: out of ammunition in every category and no kiosk to buy from; wave 1", 0),
-        0u)
-        << message;
+// Dry guns send the player into the kiosk, whose ammunition (the run's start money buys it)
+// fills them again, and the wave is fought to its end.
+TEST_F(WaveFightTest, DryGunsAreFilledAtTheKioskAndTheFightGoesOn) {
+    empty_guns();
+    ASSERT_EQ(run(R"({"fight_waves": {"through": 1, "categories": ["RiflesAndSniper", "PistolsAndSMG"]}})"),
+              "");
+    EXPECT_EQ(director->WaveNumber, 2);
+    auto* rifle = hands<FPSCharacterController>(std::string(kRifles) + "/Rifle1");
+    ASSERT_NE(rifle, nullptr);
+    EXPECT_GT(rifle->CurrentBulletsInMagazine + rifle->AllBulletsRemain, 0);
+    EXPECT_FALSE(scene().find_by_path("ShopPage")->active_in_hierarchy());
+    EXPECT_EQ(engine().time_scale(), 1);
 }
 
 TEST_F(WaveFightTest, FightOptionsAreChecked) {
