@@ -1052,9 +1052,9 @@ StepResult fight_waves(StepContext& c) {
     }
 
     // Keep away from zombies that come close: of sixteen headings, take the one whose point 3 m
-    // ahead stays farthest from every close zombie (a ring of them cancels any plain push), the
-    // farther from where the fight began the more it counts against a heading. With nothing
-    // close, walk back there.
+    // ahead stays farthest from every close zombie (a ring of them cancels any plain push) and has
+    // ground under it; beyond `roam` metres from where the fight began, each metre farther counts
+    // against a heading. With nothing close, walk back there.
     GameObject& body = p->game_object();
     const Vec3 home(c.scratch["home"][0].get<float>(), c.scratch["home"][1].get<float>(),
                     c.scratch["home"][2].get<float>());
@@ -1076,7 +1076,9 @@ StepResult fight_waves(StepContext& c) {
             float clearance = 1e9f;
             for (const Vec3& z : close) clearance = std::min(clearance, flat_distance(ahead, z));
             const float from_home = std::hypot(ahead.x - home.x, ahead.z - home.z);
-            const float score = clearance - (from_home > roam ? 0.5f * (from_home - roam) : 0.0f);
+            // No heading off the edge of the ground.
+            if (!Physics::raycast(ahead + Vec3(0, 1.5f, 0), Vec3(0, -1, 0), 4)) continue;
+            const float score = clearance - (from_home > roam ? 2.0f * (from_home - roam) : 0.0f);
             if (score > best) {
                 best = score;
                 away = heading;
