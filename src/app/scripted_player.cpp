@@ -997,7 +997,15 @@ StepResult fight_waves(StepContext& c) {
                          (*hands.magazine == 0 || !*hands.bullets_remain || stuck);
         if (current && dry && !listed(c.scratch["dry"], current->name))
             c.scratch["dry"].push_back(current->name);
-        if (!current || !hands || !hands.has_magazine() || dry) {
+        // No hands at all (first aid, a switch the game makes itself) is waited out for a while.
+        if (hands)
+            c.scratch["handless_since"] = -1.0;
+        else if (c.scratch.value("handless_since", -1.0) < 0)
+            c.scratch["handless_since"] = now;
+        const bool handless_long = !hands && now - c.scratch["handless_since"].get<double>() > 3;
+        if (!hands && !handless_long) {
+            c.input.release_mouse_button(0);
+        } else if (!current || !hands || !hands.has_magazine() || dry) {
             const Category* next = nullptr;
             for (const Category* k : categories)
                 if (!listed(c.scratch["dry"], k->name) && !listed(c.scratch["unusable"], k->name) &&
