@@ -997,12 +997,13 @@ StepResult fight_waves(StepContext& c) {
                          (*hands.magazine == 0 || !*hands.bullets_remain || stuck);
         if (current && dry && !listed(c.scratch["dry"], current->name))
             c.scratch["dry"].push_back(current->name);
-        // No hands at all (first aid, a switch the game makes itself) is waited out for a while.
+        // No hands at all (the first aid puts the gun away for 10.5 s, the page's own switch) is
+        // waited out for a while.
         if (hands)
             c.scratch["handless_since"] = -1.0;
         else if (c.scratch.value("handless_since", -1.0) < 0)
             c.scratch["handless_since"] = now;
-        const bool handless_long = !hands && now - c.scratch["handless_since"].get<double>() > 3;
+        const bool handless_long = !hands && now - c.scratch["handless_since"].get<double>() > 12;
         if (!hands && !handless_long) {
             c.input.release_mouse_button(0);
         } else if (!current || !hands || !hands.has_magazine() || dry) {
@@ -1022,8 +1023,13 @@ StepResult fight_waves(StepContext& c) {
                 c.input.release_mouse_button(0);
                 return StepResult::running();
             }
-            if (!page || !tap_category(*next).empty()) {
+            const std::string refused = page ? tap_category(*next) : std::string("no page");
+            // A page that cannot be opened now (the first aid hides its button) is tried again
+            // later; a category the open page does not offer is passed over.
+            if (refused.rfind("the weapon category page shows no usable button", 0) == 0) {
                 c.scratch["unusable"].push_back(next->name);
+            } else if (!refused.empty()) {
+                c.input.release_mouse_button(0);
             } else {
                 c.scratch["switching"] = next->name;
                 c.scratch["switch_at"] = now;
