@@ -10,14 +10,21 @@
 #include "platform/ui/ui.h"
 #include "zombie/player_grenade_controller.h"
 #include "zombie/player_knife_controller.h"
+#include "zombie/shop_trigger.h"
+#include "zombie/zombie_controller.h"
+#include "zombie/zombie_drone_controller.h"
+#include "zombie/zombie_first_level_scene_manager.h"
 #include "zombie/zombie_gun_change_manager.h"
+#include "zombie/zombie_gun_hands.h"
 #include "zombie/zombie_level_machine_gun.h"
+#include "zombie/zombie_waves.h"
 
 #include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace fps {
 
@@ -60,21 +67,64 @@ FirstPersonController* player() {
     return find_object_of_type<FirstPersonController>();
 }
 
-// The gun in hand: the first active firearm.
-FPSCharacterController* gun_in_hand() {
-    return find_object_of_type<FPSCharacterController>();
+// The weapon in hand, whichever hands class it is: the story and zombie-mode firearms, the zombie
+// mode's own guns (shotgun, crossbow, grenade launcher) and the light hands (grenade, knife),
+// which have no magazine and do not aim. The fields are read, never written.
+struct HandsInHand {
+    GameObject* object = nullptr;
+    const int* magazine = nullptr;
+    const int* spare = nullptr;
+    const bool* can_reload = nullptr;  // false while a reload runs
+    const bool* aiming = nullptr;
+    const bool* crouched = nullptr;
+    const bool* bullets_remain = nullptr;  // the gun's own "may fire" flag for its rounds
+    Ref<GameObject> camera;
+
+    explicit operator bool() const { return object != nullptr; }
+    bool has_magazine() const { return magazine != nullptr; }
+};
+
+// The same fields of both firearm families.
+template <typename Gun>
+HandsInHand firearm(Gun& g, const bool& aiming) {
+    HandsInHand h;
+    h.object = &g.game_object();
+    h.magazine = &g.CurrentBulletsInMagazine;
+    h.spare = &g.AllBulletsRemain;
+    h.can_reload = &g.CanReload;
+    h.aiming = &aiming;
+    h.crouched = &g.Crouch;
+    h.bullets_remain = &g.BulletsRemain;
+    return h;
 }
 
-std::string gun_state(const FPSCharacterController* g) {
-    if (!g) return "no gun in hand";
-    return fmt::format("{} holds {}/{}", g->game_object().name(), g->CurrentBulletsInMagazine,
-                       g->AllBulletsRemain);
+HandsInHand hands_in_hand() {
+    HandsInHand h;
+    if (FPSCharacterController* g = find_object_of_type<FPSCharacterController>()) {
+        h = firearm(*g, g->aim);
+        h.camera = g->CharacterMainCamera;
+    } else if (ZombieGunHands* z = find_object_of_type<ZombieGunHands>()) {
+        h = firearm(*z, z->isAiming);
+        if (Camera* cam = z->playerCamera.get()) h.camera = &cam->game_object();
+    } else if (PlayerGrenadeController* grenade = find_object_of_type<PlayerGrenadeController>()) {
+        h.object = &grenade->game_object();
+        h.crouched = &grenade->Crouch;
+    } else if (PlayerKnifeController* knife = find_object_of_type<PlayerKnifeController>()) {
+        h.object = &knife->game_object();
+        h.crouched = &knife->Crouch;
+    }
+    return h;
+}
+
+std::string gun_state(const HandsInHand& h) {
+    if (!h) return "no gun in hand";
+    if (!h.has_magazine()) return fmt::format("{} has no magazine", h.object->name());
+    return fmt::format("{} holds {}/{}", h.object->name(), *h.magazine, *h.spare);
 }
 
 Camera* view_camera() {
     if (Camera* c = Camera::main()) return c;
-    if (FPSCharacterController* g = gun_in_hand())
-        if (g->CharacterMainCamera) return g->CharacterMainCamera->get_component<Camera>();
+    if (const HandsInHand h = hands_in_hand(); h && h.camera) return h.camera->get_component<Camera>();
     return nullptr;
 }
 
@@ -271,11 +321,14 @@ StepResult fire_post(StepContext& c, ZombieLevelMachineGun& post) {
 }
 
 StepResult fire(StepContext& c) {
-    FPSCharacterController* g = gun_in_hand();
-    if (!g)
-        if (ZombieLevelMachineGun* post = find_object_of_type<ZombieLevelMachineGun>())
-            return fire_post(c, *post);
+    // The manned post's gun is the one in hand, whatever hands the player left up on foot.
+    if (ZombieLevelMachineGun* post = find_object_of_type<ZombieLevelMachineGun>())
+        return fire_post(c, *post);
+    const HandsInHand g = hands_in_hand();
     if (!g) return StepResult::failed("no gun in hand");
+    if (!g.has_magazine())
+        return StepResult::failed(
+            fmt::format("{} is not a gun (use throw_grenade or stab)", name_of(g.object)));
     const StepArgs o = options(c);
     constexpr int kMaxShots = 1000000;
     std::optional<int> shots;
@@ -291,18 +344,18 @@ StepResult fire(StepContext& c) {
 
     if (c.first) {
         c.scratch["fired"] = 0;
-        c.scratch["last"] = g->CurrentBulletsInMagazine;
-        c.scratch["gun"] = g->game_object().path();
+        c.scratch["last"] = *g.magazine;
+        c.scratch["gun"] = g.object->path();
         c.input.press_mouse_button(0);
         return StepResult::running();
     }
     const int last = c.scratch["last"].get<int>();
-    if (g->game_object().path() == c.scratch["gun"].get<std::string>() && g->CurrentBulletsInMagazine < last)
-        c.scratch["fired"] = c.scratch["fired"].get<int>() + (last - g->CurrentBulletsInMagazine);
-    c.scratch["last"] = g->CurrentBulletsInMagazine;
+    if (g.object->path() == c.scratch["gun"].get<std::string>() && *g.magazine < last)
+        c.scratch["fired"] = c.scratch["fired"].get<int>() + (last - *g.magazine);
+    c.scratch["last"] = *g.magazine;
     const int fired = c.scratch["fired"].get<int>();
 
-    const bool done = (shots && fired >= *shots) || (until_empty && g->CurrentBulletsInMagazine == 0) ||
+    const bool done = (shots && fired >= *shots) || (until_empty && *g.magazine == 0) ||
                       (seconds && c.engine.time() - c.step_start_time + 1e-9 >= *seconds);
     if (done) {
         c.input.release_mouse_button(0);
@@ -318,34 +371,36 @@ StepResult fire(StepContext& c) {
 }
 
 StepResult reload(StepContext& c) {
-    FPSCharacterController* g = gun_in_hand();
+    const HandsInHand g = hands_in_hand();
     if (!g) return StepResult::failed("no gun in hand");
+    if (!g.has_magazine()) return StepResult::failed(name_of(g.object) + " has nothing to reload");
     if (c.first) {
         // A gun already reloading (the automatic reload) only needs the wait.
-        c.scratch["started"] = !g->CanReload;
-        if (g->CanReload) c.input.tap_key("R");
+        c.scratch["started"] = !*g.can_reload;
+        if (*g.can_reload) c.input.tap_key("R");
         return StepResult::running();
     }
     if (!c.scratch["started"].get<bool>()) {
-        if (g->CanReload)
+        if (*g.can_reload)
             return StepResult::failed("R started no reload (" + gun_state(g) +
                                       "; a full magazine or an empty spare pool does not reload)");
         c.scratch["started"] = true;
     }
-    if (g->CanReload) return StepResult::done();
+    if (*g.can_reload) return StepResult::done();
     if (timed_out(c))
         return StepResult::failed("still reloading after " + seconds_text(timeout(c)) + "; " + gun_state(g));
     return StepResult::running();
 }
 
 // Presses `key` (or clicks the secondary button) until the gun's flag reads `want`.
-StepResult toggle_to(StepContext& c, const char* step, bool FPSCharacterController::*flag, const char* key) {
-    FPSCharacterController* g = gun_in_hand();
+StepResult toggle_to(StepContext& c, const char* step, const bool* HandsInHand::*flag, const char* key) {
+    const HandsInHand g = hands_in_hand();
     if (!g) return StepResult::failed("no gun in hand");
+    if (!(g.*flag)) return StepResult::failed(fmt::format("{} cannot {}", name_of(g.object), step));
     const Json& v = c.args.raw(step);
     if (!v.is_boolean() && !v.is_null() && !v.is_object()) c.args.wrong(step, "true or false");
     const bool want = v.is_boolean() ? v.get<bool>() : true;
-    if (g->*flag == want) return StepResult::done();
+    if (*(g.*flag) == want) return StepResult::done();
     if (!c.first && c.scratch.contains("pressed"))
         return StepResult::failed(fmt::format("pressing {} did not turn {} {} ({})",
                                               key ? key : "the aim button", step, want ? "on" : "off",
@@ -359,11 +414,11 @@ StepResult toggle_to(StepContext& c, const char* step, bool FPSCharacterControll
 }
 
 StepResult aim(StepContext& c) {
-    return toggle_to(c, "aim", &FPSCharacterController::aim, nullptr);
+    return toggle_to(c, "aim", &HandsInHand::aiming, nullptr);
 }
 
 StepResult crouch(StepContext& c) {
-    return toggle_to(c, "crouch", &FPSCharacterController::Crouch, "C");
+    return toggle_to(c, "crouch", &HandsInHand::crouched, "C");
 }
 
 StepResult sprint(StepContext& c) {
@@ -383,16 +438,16 @@ StepResult sprint(StepContext& c) {
 }
 
 StepResult swap_weapon(StepContext& c) {
-    FPSCharacterController* g = gun_in_hand();
+    const HandsInHand g = hands_in_hand();
     if (c.first) {
-        c.scratch["from"] = g ? g->game_object().path() : std::string();
+        c.scratch["from"] = g ? g.object->path() : std::string();
         c.input.tap_key("U");
         return StepResult::running();
     }
-    if (g && g->game_object().path() != c.scratch["from"].get<std::string>()) return StepResult::done();
+    if (g && g.object->path() != c.scratch["from"].get<std::string>()) return StepResult::done();
     if (timed_out(c, 5))
         return StepResult::failed(fmt::format("still holding {} {} after pressing U",
-                                              g ? name_of(&g->game_object()) : std::string("no gun"),
+                                              g ? name_of(g.object) : std::string("no gun"),
                                               seconds_text(timeout(c, 5))));
     return StepResult::running();
 }
@@ -473,44 +528,65 @@ bool tap_calling(std::string_view method) {
     return b && b->tap();
 }
 
+// The weapon categories of the zombie mode: the page's select method and the hands it brings up.
+struct Category {
+    const char* name;
+    const char* select;
+    Ref<GameObject> ZombieGunChangeManager::*hands;
+};
+constexpr Category kCategories[] = {
+    {"RiflesAndSniper", "RiflesAndSniperSelect", &ZombieGunChangeManager::RiflesAndSniper},
+    {"PistolsAndSMG", "PistolsAndSMGSelect", &ZombieGunChangeManager::PistolsAndSMG},
+    {"Shotgun", "ShotgunSelect", &ZombieGunChangeManager::ShotGun},
+    {"GrenadeLauncher", "GrenadeLauncherSelect", &ZombieGunChangeManager::GrenadeLauncher},
+    {"Grenade", "GrenadeSelect", &ZombieGunChangeManager::Grenade},
+    {"Crossbow", "CrossbowSelect", &ZombieGunChangeManager::Crossbow},
+};
+
+const Category* category_named(std::string_view name) {
+    for (const Category& k : kCategories)
+        if (name == k.name) return &k;
+    return nullptr;
+}
+
+constexpr const char* kCategoryList =
+    "a category: RiflesAndSniper, PistolsAndSMG, Shotgun, GrenadeLauncher, Grenade or Crossbow";
+
+// Opens the category page unless the category's button already shows, then taps that button.
+// Empty when both taps were made, else what went wrong.
+std::string tap_category(const Category& k) {
+    if (!button_calling(k.select) && !tap_calling("GunChangePageOpen"))
+        return "found no usable button that opens the weapon category page";
+    if (!tap_calling(k.select)) {
+        tap_calling("GunChangePageClose");
+        return std::string("the weapon category page shows no usable button for ") + k.name;
+    }
+    return {};
+}
+
+bool category_in_hand(const ZombieGunChangeManager& page, const Category& k) {
+    const GameObject* hands = (page.*k.hands).get();
+    return hands && hands->active_in_hierarchy();
+}
+
 // {"pick_weapon": "Grenade"}: opens the weapon category page, taps the category's button and
 // waits until its hands are in hand.
 StepResult pick_weapon(StepContext& c) {
-    static const std::map<std::string, std::string, std::less<>> kButtons = {
-        {"RiflesAndSniper", "RiflesAndSniperSelect"},
-        {"PistolsAndSMG", "PistolsAndSMGSelect"},
-        {"Shotgun", "ShotgunSelect"},
-        {"GrenadeLauncher", "GrenadeLauncherSelect"},
-        {"Grenade", "GrenadeSelect"},
-        {"Crossbow", "CrossbowSelect"}};
-    const std::string category = c.args.text("pick_weapon");
-    auto it = kButtons.find(category);
-    if (it == kButtons.end())
-        c.args.wrong(
-            "pick_weapon",
-            "a category: RiflesAndSniper, PistolsAndSMG, Shotgun, GrenadeLauncher, Grenade or Crossbow");
+    const Category* k = category_named(c.args.text("pick_weapon"));
+    if (!k) c.args.wrong("pick_weapon", kCategoryList);
     ZombieGunChangeManager* page = find_object_of_type<ZombieGunChangeManager>();
     if (!page) return StepResult::failed("no weapon category page in the scene");
     if (c.first) {
-        if (!button_calling(it->second) && !tap_calling("GunChangePageOpen"))
-            return StepResult::failed("found no usable button that opens the weapon category page");
-        if (!tap_calling(it->second))
-            return StepResult::failed("the weapon category page shows no usable button for " + category);
+        const std::string error = tap_category(*k);
+        if (!error.empty()) return StepResult::failed(error);
         return StepResult::running();
     }
-    static const std::map<std::string, Ref<GameObject> ZombieGunChangeManager::*, std::less<>> kHands = {
-        {"RiflesAndSniper", &ZombieGunChangeManager::RiflesAndSniper},
-        {"PistolsAndSMG", &ZombieGunChangeManager::PistolsAndSMG},
-        {"Shotgun", &ZombieGunChangeManager::ShotGun},
-        {"GrenadeLauncher", &ZombieGunChangeManager::GrenadeLauncher},
-        {"Grenade", &ZombieGunChangeManager::Grenade},
-        {"Crossbow", &ZombieGunChangeManager::Crossbow}};
-    const GameObject* hands = (page->*kHands.at(category)).get();
+    const GameObject* hands = (page->*k->hands).get();
     const bool waited = c.engine.time() - c.step_start_time + 1e-9 >= ZombieGunChangeManager::kSwitchDelay;
-    if (waited && hands && hands->active_in_hierarchy()) return StepResult::done();
+    if (waited && category_in_hand(*page, *k)) return StepResult::done();
     if (timed_out(c, 5))
         return StepResult::failed(
-            fmt::format("picked {}, but its hands {} are {} after {} (the page holds \"{}\")", category,
+            fmt::format("picked {}, but its hands {} are {} after {} (the page holds \"{}\")", k->name,
                         name_of(hands), hands && hands->active_in_hierarchy() ? "on" : "off",
                         seconds_text(timeout(c, 5)), page->SelectedGun));
     return StepResult::running();
@@ -619,6 +695,442 @@ StepResult stab(StepContext& c) {
     return StepResult::running();
 }
 
+// ---- fighting a whole run ----------------------------------------------------------------------
+
+// A live enemy of the run: a zombie not yet down or a drone not yet destroyed, with the point the
+// scripted player aims at (the zombie's body, the drone's hull).
+struct Enemy {
+    GameObject* object = nullptr;
+    Vec3 aim{0, 0, 0};
+    bool flies = false;
+};
+
+std::vector<Enemy> live_enemies() {
+    std::vector<Enemy> out;
+    Scene& s = active_scene();
+    for (ZombieController* z : s.find_objects_of_type<ZombieController>(false)) {
+        if (z->ZombieDied || !z->enabled()) continue;
+        GameObject& o = z->game_object();
+        GameObject* body = find_descendant(o, "Body");
+        out.push_back({&o, aim_point(body ? *body : o), false});
+    }
+    for (ZombieDroneController* d : s.find_objects_of_type<ZombieDroneController>(false)) {
+        if (d->DroneHasBeenDestroyed || !d->enabled()) continue;
+        out.push_back({&d->game_object(), aim_point(d->game_object()), true});
+    }
+    return out;
+}
+
+bool is_live_enemy(const GameObject* hit) {
+    if (!hit) return false;
+    if (const auto* z = hit->get_component_in_parent<ZombieController>()) return !z->ZombieDied;
+    if (const auto* d = hit->get_component_in_parent<ZombieDroneController>())
+        return !d->DroneHasBeenDestroyed;
+    return false;
+}
+
+float flat_distance(Vec3 a, Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+// Where the fight stands, for a step that fails: the wave, its kills, the target and every live
+// enemy with its position.
+std::string fight_report(const ZombieFirstLevelSceneManager& d, const std::vector<Enemy>& enemies,
+                         const GameObject* target, Vec3 player, const HandsInHand& hands) {
+    std::string text = fmt::format("wave {}: {} of {} kills, {} killed in all; player at {}, {}; target ",
+                                   d.WaveNumber, d.killedUnitsNumber, wave_kill_target(d.WaveNumber),
+                                   static_cast<int>(d.KilledZombiesNumber + d.DestroyedDronesNumber),
+                                   where_is(player), gun_state(hands));
+    text += target ? fmt::format("{} at {}", name_of(target), where_is(target->position())) : "none";
+    text += fmt::format("; {} live enemies", enemies.size());
+    constexpr size_t kListed = 24;
+    for (size_t i = 0; i < enemies.size() && i < kListed; ++i)
+        text += fmt::format("{} {} at {}", i == 0 ? ":" : ",", name_of(enemies[i].object),
+                            where_is(enemies[i].object->position()));
+    if (enemies.size() > kListed) text += fmt::format(" and {} more", enemies.size() - kListed);
+    return text;
+}
+
+void let_go(StepContext& c) {
+    stop_walking(c);
+    c.input.release_mouse_button(0);
+}
+
+// Taps the first usable button under `root` (in creation order); false when none can be tapped.
+bool tap_first_button_under(GameObject& root) {
+    for (Button* b : active_scene().find_objects_of_type<Button>(false))
+        if (is_or_under(&b->game_object(), &root) && b->tap()) return true;
+    return false;
+}
+
+// The categories a fight uses, in the order it falls back on them.
+std::vector<const Category*> fight_categories(const StepArgs& o) {
+    std::vector<const Category*> out;
+    if (!o.has("categories")) {
+        for (const char* name :
+             {"RiflesAndSniper", "PistolsAndSMG", "Shotgun", "Crossbow", "GrenadeLauncher"})
+            out.push_back(category_named(name));
+        return out;
+    }
+    const Json& list = o.raw("categories");
+    if (!list.is_array() || list.empty()) o.wrong("categories", "a list of weapon categories");
+    for (const Json& name : list) {
+        const Category* k = name.is_string() ? category_named(name.get<std::string>()) : nullptr;
+        if (!k || std::string_view(k->name) == "Grenade")
+            o.wrong("categories",
+                    "a list of firearm categories: RiflesAndSniper, PistolsAndSMG, Shotgun, "
+                    "GrenadeLauncher or Crossbow");
+        out.push_back(k);
+    }
+    return out;
+}
+
+bool listed(const Json& list, std::string_view name) {
+    for (const Json& j : list)
+        if (j.get<std::string>() == name) return true;
+    return false;
+}
+
+// The kiosk trip when every category is dry: walk into the kiosk, buy ammunition, close it.
+StepResult shop_trip(StepContext& c, FirstPersonController& p, const ZombieFirstLevelSceneManager& d,
+                     const std::string& report) {
+    ShopTrigger* kiosk = find_object_of_type<ShopTrigger>();
+    if (!kiosk)
+        return StepResult::failed("out of ammunition in every category and no kiosk to buy from; " + report);
+    GameObject* page = kiosk->ShopUI.get();
+    if (page && page->active_in_hierarchy()) {
+        stop_walking(c);
+        if (!c.scratch.contains("bought")) {
+            // A purchase shows in the run money; a tap the shop refuses (too little money) does not.
+            const float before = d.MoneyAmount;
+            c.scratch["bought"] = tap_calling("AmmoBuy") && d.MoneyAmount < before;
+            return StepResult::running();
+        }
+        if (!tap_calling("CloseShopButton"))
+            return StepResult::failed("the kiosk page shows no close button; " + report);
+        if (!c.scratch["bought"].get<bool>() && c.scratch.value("dry_trip", false))
+            return StepResult::failed(
+                "out of ammunition and the kiosk sold none (is the run money short?); " + report);
+        c.scratch.erase("bought");
+        c.scratch["approaching"] = false;
+        c.scratch["backing_off"] = false;
+        c.scratch["dry_trip"] = false;
+        c.scratch["dry"] = Json::array();
+        c.scratch["shopping"] = false;
+        return StepResult::running();
+    }
+    // The kiosk opens on walking in, so a player still standing in it from the last visit steps
+    // out first, to beyond the reach of its trigger.
+    GameObject& body = p.game_object();
+    Vec3 flat = kiosk->game_object().position() - body.position();
+    flat.y = 0;
+    const float distance = glm::length(flat);
+    float reach = 1.5f;
+    if (const auto* box = kiosk->game_object().get_component<BoxCollider>()) {
+        const Vec3 size = box->size() * kiosk->game_object().lossy_scale();
+        reach += 0.5f * std::hypot(size.x, size.z);
+    }
+    if (distance < reach && !c.scratch.value("backing_off", false) && !c.scratch.value("approaching", false))
+        c.scratch["backing_off"] = true;
+    if (c.scratch.value("backing_off", false) && distance > reach) {
+        c.scratch["backing_off"] = false;
+        c.scratch["approaching"] = true;
+    }
+    const float toward = c.scratch.value("backing_off", false) ? -1.0f : 1.0f;
+    if (distance > 1e-3f) {
+        const Vec3 local = body.inverse_transform_direction(toward * flat / distance);
+        c.input.set_axis("Horizontal", local.x);
+        c.input.set_axis("Vertical", local.z);
+        c.input.press_key("W");
+    } else {
+        const Vec3 local = body.inverse_transform_direction(Vec3(1, 0, 0));
+        c.input.set_axis("Horizontal", local.x);
+        c.input.set_axis("Vertical", local.z);
+        c.input.press_key("W");
+    }
+    return StepResult::running();
+}
+
+// {"fight_waves": {"through": 20}} or {"fight_waves": {"until": COND}}: plays the run's waves as a
+// player would until the wave is finished (or the condition holds): turns to the nearest live
+// enemy and fires while the screen centre meets one, walks away from zombies that come close,
+// reloads when the magazine runs dry or the field is clear, falls back on the next weapon category
+// when one runs dry, buys ammunition at the kiosk when all are, takes a pick on the level-up page
+// and closes the guidance page. A wave that is not finished within "wave_seconds" (game seconds)
+// fails the step with where the fight stood.
+StepResult fight_waves(StepContext& c) {
+    const StepArgs o = options(c);
+    if (!c.args.raw("fight_waves").is_object())
+        c.args.wrong("fight_waves", "an object such as {\"through\": 20}");
+    // 0: no wave to fight through, only the condition.
+    const int through = o.has("through") ? o.index("through", 1, ZombieFirstLevelSceneManager::kLastWave) : 0;
+    if (through == 0 && !o.has("until"))
+        o.wrong("through", "the last wave to fight (1 to 20), or an \"until\" condition");
+    const double wave_seconds = o.number_or("wave_seconds", 600, 1, 24 * 3600);
+    const float keep_distance = static_cast<float>(o.number_or("keep_distance", 8, 0, 1000));
+    const float roam = static_cast<float>(o.number_or("roam", 12, 0, 1e6));
+    const std::vector<const Category*> categories = fight_categories(o);
+
+    ZombieFirstLevelSceneManager* d = find_object_of_type<ZombieFirstLevelSceneManager>();
+    if (!d) return StepResult::failed("no run director in the scene");
+
+    bool finished = through == 0 || d->LastWaveHasFinished || d->WaveNumber > through;
+    if (finished && o.has("until")) {
+        std::string found;
+        finished = session_condition_holds(o.raw("until"), "fight_waves.until", found);
+    }
+    if (finished) {
+        let_go(c);
+        return StepResult::done();
+    }
+
+    FirstPersonController* p = player();
+    if (c.first) {
+        c.scratch["wave"] = d->WaveNumber;
+        c.scratch["wave_start"] = c.engine.time();
+        c.scratch["dry"] = Json::array();
+        c.scratch["unusable"] = Json::array();
+        c.scratch["switch_at"] = -1.0;
+        c.scratch["reload_at"] = -1.0;
+        c.scratch["full_at"] = -1;
+        c.scratch["shopping"] = false;
+        c.scratch["stopped_since"] = -1.0;
+        const Vec3 home = p ? p->game_object().position() : Vec3(0, 0, 0);
+        c.scratch["home"] = {home.x, home.y, home.z};
+    }
+    const std::vector<Enemy> enemies = live_enemies();
+    const HandsInHand hands = hands_in_hand();
+    Camera* cam = view_camera();
+    const Vec3 at = p ? p->game_object().position() : Vec3(0, 0, 0);
+
+    // The nearest live enemy from the view.
+    const Vec3 eye = cam ? cam->game_object().position() : at;
+    const Enemy* target = nullptr;
+    for (const Enemy& e : enemies)
+        if (!target || glm::length(e.aim - eye) < glm::length(target->aim - eye)) target = &e;
+    auto report = [&] { return fight_report(*d, enemies, target ? target->object : nullptr, at, hands); };
+
+    // Pages that stop the clock come first: the level-up pick, the guidance page.
+    if (GameObject* page = d->LevelUpPage.get(); page && page->active_in_hierarchy()) {
+        let_go(c);
+        if (!tap_first_button_under(*page))
+            return StepResult::failed("the level-up page shows no pick to tap; " + report());
+        return StepResult::running();
+    }
+    if (GameObject* guide = d->ZombieLevelGuidancePage.get(); guide && guide->active_in_hierarchy()) {
+        let_go(c);
+        if (!tap_calling("ZombieLevelGuidancePageClose"))
+            return StepResult::failed("the guidance page shows no close button; " + report());
+        return StepResult::running();
+    }
+    ShopTrigger* kiosk = find_object_of_type<ShopTrigger>();
+    if (kiosk && kiosk->ShopUI && kiosk->ShopUI->active_in_hierarchy()) c.scratch["shopping"] = true;
+    // Restock once per break between waves, while the countdown leaves time for the walk.
+    if (kiosk && enemies.empty() && !d->AmmoIsFull && d->CanCalculateTimeRemain && d->TimeTillNextWave > 6 &&
+        c.scratch.value("restocked", 0) != d->WaveNumber) {
+        c.scratch["restocked"] = d->WaveNumber;
+        c.scratch["shopping"] = true;
+    }
+    if (c.engine.time_scale() == 0 && !c.scratch["shopping"].get<bool>()) {
+        if (c.scratch["stopped_since"].get<double>() < 0)
+            c.scratch["stopped_since"] = c.engine.unscaled_time();
+        if (c.engine.unscaled_time() - c.scratch["stopped_since"].get<double>() > 5)
+            return StepResult::failed("game time stands still and no page shows what to tap; " + report());
+        return StepResult::running();
+    }
+    c.scratch["stopped_since"] = -1.0;
+
+    // A wave that takes too long fails the run rather than letting it hang.
+    if (c.scratch["wave"].get<int>() != d->WaveNumber) {
+        c.scratch["wave"] = d->WaveNumber;
+        c.scratch["wave_start"] = c.engine.time();
+    }
+    if (c.engine.time() - c.scratch["wave_start"].get<double>() > wave_seconds) {
+        let_go(c);
+        return StepResult::failed(
+            fmt::format("wave {} is not finished after {}; ", d->WaveNumber, seconds_text(wave_seconds)) +
+            report());
+    }
+    if (!p) {
+        let_go(c);
+        return StepResult::failed("no player on foot (is the gun post manned?); " + report());
+    }
+    if (timed_out(c, 24 * 3600)) {
+        let_go(c);
+        return StepResult::failed("the fight is not over after " + seconds_text(timeout(c, 24 * 3600)) +
+                                  "; " + report());
+    }
+    if (c.scratch["shopping"].get<bool>()) {
+        c.input.release_mouse_button(0);
+        return shop_trip(c, *p, *d, report());
+    }
+
+    // The weapon: wait out a switch, reload, or fall back on the next category that has rounds.
+    ZombieGunChangeManager* page = find_object_of_type<ZombieGunChangeManager>();
+    const double now = c.engine.time();
+    if (const double since = c.scratch["switch_at"].get<double>(); since >= 0) {
+        const Category& wanted = *category_named(c.scratch["switching"].get<std::string>());
+        if (page && now - since >= ZombieGunChangeManager::kSwitchDelay && category_in_hand(*page, wanted)) {
+            c.scratch["switch_at"] = -1.0;
+        } else if (now - since > ZombieGunChangeManager::kSwitchDelay + 3) {
+            c.scratch["unusable"].push_back(wanted.name);
+            c.scratch["switch_at"] = -1.0;
+        }
+    }
+    bool ready = false;
+    if (c.scratch["switch_at"].get<double>() < 0) {
+        const Category* current = nullptr;
+        if (page)
+            for (const Category* k : categories)
+                if (category_in_hand(*page, *k)) current = k;
+        // A gun whose reload never ends (a second reload started on an emptied spare pool) is as
+        // good as spent.
+        if (hands && hands.has_magazine() && !*hands.can_reload) {
+            if (c.scratch.value("stuck_since", -1.0) < 0) c.scratch["stuck_since"] = now;
+        } else {
+            c.scratch["stuck_since"] = -1.0;
+        }
+        const bool stuck =
+            c.scratch.value("stuck_since", -1.0) >= 0 && now - c.scratch["stuck_since"].get<double>() > 6;
+        // Spent: no spare rounds, and the magazine empty or the gun refusing its last rounds.
+        const bool dry = hands && hands.has_magazine() && *hands.spare == 0 &&
+                         (*hands.magazine == 0 || !*hands.bullets_remain || stuck);
+        if (current && dry && !listed(c.scratch["dry"], current->name))
+            c.scratch["dry"].push_back(current->name);
+        // No hands at all (the first aid puts the gun away for 10.5 s, the page's own switch) is
+        // waited out for a while.
+        if (hands)
+            c.scratch["handless_since"] = -1.0;
+        else if (c.scratch.value("handless_since", -1.0) < 0)
+            c.scratch["handless_since"] = now;
+        const bool handless_long = !hands && now - c.scratch["handless_since"].get<double>() > 12;
+        if (!hands && !handless_long) {
+            c.input.release_mouse_button(0);
+        } else if (!current || !hands || !hands.has_magazine() || dry) {
+            const Category* next = nullptr;
+            for (const Category* k : categories)
+                if (!listed(c.scratch["dry"], k->name) && !listed(c.scratch["unusable"], k->name) &&
+                    k != current) {
+                    next = k;
+                    break;
+                }
+            if (!next) {
+                if (!page)
+                    return StepResult::failed("no weapon in hand and no weapon category page; " + report());
+                c.scratch["shopping"] = true;
+                c.scratch["dry_trip"] = true;
+                c.scratch["unusable"] = Json::array();
+                c.input.release_mouse_button(0);
+                return StepResult::running();
+            }
+            const std::string refused = page ? tap_category(*next) : std::string("no page");
+            // A page that cannot be opened now (the first aid hides its button) is tried again
+            // later; a category the open page does not offer is passed over.
+            if (refused.rfind("the weapon category page shows no usable button", 0) == 0) {
+                c.scratch["unusable"].push_back(next->name);
+            } else if (!refused.empty()) {
+                c.input.release_mouse_button(0);
+            } else {
+                c.scratch["switching"] = next->name;
+                c.scratch["switch_at"] = now;
+            }
+            c.input.release_mouse_button(0);
+        } else {
+            ready = *hands.magazine > 0 && *hands.bullets_remain;
+            // Reload when the magazine is dry, or in a lull when it is not full; a tap that
+            // started nothing marks the magazine full until a round is spent.
+            const bool lull = !target || flat_distance(target->object->position(), at) > 2.5f * keep_distance;
+            const int full_at = c.scratch["full_at"].get<int>();
+            if (*hands.magazine < full_at) c.scratch["full_at"] = -1;
+            // An emptied magazine is left to the gun's own automatic reload first.
+            if (*hands.magazine > 0)
+                c.scratch["empty_since"] = -1.0;
+            else if (c.scratch.value("empty_since", -1.0) < 0)
+                c.scratch["empty_since"] = now;
+            const bool waited_empty =
+                *hands.magazine == 0 && now - c.scratch["empty_since"].get<double>() > 1;
+            const bool wants =
+                waited_empty || (*hands.magazine > 0 && lull && c.scratch["full_at"].get<int>() < 0);
+            const double tapped = c.scratch["reload_at"].get<double>();
+            if (tapped >= 0 && now - tapped > 0.3 && *hands.can_reload) {
+                if (*hands.magazine == c.scratch["magazine_at_tap"].get<int>())
+                    c.scratch["full_at"] = *hands.magazine;
+                c.scratch["reload_at"] = -1.0;
+            } else if (tapped < 0 && wants && *hands.spare > 0 && *hands.can_reload) {
+                c.input.tap_key("R");
+                c.scratch["reload_at"] = now;
+                c.scratch["magazine_at_tap"] = *hands.magazine;
+            }
+            if (!*hands.can_reload) ready = false;
+        }
+    }
+
+    // Keep away from zombies that come close: of sixteen headings, take the one whose point 3 m
+    // ahead stays farthest from every close zombie (a ring of them cancels any plain push) and has
+    // ground under it; beyond `roam` metres from where the fight began, each metre farther counts
+    // against a heading. With nothing close, walk back there.
+    GameObject& body = p->game_object();
+    const Vec3 home(c.scratch["home"][0].get<float>(), c.scratch["home"][1].get<float>(),
+                    c.scratch["home"][2].get<float>());
+    Vec3 back = home - at;
+    back.y = 0;
+    std::vector<Vec3> close;
+    for (const Enemy& e : enemies)
+        if (!e.flies && flat_distance(e.object->position(), at) < keep_distance)
+            close.push_back(e.object->position());
+    Vec3 away(0, 0, 0);
+    if (!close.empty()) {
+        constexpr int kHeadings = 16;
+        constexpr float kStride = 3;
+        float best = -1e9f;
+        for (int i = 0; i < kHeadings; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / kHeadings;
+            const Vec3 heading(std::sin(a), 0, std::cos(a));
+            const Vec3 ahead = at + heading * kStride;
+            float clearance = 1e9f;
+            for (const Vec3& z : close) clearance = std::min(clearance, flat_distance(ahead, z));
+            const float from_home = std::hypot(ahead.x - home.x, ahead.z - home.z);
+            // No heading off the edge of the ground.
+            if (!Physics::raycast(ahead + Vec3(0, 1.5f, 0), Vec3(0, -1, 0), 4)) continue;
+            const float score = clearance - (from_home > roam ? 2.0f * (from_home - roam) : 0.0f);
+            if (score > best) {
+                best = score;
+                away = heading;
+            }
+        }
+    } else if (glm::length(back) > roam) {
+        away = normalized(back);
+    }
+    if (glm::length(away) > 1e-6f) {
+        const Vec3 local = body.inverse_transform_direction(normalized(away));
+        c.input.set_axis("Horizontal", local.x);
+        c.input.set_axis("Vertical", local.z);
+        c.input.press_key("W");
+    } else {
+        stop_walking(c);
+    }
+
+    // Turn to the target; fire while the screen centre meets a live enemy.
+    if (!target || !cam) {
+        c.input.release_mouse_button(0);
+        return StepResult::running();
+    }
+    const Ray ray = cam->viewport_point_to_ray({0.5f, 0.5f, 0});
+    const std::optional<RaycastHit> hit = Physics::raycast(ray.origin, ray.direction);
+    // A zombie at arm's length may hold the ray's origin inside its collider, so it is not met:
+    // fire at it once the look is on it.
+    const Vec2 turn = turn_between(ray.direction, target->aim - ray.origin);
+    const bool at_arms_length =
+        glm::length(target->aim - ray.origin) < 2.0f && std::fabs(turn.x) < 10 && std::fabs(turn.y) < 20;
+    if (ready && ((hit && is_live_enemy(hit->game_object)) || at_arms_length))
+        c.input.press_mouse_button(0);
+    else
+        c.input.release_mouse_button(0);
+    std::string error;
+    if (!swipe(c, *p, turn, error)) return StepResult::failed(error);
+    return StepResult::running();
+}
+
 const std::map<std::string, StepHandler, std::less<>>& steps() {
     static const std::map<std::string, StepHandler, std::less<>> s = {
         {"aim_at", aim_at},     {"fire", fire},
@@ -627,7 +1139,7 @@ const std::map<std::string, StepHandler, std::less<>>& steps() {
         {"look", look},         {"swap_weapon", swap_weapon},
         {"walk_to", walk_to},   {"pick_weapon", pick_weapon},
         {"man_post", man_post}, {"throw_grenade", throw_grenade},
-        {"stab", stab},
+        {"stab", stab},         {"fight_waves", fight_waves},
     };
     return s;
 }

@@ -501,4 +501,8 @@ int run_play_session(const PlayOptions& options, std::ostream& out) {
     return 0;
 }
 
+bool session_condition_holds(const Json& condition, const char* step, std::string& found) {
+    return condition_holds(condition, step, found);
+}
+
 }  // namespace fps

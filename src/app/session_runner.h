@@ -61,6 +61,11 @@ using StepHandler = std::function<StepResult(StepContext&)>;
 // reads its options through `args`; an option of the wrong kind fails the step (exit 1).
 void register_session_step(std::string kind, StepHandler handler);
 
+// Whether a condition of wait_until / expect holds now ({"scene": 3}, {"active": path}, ...);
+// `found` says what was found for the first key that does not hold. A malformed condition throws
+// StepArgumentError naming `step`.
+bool session_condition_holds(const Json& condition, const char* step, std::string& found);
+
 // Asks a running session to stop at the next frame: it saves the preference store, prints the
 // summary and returns 128 + `signal`. Safe to call from a signal handler (it only sets a flag).
 void request_session_stop(int signal);
