@@ -1,5 +1,5 @@
-// The won zombie run, played twice by `fpsgame play` on fresh data dirs with the same seed: both
-// runs pass their checks and leave the same analytics log and the same saved values. The
+// The won zombie run on the wave-fight fixture, played twice by `fpsgame play` on fresh data dirs with the
+// same seed: both runs pass their checks and leave the same analytics log and the same saved values. The
 // sanitizer build plays only the first two waves of the same script, as a whole run is too slow
 // there.
 
@@ -35,7 +35,7 @@ std::string read_file(const std::filesystem::path& p) {
 
 // The script to play: the whole run, or its first two waves with a check of the wave counter.
 std::string script_text() {
-    const std::string whole = read_file(std::string(FPS_SOURCE_DIR) + "/assets/sessions/zombie_win.json");
+    const std::string whole = read_file(std::string(FPS_TEST_FIXTURES) + "/zombie/zombie_win.json");
     if (!kShortRun) return whole;
     Json script = Json::parse(whole, nullptr, true, true);
     Json steps = Json::array();
@@ -86,22 +86,18 @@ Played play(const std::string& script, const std::string& tag, const std::string
 
 TEST(ZombieWinSession, TheRunIsWonTwiceWithTheSameLogAndSavedValues) {
     namespace fs = std::filesystem;
-    const std::string scene =
-        read_file(std::string(FPS_SOURCE_DIR) + "/assets/scenes/zombie_first_level.json");
-    std::string assets;
+    // The run is played on the wave-fight fixture in place of scene 11, in a copy of the assets.
     const fs::path stand_in =
         fs::temp_directory_path() / ("fpsgame-zombie-win-assets-" + std::to_string(::getpid()));
-    if (scene.find("ZombieFirstLevelSceneManager") == std::string::npos) {
-        fs::remove_all(stand_in);
-        fs::copy(std::string(FPS_SOURCE_DIR) + "/assets", stand_in, fs::copy_options::recursive);
-        fs::copy_file(std::string(FPS_TEST_FIXTURES) + "/zombie/wave_fight.json",
-                      stand_in / "scenes" / "zombie_first_level.json", fs::copy_options::overwrite_existing);
-        assets = stand_in.string();
-    }
+    fs::remove_all(stand_in);
+    fs::copy(std::string(FPS_SOURCE_DIR) + "/assets", stand_in, fs::copy_options::recursive);
+    fs::copy_file(std::string(FPS_TEST_FIXTURES) + "/zombie/wave_fight.json",
+                  stand_in / "scenes" / "zombie_first_level.json", fs::copy_options::overwrite_existing);
+    const std::string assets = stand_in.string();
     const std::string script = script_text();
     const Played first = play(script, "first", assets);
     const Played second = play(script, "second", assets);
-    if (!assets.empty()) fs::remove_all(stand_in);
+    fs::remove_all(stand_in);
     ASSERT_EQ(first.code, 0) << first.out;
     EXPECT_NE(first.out.find("session finished"), std::string::npos) << first.out;
     ASSERT_EQ(second.code, 0) << second.out;
