@@ -564,9 +564,10 @@ void ZombieFirstLevelSceneManager::raise_bullet_damage(float factor) {
 void ZombieFirstLevelSceneManager::raise_shield(float factor) {
     if (GameObject* o =
             get_or_report(*this, EndLoseManagerObj, "EndLoseManagerObj", "the shield is not raised")) {
-        if (auto* vitals = o->get_component<EndLoseMenu>())
+        if (auto* vitals = o->get_component<EndLoseMenu>()) {
             raise(vitals->Max_Player_Shield, factor);
-        else
+            vitals->ShieldDamage();  // the bar shows the shield against its new capacity
+        } else
             report_missing_component(*this, "EndLoseManagerObj", *o, "EndLoseMenu",
                                      "the shield is not raised");
     }

@@ -277,10 +277,12 @@ void ZombieShopManager::AD_ShieldAmountIncrease() {
     auto* d = director("no run director; the shield cap is not raised");
     if (!d) return;
     GameObject* o = d->EndLoseManagerObj.get();
-    if (auto* v = o ? o->get_component<EndLoseMenu>() : nullptr)
+    if (auto* v = o ? o->get_component<EndLoseMenu>() : nullptr) {
         raise_by_grant(v->Max_Player_Shield);
-    else
+        v->ShieldDamage();  // the bar shows the shield against its new capacity
+    } else {
         report_missing_once(*this, "EndLoseManagerObj", "the shield cap is not raised");
+    }
     raise_by_grant(d->ShieldAmount);
 }
 void ZombieShopManager::AD_1000MoneyReward() {

@@ -39,6 +39,7 @@ protected:
         vitals->ZombieLevel = true;
         v->set_active(true);
         vitals->Player_Shield = 40;
+        vitals->ShieldBarImage = scene().create_object("ShieldBar")->add_component<Image>();
         vitals->FirstAidNumber = 1;
         director->EndLoseManagerObj = v;
 
@@ -292,6 +293,7 @@ TEST_F(ZombieShopTest, GrantsRaiseBy115PercentWhereTheOfferSaysAndCostNothing) {
     shop->AD_ShieldAmountIncrease();
     EXPECT_FLOAT_EQ(vitals->Max_Player_Shield, 115);
     EXPECT_EQ(vitals->Player_Shield, 40) << "the shield itself is not refilled";
+    EXPECT_FLOAT_EQ(vitals->ShieldBarImage->fill_amount(), 40 / 115.0f) << "the bar shows the new capacity";
     EXPECT_FLOAT_EQ(director->ShieldAmount, 1.15f);
 
     shop->AD_HeartAmountIncreaseReward();

@@ -451,9 +451,11 @@ TEST_F(ZombieWaveDirectorTest, EachPickRaisesItsTargetsAndTheBarsShowWhatWasRais
     EXPECT_EQ(Time::time_scale(), 1);
 
     vitals->Player_Shield = 50;
+    vitals->ShieldBarImage = scene().create_object("ShieldBar")->add_component<Image>();
     director->ShieldAmountIncreaseSpecial();
     EXPECT_FLOAT_EQ(vitals->Max_Player_Shield, 112);
     EXPECT_EQ(vitals->Player_Shield, 50);
+    EXPECT_FLOAT_EQ(vitals->ShieldBarImage->fill_amount(), 50 / 112.0f) << "the bar shows the new capacity";
     EXPECT_FLOAT_EQ(director->ShieldAmount, 1.12f);
 
     director->EnergyAmount = 30;
