@@ -38,14 +38,9 @@ void MachineGunTrigger::MachinegunBuy() {
 }
 
 void MachineGunTrigger::MachinegunBuyAccept() {
-    GameObject* director_object = find_with_tag("SceneManager");
     auto* director =
-        director_object ? director_object->get_component<ZombieFirstLevelSceneManager>() : nullptr;
-    if (!director) {
-        report_missing_once(*this, "SceneManager",
-                            "no run director (tag \"SceneManager\"); the post cannot be bought");
-        return;
-    }
+        find_run_director(*this, "no run director (tag \"SceneManager\"); the post cannot be bought");
+    if (!director) return;
     if (director->MoneyAmount >= kPrice) {
         show(MachinegunBuyButton, "MachinegunBuyButton", false);
         show(MachinegunBuyPage, "MachinegunBuyPage", false);

@@ -25,8 +25,7 @@ void set_interactable(const Ref<Button>& button, bool on) {
 void ShopTrigger::on_trigger_enter(Collider& other) {
     if (!other.game_object().compare_tag("Player")) return;
 
-    GameObject* d_obj = find_with_tag("SceneManager");
-    auto* director = d_obj ? d_obj->get_component<ZombieFirstLevelSceneManager>() : nullptr;
+    auto* director = find_run_director(*this, "no run director; the ammunition item is not painted");
     if (GameObject* v = find_with_tag("EndLoseManager"))
         EndLoseHealthManager = v->get_component<EndLoseMenu>();
 
@@ -37,8 +36,6 @@ void ShopTrigger::on_trigger_enter(Collider& other) {
     if (director) {
         set_text_if_set(AmmoText, director->AmmoIsFull ? ":Full" : ":");
         set_interactable(AmmoBuyButton, !director->AmmoIsFull);
-    } else {
-        report_missing_once(*this, "SceneManager", "no run director; the ammunition item is not painted");
     }
 
     if (EndLoseMenu* vitals = EndLoseHealthManager.get()) {

@@ -31,12 +31,8 @@ constexpr KindMoney kKindMoney[] = {
 };
 
 ZombieFirstLevelSceneManager* director_for(const Component& owner) {
-    GameObject* o = find_with_tag("SceneManager");
-    auto* d = o ? o->get_component<ZombieFirstLevelSceneManager>() : nullptr;
-    if (!d)
-        report_missing_once(owner, "SceneManager",
-                            "no run director tagged \"SceneManager\"; run money and counts are skipped");
-    return d;
+    return find_run_director(owner,
+                             "no run director tagged \"SceneManager\"; run money and counts are skipped");
 }
 
 bool is_on(const Ref<GameObject>& o) {

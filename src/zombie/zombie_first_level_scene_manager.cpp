@@ -759,4 +759,11 @@ size_t set_entries(const std::vector<Ref<GameObject>>& list) {
 
 }  // namespace
 
+ZombieFirstLevelSceneManager* find_run_director(const Component& reporter, std::string_view consequence) {
+    GameObject* o = find_with_tag("SceneManager");
+    auto* d = o ? o->get_component<ZombieFirstLevelSceneManager>() : nullptr;
+    if (!d) report_missing_once(reporter, "SceneManager", consequence);
+    return d;
+}
+
 }  // namespace fps

@@ -29,6 +29,7 @@
 #include "zombie/zombie_waves.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fps {
@@ -312,5 +313,9 @@ private:
     float area_check_timer_ = 0;
     std::vector<Ref<GameObject>> spawned_;
 };
+
+// The run director of the active scene (the object tagged "SceneManager"), or null with one
+// warning per `reporter` saying what is skipped without it.
+ZombieFirstLevelSceneManager* find_run_director(const Component& reporter, std::string_view consequence);
 
 }  // namespace fps

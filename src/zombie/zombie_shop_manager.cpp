@@ -88,10 +88,7 @@ const bool kShopChecksAdded = (add_content_check(&refuse_money_test_bindings),
 }  // namespace
 
 ZombieFirstLevelSceneManager* ZombieShopManager::director(const char* consequence) const {
-    GameObject* o = find_with_tag("SceneManager");
-    auto* d = o ? o->get_component<ZombieFirstLevelSceneManager>() : nullptr;
-    if (!d) report_missing_once(*this, "SceneManager", consequence);
-    return d;
+    return find_run_director(*this, consequence);
 }
 
 EndLoseMenu* ZombieShopManager::vitals(const char* consequence) {
