@@ -130,6 +130,12 @@ private:
     GameObject(Scene& scene, std::string name);
     Component* attach(std::unique_ptr<Component> c, const TypeInfo& type);
     void collect_subtree(std::vector<GameObject*>& out);
+    // The components of type T (of this object, or of its subtree) added to `out`, without the
+    // vector per object that get_components makes.
+    template <typename T>
+    void append_components(std::vector<T*>& out) const;
+    template <typename T>
+    void append_components_in_children(std::vector<T*>& out, bool include_inactive) const;
     void note_transform_change() {
         if (!change_noted_) note_first_transform_change();
     }
@@ -170,12 +176,24 @@ T* GameObject::get_component() const {
 }
 
 template <typename T>
-std::vector<T*> GameObject::get_components() const {
-    std::vector<T*> out;
+void GameObject::append_components(std::vector<T*>& out) const {
     for (const auto& c : components_)
         if (!c->destroying_)
             if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+}
+
+template <typename T>
+std::vector<T*> GameObject::get_components() const {
+    std::vector<T*> out;
+    append_components(out);
     return out;
+}
+
+template <typename T>
+void GameObject::append_components_in_children(std::vector<T*>& out, bool include_inactive) const {
+    if (!include_inactive && !active_in_hierarchy_) return;
+    append_components(out);
+    for (GameObject* c : children_) c->append_components_in_children(out, include_inactive);
 }
 
 template <typename T>
@@ -190,10 +208,7 @@ T* GameObject::get_component_in_children(bool include_inactive) const {
 template <typename T>
 std::vector<T*> GameObject::get_components_in_children(bool include_inactive) const {
     std::vector<T*> out;
-    if (!include_inactive && !active_in_hierarchy_) return out;
-    for (T* t : get_components<T>()) out.push_back(t);
-    for (GameObject* c : children_)
-        for (T* t : c->get_components_in_children<T>(include_inactive)) out.push_back(t);
+    append_components_in_children(out, include_inactive);
     return out;
 }
 

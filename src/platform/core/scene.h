@@ -244,7 +244,7 @@ std::vector<T*> Scene::find_objects_of_type(bool include_inactive) const {
     std::vector<T*> out;
     for (GameObject* o : objects_) {
         if (o->is_destroying() || (!include_inactive && !o->active_in_hierarchy())) continue;
-        for (T* t : o->get_components<T>()) out.push_back(t);
+        o->append_components(out);
     }
     return out;
 }
