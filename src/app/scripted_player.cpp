@@ -8,6 +8,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
+#include "progress/end_lose_menu.h"
 #include "zombie/player_grenade_controller.h"
 #include "zombie/player_knife_controller.h"
 #include "zombie/shop_trigger.h"
@@ -17,6 +18,7 @@
 #include "zombie/zombie_gun_change_manager.h"
 #include "zombie/zombie_gun_hands.h"
 #include "zombie/zombie_level_machine_gun.h"
+#include "zombie/zombie_shop_manager.h"
 #include "zombie/zombie_waves.h"
 
 #include <fmt/format.h>
@@ -63,6 +65,18 @@ std::string seconds_text(double s) {
     return fmt::format("{} s", s);
 }
 
+// A one-of-a-kind object of the running scene (the run director, the player vitals, the kiosk,
+// the category page), looked up once and then kept by handle: the handle goes empty when its
+// object goes, and an object switched off is looked up again. A fight asks for these every frame.
+template <typename T>
+T* one_of_a_kind() {
+    static Ref<T> kept;
+    if (T* t = kept.get(); t && t->enabled() && t->game_object().active_in_hierarchy()) return t;
+    T* found = find_object_of_type<T>();
+    kept = found;
+    return found;
+}
+
 FirstPersonController* player() {
     return find_object_of_type<FirstPersonController>();
 }
@@ -73,6 +87,7 @@ FirstPersonController* player() {
 struct HandsInHand {
     GameObject* object = nullptr;
     const int* magazine = nullptr;
+    const int* capacity = nullptr;  // a full magazine
     const int* spare = nullptr;
     const bool* can_reload = nullptr;  // false while a reload runs
     const bool* aiming = nullptr;
@@ -90,6 +105,7 @@ HandsInHand firearm(Gun& g, const bool& aiming) {
     HandsInHand h;
     h.object = &g.game_object();
     h.magazine = &g.CurrentBulletsInMagazine;
+    h.capacity = &g.MaxBulletsInMagazine;
     h.spare = &g.AllBulletsRemain;
     h.can_reload = &g.CanReload;
     h.aiming = &aiming;
@@ -574,7 +590,7 @@ bool category_in_hand(const ZombieGunChangeManager& page, const Category& k) {
 StepResult pick_weapon(StepContext& c) {
     const Category* k = category_named(c.args.text("pick_weapon"));
     if (!k) c.args.wrong("pick_weapon", kCategoryList);
-    ZombieGunChangeManager* page = find_object_of_type<ZombieGunChangeManager>();
+    ZombieGunChangeManager* page = one_of_a_kind<ZombieGunChangeManager>();
     if (!page) return StepResult::failed("no weapon category page in the scene");
     if (c.first) {
         const std::string error = tap_category(*k);
@@ -705,20 +721,54 @@ struct Enemy {
     bool flies = false;
 };
 
-std::vector<Enemy> live_enemies() {
+// The director's copies still standing, oldest first.
+std::vector<Enemy> live_enemies(const ZombieFirstLevelSceneManager& d) {
     std::vector<Enemy> out;
-    Scene& s = active_scene();
-    for (ZombieController* z : s.find_objects_of_type<ZombieController>(false)) {
-        if (z->ZombieDied || !z->enabled()) continue;
-        GameObject& o = z->game_object();
-        GameObject* body = find_descendant(o, "Body");
-        out.push_back({&o, aim_point(body ? *body : o), false});
-    }
-    for (ZombieDroneController* d : s.find_objects_of_type<ZombieDroneController>(false)) {
-        if (d->DroneHasBeenDestroyed || !d->enabled()) continue;
-        out.push_back({&d->game_object(), aim_point(d->game_object()), true});
+    for (const Ref<GameObject>& ref : d.spawned_enemies()) {
+        GameObject* o = ref.get();
+        if (!o || o->is_destroying() || !o->active_in_hierarchy()) continue;
+        if (const auto* z = o->get_component<ZombieController>()) {
+            if (z->ZombieDied || !z->enabled()) continue;
+            GameObject* head = find_descendant(*o, "Head");
+            GameObject* body = head ? head : find_descendant(*o, "Body");
+            out.push_back({o, aim_point(body ? *body : *o), false});
+        } else if (const auto* drone = o->get_component<ZombieDroneController>()) {
+            if (drone->DroneHasBeenDestroyed || !drone->enabled()) continue;
+            out.push_back({o, aim_point(*o), true});
+        }
     }
     return out;
+}
+
+// Whether a ray from `eye` to the enemy's aim point meets the enemy before anything else.
+bool sees(Vec3 eye, const Enemy& e) {
+    const Vec3 to = e.aim - eye;
+    const float length = glm::length(to);
+    if (length < 1e-3f) return true;
+    const std::optional<RaycastHit> hit = Physics::raycast(eye, to / length, length + 1);
+    return hit && is_or_under(hit->game_object, e.object);
+}
+
+// The enemy nearest to `eye` that it sees; the nearest of all when none is in sight (behind
+// cover, it is the one to turn to).
+const Enemy* nearest_in_sight(const std::vector<Enemy>& enemies, Vec3 eye) {
+    std::vector<const Enemy*> by_distance;
+    for (const Enemy& e : enemies) by_distance.push_back(&e);
+    std::stable_sort(by_distance.begin(), by_distance.end(), [&](const Enemy* a, const Enemy* b) {
+        return glm::length(a->aim - eye) < glm::length(b->aim - eye);
+    });
+    for (const Enemy* e : by_distance)
+        if (sees(eye, *e)) return e;
+    return by_distance.empty() ? nullptr : by_distance.front();
+}
+
+// Headings on the ground a fighter weighs when it moves: kHeadings of them, kStride metres long.
+constexpr int kHeadings = 16;
+constexpr float kStride = 3;
+
+Vec3 heading_at(int i) {
+    const float a = 6.2831853f * static_cast<float>(i) / kHeadings;
+    return Vec3(std::sin(a), 0, std::cos(a));
 }
 
 bool is_live_enemy(const GameObject* hit) {
@@ -763,6 +813,19 @@ bool tap_first_button_under(GameObject& root) {
     return false;
 }
 
+// Taps the level-up pick a fighter values most: bullet damage kills sooner, the shield and the
+// health keep the player up longer; a special pick before any plain one. Else the first pick.
+bool tap_pick(GameObject& page) {
+    static constexpr std::string_view kPreferred[] = {
+        "BulletDamageAmountIncreaseSpecial", "ShieldAmountIncreaseSpecial", "HeartAmountIncreaseSpecial",
+        "BulletDamageAmountIncrease",        "HeartAmountIncrease",         "ShieldAmountIncrease",
+    };
+    for (std::string_view method : kPreferred)
+        if (Button* b = button_calling(method); b && is_or_under(&b->game_object(), &page) && b->tap())
+            return true;
+    return tap_first_button_under(page);
+}
+
 // The categories a fight uses, in the order it falls back on them.
 std::vector<const Category*> fight_categories(const StepArgs& o) {
     std::vector<const Category*> out;
@@ -791,19 +854,55 @@ bool listed(const Json& list, std::string_view name) {
     return false;
 }
 
-// The kiosk trip when every category is dry: walk into the kiosk, buy ammunition, close it.
+// What a trip to the kiosk buys: the ammunition refill when any gun has fired, the shield when it
+// is not full, and extra lives up to `lives` while the run money keeps the price of a refill in
+// hand. A purchase shows in the run money; a tap the shop refuses does not.
+struct Basket {
+    int lives = 0;
+};
+
+bool wants_shopping(const ZombieFirstLevelSceneManager& d, const Basket& basket) {
+    const EndLoseMenu* v = one_of_a_kind<EndLoseMenu>();
+    const bool shield =
+        v && v->Player_Shield < v->Max_Player_Shield && d.MoneyAmount >= ZombieShopManager::kShieldPrice;
+    const bool life = v && v->FirstAidNumber < basket.lives &&
+                      d.MoneyAmount >= ZombieShopManager::kExtraLifePrice + ZombieShopManager::kAmmoPrice;
+    return !d.AmmoIsFull || shield || life;
+}
+
+// Taps the basket's purchases on the open kiosk page, the ammunition first on a trip for it and
+// the shield first otherwise; true when the ammunition was bought.
+bool fill_basket(const ZombieFirstLevelSceneManager& d, const Basket& basket, bool for_ammunition) {
+    auto bought = [&](std::string_view handler) {
+        const float before = d.MoneyAmount;
+        return tap_calling(handler) && d.MoneyAmount < before;
+    };
+    const EndLoseMenu* v = one_of_a_kind<EndLoseMenu>();
+    auto shield = [&] {
+        if (v && v->Player_Shield < v->Max_Player_Shield) bought("ShieldBuy");
+    };
+    if (!for_ammunition) shield();
+    const bool ammunition = !d.AmmoIsFull && bought("AmmoBuy");
+    if (for_ammunition) shield();
+    while (v && v->FirstAidNumber < basket.lives &&
+           d.MoneyAmount >= ZombieShopManager::kExtraLifePrice + ZombieShopManager::kAmmoPrice &&
+           bought("ExtraLifeBuy")) {
+    }
+    return ammunition;
+}
+
+// The kiosk trip, between waves, for a spent shield or when every category is dry: walk into the
+// kiosk, fill the basket, close it.
 StepResult shop_trip(StepContext& c, FirstPersonController& p, const ZombieFirstLevelSceneManager& d,
-                     const std::string& report) {
-    ShopTrigger* kiosk = find_object_of_type<ShopTrigger>();
+                     const Basket& basket, const std::string& report) {
+    ShopTrigger* kiosk = one_of_a_kind<ShopTrigger>();
     if (!kiosk)
         return StepResult::failed("out of ammunition in every category and no kiosk to buy from; " + report);
     GameObject* page = kiosk->ShopUI.get();
     if (page && page->active_in_hierarchy()) {
         stop_walking(c);
         if (!c.scratch.contains("bought")) {
-            // A purchase shows in the run money; a tap the shop refuses (too little money) does not.
-            const float before = d.MoneyAmount;
-            c.scratch["bought"] = tap_calling("AmmoBuy") && d.MoneyAmount < before;
+            c.scratch["bought"] = fill_basket(d, basket, c.scratch.value("dry_trip", false));
             return StepResult::running();
         }
         if (!tap_calling("CloseShopButton"))
@@ -870,8 +969,9 @@ StepResult fight_waves(StepContext& c) {
     const float keep_distance = static_cast<float>(o.number_or("keep_distance", 8, 0, 1000));
     const float roam = static_cast<float>(o.number_or("roam", 12, 0, 1e6));
     const std::vector<const Category*> categories = fight_categories(o);
+    const Basket basket{o.has("lives") ? o.index("lives", 0, 1000) : 3};
 
-    ZombieFirstLevelSceneManager* d = find_object_of_type<ZombieFirstLevelSceneManager>();
+    ZombieFirstLevelSceneManager* d = one_of_a_kind<ZombieFirstLevelSceneManager>();
     if (!d) return StepResult::failed("no run director in the scene");
 
     bool finished = through == 0 || d->LastWaveHasFinished || d->WaveNumber > through;
@@ -898,22 +998,20 @@ StepResult fight_waves(StepContext& c) {
         const Vec3 home = p ? p->game_object().position() : Vec3(0, 0, 0);
         c.scratch["home"] = {home.x, home.y, home.z};
     }
-    const std::vector<Enemy> enemies = live_enemies();
+    const std::vector<Enemy> enemies = live_enemies(*d);
     const HandsInHand hands = hands_in_hand();
     Camera* cam = view_camera();
     const Vec3 at = p ? p->game_object().position() : Vec3(0, 0, 0);
 
-    // The nearest live enemy from the view.
+    // The nearest live enemy in sight from the view, else the nearest of all.
     const Vec3 eye = cam ? cam->game_object().position() : at;
-    const Enemy* target = nullptr;
-    for (const Enemy& e : enemies)
-        if (!target || glm::length(e.aim - eye) < glm::length(target->aim - eye)) target = &e;
+    const Enemy* target = nearest_in_sight(enemies, eye);
     auto report = [&] { return fight_report(*d, enemies, target ? target->object : nullptr, at, hands); };
 
     // Pages that stop the clock come first: the level-up pick, the guidance page.
     if (GameObject* page = d->LevelUpPage.get(); page && page->active_in_hierarchy()) {
         let_go(c);
-        if (!tap_first_button_under(*page))
+        if (!tap_pick(*page))
             return StepResult::failed("the level-up page shows no pick to tap; " + report());
         return StepResult::running();
     }
@@ -923,15 +1021,28 @@ StepResult fight_waves(StepContext& c) {
             return StepResult::failed("the guidance page shows no close button; " + report());
         return StepResult::running();
     }
-    ShopTrigger* kiosk = find_object_of_type<ShopTrigger>();
-    if (kiosk && kiosk->ShopUI && kiosk->ShopUI->active_in_hierarchy()) c.scratch["shopping"] = true;
+    // Down with no extra life left: the resume-chance page ends the fight.
+    const EndLoseMenu* vitals = one_of_a_kind<EndLoseMenu>();
+    if (GameObject* resume = vitals ? vitals->ResumeChancePage.get() : nullptr;
+        resume && resume->active_in_hierarchy()) {
+        let_go(c);
+        return StepResult::failed(
+            "the player is down with no extra life left (the resume-chance page is open); " + report());
+    }
+    ShopTrigger* kiosk = one_of_a_kind<ShopTrigger>();
+    const bool kiosk_open = kiosk && kiosk->ShopUI && kiosk->ShopUI->active_in_hierarchy();
+    if (kiosk_open) c.scratch["shopping"] = true;
     // Restock once per break between waves, while the countdown leaves time for the walk.
-    if (kiosk && enemies.empty() && !d->AmmoIsFull && d->CanCalculateTimeRemain && d->TimeTillNextWave > 6 &&
-        c.scratch.value("restocked", 0) != d->WaveNumber) {
+    if (kiosk && enemies.empty() && wants_shopping(*d, basket) && d->CanCalculateTimeRemain &&
+        d->TimeTillNextWave > 6 && c.scratch.value("restocked", 0) != d->WaveNumber) {
         c.scratch["restocked"] = d->WaveNumber;
         c.scratch["shopping"] = true;
     }
-    if (c.engine.time_scale() == 0 && !c.scratch["shopping"].get<bool>()) {
+    // In a wave, a spent shield is bought again when the run money covers it.
+    if (kiosk && !enemies.empty() && vitals && vitals->Player_Shield <= 0 && !vitals->FirstAidInUse &&
+        d->MoneyAmount >= ZombieShopManager::kShieldPrice)
+        c.scratch["shopping"] = true;
+    if (c.engine.time_scale() == 0 && !kiosk_open) {
         if (c.scratch["stopped_since"].get<double>() < 0)
             c.scratch["stopped_since"] = c.engine.unscaled_time();
         if (c.engine.unscaled_time() - c.scratch["stopped_since"].get<double>() > 5)
@@ -962,11 +1073,11 @@ StepResult fight_waves(StepContext& c) {
     }
     if (c.scratch["shopping"].get<bool>()) {
         c.input.release_mouse_button(0);
-        return shop_trip(c, *p, *d, report());
+        return shop_trip(c, *p, *d, basket, report());
     }
 
     // The weapon: wait out a switch, reload, or fall back on the next category that has rounds.
-    ZombieGunChangeManager* page = find_object_of_type<ZombieGunChangeManager>();
+    ZombieGunChangeManager* page = one_of_a_kind<ZombieGunChangeManager>();
     const double now = c.engine.time();
     if (const double since = c.scratch["switch_at"].get<double>(); since >= 0) {
         const Category& wanted = *category_named(c.scratch["switching"].get<std::string>());
@@ -1037,9 +1148,12 @@ StepResult fight_waves(StepContext& c) {
             c.input.release_mouse_button(0);
         } else {
             ready = *hands.magazine > 0 && *hands.bullets_remain;
-            // Reload when the magazine is dry, or in a lull when it is not full; a tap that
-            // started nothing marks the magazine full until a round is spent.
-            const bool lull = !target || flat_distance(target->object->position(), at) > 2.5f * keep_distance;
+            // Reload when the magazine is dry, or in a lull when it is not full: the field clear,
+            // or the magazine under half with the nearest enemy far off. A tap that started
+            // nothing marks the magazine full until a round is spent.
+            const bool lull =
+                !target || (2 * *hands.magazine < *hands.capacity &&
+                            flat_distance(target->object->position(), at) > 2.5f * keep_distance);
             const int full_at = c.scratch["full_at"].get<int>();
             if (*hands.magazine < full_at) c.scratch["full_at"] = -1;
             // An emptied magazine is left to the gun's own automatic reload first.
@@ -1080,12 +1194,9 @@ StepResult fight_waves(StepContext& c) {
             close.push_back(e.object->position());
     Vec3 away(0, 0, 0);
     if (!close.empty()) {
-        constexpr int kHeadings = 16;
-        constexpr float kStride = 3;
         float best = -1e9f;
         for (int i = 0; i < kHeadings; ++i) {
-            const float a = 6.2831853f * static_cast<float>(i) / kHeadings;
-            const Vec3 heading(std::sin(a), 0, std::cos(a));
+            const Vec3 heading = heading_at(i);
             const Vec3 ahead = at + heading * kStride;
             float clearance = 1e9f;
             for (const Vec3& z : close) clearance = std::min(clearance, flat_distance(ahead, z));
@@ -1098,6 +1209,23 @@ StepResult fight_waves(StepContext& c) {
                 away = heading;
             }
         }
+    } else if (target && !sees(eye, *target)) {
+        // The target is behind cover: step to where the view meets it, not too far from home.
+        const float eye_height = eye.y - at.y;
+        float best = 0;
+        for (int i = 0; i < kHeadings; ++i) {
+            const Vec3 heading = heading_at(i);
+            const Vec3 ahead = at + heading * kStride;
+            if (!Physics::raycast(ahead + Vec3(0, 1.5f, 0), Vec3(0, -1, 0), 4)) continue;
+            if (!sees(ahead + Vec3(0, eye_height, 0), *target)) continue;
+            const float from_home = std::hypot(ahead.x - home.x, ahead.z - home.z);
+            const float score = 100 - std::max(0.0f, from_home - roam);
+            if (score > best) {
+                best = score;
+                away = heading;
+            }
+        }
+        if (best <= 0 && glm::length(back) > roam) away = normalized(back);
     } else if (glm::length(back) > roam) {
         away = normalized(back);
     }
