@@ -1,5 +1,5 @@
-// The zombie run at its largest wave: the wave fight scene with the run director sent straight to
-// wave 20 (each earlier wave is ended as its last kill would end it, and its enemies removed),
+// The zombie run at its largest wave: the zombie survival scene with the run director sent straight
+// to wave 20 (each earlier wave is ended as its last kill would end it, and its enemies removed),
 // then left to spawn that wave's 28 enemies (only those: nothing of the skipped waves is left to spawn) while
 // the player walks a slow circle. One frame of 1/60 s per iteration, fixed steps included.
 
@@ -29,11 +29,12 @@ bool load_fight(Engine& engine) {
     apply_project_settings();
     Prefs::set_string("Rifle1Equip", "On");
     Prefs::set_float("FPSSensitivityValue", 2);
-    std::ifstream in(std::string(FPS_SOURCE_DIR) + "/tests/fixtures/zombie/wave_fight.json");
+    std::ifstream in(std::string(FPS_SOURCE_DIR) + "/assets/scenes/zombie_first_level.json");
     std::stringstream text;
     text << in.rdbuf();
     std::vector<std::string> problems;
-    if (!load_scene_text(engine.scene(), text.str(), "zombie/wave_fight.json", problems)) return false;
+    if (!load_scene_text(engine.scene(), text.str(), "scenes/zombie_first_level.json", problems))
+        return false;
     engine.scene().system<Navigation>().build();
     return true;
 }
@@ -76,7 +77,7 @@ void BM_LargestWaveFrame(benchmark::State& state) {
     bench::TempDataDir data("fps-bench-zombie-run");
     Engine engine;
     if (!load_fight(engine)) {
-        state.SkipWithError("the wave fight scene did not load");
+        state.SkipWithError("the zombie survival scene did not load");
         return;
     }
     Scene& scene = engine.scene();

@@ -1,5 +1,7 @@
 // The fpsgame command line, run as a separate process the way a player or CI runs it.
 
+#include "support/game_process.h"
+
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -17,24 +19,11 @@
 
 namespace {
 
-struct ProcessResult {
-    int code;
-    std::string out;
-};
+using ProcessResult = fps::test::GameRun;
 
-// Runs fpsgame with `args` (shell words); `env` goes in front ("FPSGAME_ASSETS=dir"). A session
-// that does not end is killed after a minute, which fails the test instead of hanging it.
+// A session that does not end is killed after a minute.
 ProcessResult run(const std::string& args, const std::string& env = "") {
-    std::string cmd = env + " timeout 60 " + std::string(FPSGAME_BINARY) + " " + args + " 2>&1";
-    ProcessResult r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return fps::test::run_game(args, 60, env);
 }
 
 // True when some line of `out` reads as these words, whitespace aside; "#" stands for a whole

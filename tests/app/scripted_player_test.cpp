@@ -7,6 +7,7 @@
 #include "app/scripted_player.h"
 #include "app/session_script.h"
 #include "app/step_runner.h"
+#include "support/game_process.h"
 
 #include <gmock/gmock.h>
 #include "platform/animation/animator.h"
@@ -162,20 +163,11 @@ TEST(ScriptedPlayerProgramTest, FpsgamePlayKnowsTheScriptedPlayerSteps) {
     const auto script = dir / "aim.json";
     std::ofstream(script)
         << R"({"steps": [ {"wait_frames": 2}, {"aim_at": {"tag": "Target"}, "timeout": 0.1} ]})";
-    const std::string cmd = std::string(FPSGAME_BINARY) + " play --script " + script.string() +
-                            " --data-dir " + (dir / "data").string() + " 2>&1";
-    std::string out;
-    int code = -1;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        const int status = pclose(p);
-        code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    const GameRun r = run_game("play --script " + script.string() + " --data-dir " + (dir / "data").string());
     std::filesystem::remove_all(dir);
-    EXPECT_EQ(code, 1) << out;
-    EXPECT_NE(out.find("steps[1] (aim_at): no player with a camera in the scene"), std::string::npos) << out;
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("steps[1] (aim_at): no player with a camera in the scene"), std::string::npos)
+        << r.out;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // fpsgame process; the scene is also built here to see whether a pistol shot breaks a bottle.
 
 #include "support/engine_fixture.h"
+#include "support/game_process.h"
 
 #include "combat/fps_character_controller.h"
 #include "platform/data/scene_loader.h"
@@ -22,27 +23,14 @@
 namespace fps::test {
 namespace {
 
-struct ProcessResult {
-    int code = -1;
-    std::string out;
-};
-
-ProcessResult play(const std::string& script) {
+GameRun play(const std::string& script) {
     const auto data = std::filesystem::temp_directory_path() /
                       ("fpsgame-tutorial-" + std::to_string(::getpid()) + "-" +
                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(data);
-    const std::string cmd = "timeout 120 " + std::string(FPSGAME_BINARY) + " play --script " +
-                            std::string(FPS_SOURCE_DIR) + "/assets/sessions/" + script + " --data-dir " +
-                            data.string() + " 2>&1";
-    ProcessResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    GameRun r = run_game("play --script " + std::string(FPS_SOURCE_DIR) + "/assets/sessions/" + script +
+                             " --data-dir " + data.string(),
+                         120);
     std::filesystem::remove_all(data);
     return r;
 }
@@ -126,7 +114,7 @@ TEST_F(TutorialSceneTest, TheRoundFromTheLauncherBlowsUpTheCarAndTheLastTextsLea
 }
 
 TEST_F(TutorialSceneTest, TheLeashSessionRestartsTheTutorial) {
-    const ProcessResult r = play("tutorial_leash.json");
+    const GameRun r = play("tutorial_leash.json");
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("scenes visited: 0 MainMenu; 10 Tutorial; 10 Tutorial;"), std::string::npos)
         << r.out;
@@ -140,7 +128,7 @@ TEST_F(TutorialSceneTest, ThePlaythroughSessionGoesAsFarAsTheGunsShotsAllow) {
     bool fired = false;
     const bool shots_break = pistol_shots_break_bottles(*director, fired);
     ASSERT_TRUE(fired) << "the pistol in hand fires at the bottle";
-    const ProcessResult r = play("tutorial.json");
+    const GameRun r = play("tutorial.json");
     if (shots_break) {
         EXPECT_EQ(r.code, 0) << r.out;
         EXPECT_NE(r.out.find("scenes visited: 0 MainMenu; 10 Tutorial; 0 MainMenu;"), std::string::npos)

@@ -1,0 +1,31 @@
+#pragma once
+// The fpsgame program run as a separate process, the way a player or CI runs it, and what a run
+// leaves in its data dir.
+
+#include "platform/data/json.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fps::test {
+
+struct GameRun {
+    int code = -1;  // the exit code; -1 when the process did not exit normally
+    std::string out;  // standard output and error together
+};
+
+// Runs fpsgame with `args` (shell words); `env` goes in front ("FPSGAME_ASSETS=dir"). A run that
+// does not end within `timeout_seconds` is killed, which fails the test instead of hanging it.
+GameRun run_game(const std::string& args, int timeout_seconds = 60, const std::string& env = "");
+
+std::string read_text(const std::filesystem::path& p);
+
+// The analytics log of a data dir, one event per line, without the wall-clock times that differ
+// from run to run.
+std::vector<Json> analytics_events(const std::filesystem::path& data_dir);
+
+// The saved values of a data dir's preference file; null when there is none.
+Json saved_values(const std::filesystem::path& data_dir);
+
+}  // namespace fps::test
