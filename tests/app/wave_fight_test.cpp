@@ -13,8 +13,10 @@
 #include "platform/navigation/navigation.h"
 #include "platform/services/prefs.h"
 #include "platform/ui/input.h"
+#include "progress/end_lose_menu.h"
 #include "zombie/player_crossbow_controller.h"
 #include "zombie/shotgun_controller.h"
+#include "zombie/zombie_shop_manager.h"
 #include "zombie/zombie_first_level_scene_manager.h"
 #include "zombie/zombie_level_grenade_launcher_controller.h"
 
@@ -172,11 +174,40 @@ TEST_F(WaveFightTest, DryGunsAreFilledAtTheKioskAndTheFightGoesOn) {
     EXPECT_EQ(engine().time_scale(), 1);
 }
 
+// A spent shield sends the player to the kiosk in the middle of the wave; a trip there also buys
+// extra lives up to the step's "lives" while the money keeps a refill's price in hand.
+TEST_F(WaveFightTest, TheKioskRestoresTheShieldInAWaveAndSellsLivesInTheBreak) {
+    auto* vitals = find_object_of_type<EndLoseMenu>();
+    ASSERT_NE(vitals, nullptr);
+    vitals->FirstAidNumber = 0;
+    vitals->Player_Shield = 0;
+    director->MoneyAmount = 3000;
+    ASSERT_EQ(run(R"({"fight_waves": {"through": 1, "lives": 2}})"), "");
+    EXPECT_FLOAT_EQ(vitals->Player_Shield, vitals->Max_Player_Shield);
+    const float after_wave = director->MoneyAmount;
+    EXPECT_LE(after_wave, 3000 - ZombieShopManager::kShieldPrice + 2000) << "the shield was bought";
+    ASSERT_EQ(run(R"({"fight_waves": {"until": {"field": "Vitals#EndLoseMenu.FirstAidNumber", "equals": 2},
+                                       "lives": 2}})"),
+              "");
+    EXPECT_EQ(vitals->FirstAidNumber, 2);
+    EXPECT_GE(director->MoneyAmount, ZombieShopManager::kAmmoPrice);
+}
+
+// Down with no extra life left, the fight stops at the resume-chance page and says so.
+TEST_F(WaveFightTest, TheResumeChancePageEndsTheFight) {
+    auto* vitals = find_object_of_type<EndLoseMenu>();
+    ASSERT_NE(vitals, nullptr);
+    vitals->ResumeChancePage->set_active(true);
+    const std::string message = run(R"({"fight_waves": {"through": 1}})");
+    EXPECT_EQ(message.rfind("fight_waves: the player is down with no extra life left", 0), 0u) << message;
+}
+
 TEST_F(WaveFightTest, FightOptionsAreChecked) {
     for (const char* bad :
          {R"({"fight_waves": {}})", R"({"fight_waves": {"through": 21}})", R"({"fight_waves": true})",
           R"({"fight_waves": {"through": 1, "categories": ["Grenade"]}})",
-          R"({"fight_waves": {"through": 1, "wave_seconds": -1}})"}) {
+          R"({"fight_waves": {"through": 1, "wave_seconds": -1}})",
+          R"({"fight_waves": {"through": 1, "lives": -1}})"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(run(bad), StepArgumentError);
     }
