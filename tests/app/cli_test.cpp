@@ -377,45 +377,6 @@ TEST_F(CliTest, EveryExampleInTheSessionScriptDocumentRuns) {
     }
 }
 
-namespace {
-
-// Starts fpsgame, waits until its output shows `ready`, sends `signal` and collects the rest.
-ProcessResult run_and_signal(const std::vector<std::string>& args, const std::string& ready, int signal) {
-    int fds[2];
-    if (pipe(fds) != 0) return {-1, "pipe failed"};
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], 1);
-        dup2(fds[1], 2);
-        close(fds[0]);
-        close(fds[1]);
-        std::vector<char*> argv{const_cast<char*>(FPSGAME_BINARY)};
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(FPSGAME_BINARY, argv.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    ProcessResult r{-1, {}};
-    bool sent = false;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0) {
-        r.out.append(buf, static_cast<size_t>(n));
-        if (!sent && r.out.find(ready) != std::string::npos) {
-            kill(pid, signal);
-            sent = true;
-        }
-    }
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-    return r;
-}
-
-}  // namespace
-
 TEST_F(CliTest, CtrlCAndSigtermSaveThePreferencesAndPrintTheSummary) {
     std::string file = write("script.json", R"({ "steps": [
         {"wait_frames": 2},
@@ -424,8 +385,8 @@ TEST_F(CliTest, CtrlCAndSigtermSaveThePreferencesAndPrintTheSummary) {
         {"wait_real_seconds": 100000} ] })");
     for (auto [signal, code] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
         std::filesystem::remove_all(data_dir());
-        ProcessResult r = run_and_signal({"play", "--realtime", "--script", file, "--data-dir", data_dir()},
-                                         "value set", signal);
+        ProcessResult r = fps::test::run_game_and_signal(
+            {"play", "--realtime", "--script", file, "--data-dir", data_dir()}, "value set", signal);
         EXPECT_EQ(r.code, code) << r.out;
         EXPECT_NE(r.out.find("summary:"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("Coins: (none) -> 4242"), std::string::npos) << r.out;

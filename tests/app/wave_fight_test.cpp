@@ -16,9 +16,9 @@
 #include "progress/end_lose_menu.h"
 #include "zombie/player_crossbow_controller.h"
 #include "zombie/shotgun_controller.h"
-#include "zombie/zombie_shop_manager.h"
 #include "zombie/zombie_first_level_scene_manager.h"
 #include "zombie/zombie_level_grenade_launcher_controller.h"
+#include "zombie/zombie_shop_manager.h"
 
 #include <fmt/format.h>
 #include <fstream>

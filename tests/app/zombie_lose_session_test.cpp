@@ -1,14 +1,17 @@
 // The zombie survival scene played as a separate fpsgame process, the way CI runs it: the lost
-// run of assets/sessions/zombie_lose.json, twice on fresh data dirs, and a plain half minute of
-// the scene with nobody playing.
+// run of assets/sessions/zombie_lose.json, twice on fresh data dirs, the same run killed at its
+// milestones, and a plain half minute of the scene with nobody playing.
 
+#include "platform/services/prefs.h"
 #include "support/game_process.h"
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -59,6 +62,40 @@ TEST_F(ZombieLoseSessionTest, TheLostRunEndsOnTheScorePageTheSameWayTwice) {
 
     EXPECT_EQ(events[0], events[1]) << "the same seed must send the same events";
     EXPECT_EQ(values[0], values[1]) << "the same seed must save the same values";
+}
+
+// Killed at any moment of a run the game leaves a preference file that reads, and once the run
+// has ended on the score page the file holds its wave record: the lost run is killed at each of
+// its milestones in turn, the last one after the give-up.
+TEST_F(ZombieLoseSessionTest, KilledAtAnyMomentTheSavedProgressReadsAndAFinishedRunKeepsItsRecord) {
+    Json script = Json::parse(read_text(std::string(FPS_SOURCE_DIR) + "/assets/sessions/zombie_lose.json"),
+                              nullptr, true, true);
+    script["steps"].push_back({{"log", "the run is over"}});
+    script["steps"].push_back({{"wait_real_seconds", 100000}});
+    script["seconds"] = 100000;
+    const std::filesystem::path file = dir_ / "killed.json";
+    std::ofstream(file) << script.dump(2);
+    const char* milestones[] = {"scene loaded",
+                                "wave 1 has started",
+                                "the first extra life is used",
+                                "the resume-chance page is open",
+                                "one heart continues the run",
+                                "the run is over"};
+    for (const char* milestone : milestones) {
+        SCOPED_TRACE(milestone);
+        const std::filesystem::path data = dir_ / "killed";
+        std::filesystem::remove_all(data);
+        const GameRun r = run_game_and_signal(
+            {"play", "--script", file.string(), "--data-dir", data.string()}, milestone, SIGKILL);
+        ASSERT_EQ(r.code, 1000 + SIGKILL) << r.out;
+        const PrefsFileRead saved = read_prefs_file(data / "prefs.json");
+        ASSERT_TRUE(saved.ok) << saved.error;
+        if (std::string_view(milestone) != "the run is over") continue;
+        ASSERT_FALSE(saved.missing);
+        const auto record = saved.values.find("ZombieFirstLevelWaveNumberRecord");
+        ASSERT_NE(record, saved.values.end());
+        EXPECT_EQ(std::get<int32_t>(record->second), 1);
+    }
 }
 
 TEST_F(ZombieLoseSessionTest, HalfAMinuteOfTheSceneLogsNoError) {

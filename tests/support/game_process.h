@@ -11,13 +11,17 @@
 namespace fps::test {
 
 struct GameRun {
-    int code = -1;  // the exit code; -1 when the process did not exit normally
+    int code = -1;    // the exit code; -1 when the process did not exit normally
     std::string out;  // standard output and error together
 };
 
 // Runs fpsgame with `args` (shell words); `env` goes in front ("FPSGAME_ASSETS=dir"). A run that
 // does not end within `timeout_seconds` is killed, which fails the test instead of hanging it.
 GameRun run_game(const std::string& args, int timeout_seconds = 60, const std::string& env = "");
+
+// Starts fpsgame with `args`, sends `signal` once its output shows `ready` and collects the rest;
+// the code is the exit code, or 1000 + the signal that ended it.
+GameRun run_game_and_signal(const std::vector<std::string>& args, const std::string& ready, int signal);
 
 std::string read_text(const std::filesystem::path& p);
 
