@@ -70,12 +70,14 @@ TEST_F(ZombieLoseSessionTest, TheLostRunEndsOnTheScorePageTheSameWayTwice) {
 TEST_F(ZombieLoseSessionTest, KilledAtAnyMomentTheSavedProgressReadsAndAFinishedRunKeepsItsRecord) {
     Json script = Json::parse(read_text(std::string(FPS_SOURCE_DIR) + "/assets/sessions/zombie_lose.json"),
                               nullptr, true, true);
+    script["steps"].insert(script["steps"].begin(), Json{{"log", "the run begins"}});
     script["steps"].push_back({{"log", "the run is over"}});
     script["steps"].push_back({{"wait_real_seconds", 100000}});
     script["seconds"] = 100000;
     const std::filesystem::path file = dir_ / "killed.json";
     std::ofstream(file) << script.dump(2);
-    const char* milestones[] = {"scene loaded",
+    // The session's log lines go out unbuffered, as they happen.
+    const char* milestones[] = {"the run begins",
                                 "wave 1 has started",
                                 "the first extra life is used",
                                 "the resume-chance page is open",
