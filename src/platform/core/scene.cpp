@@ -4,6 +4,7 @@
 #include "platform/core/log.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace fps {
 
@@ -359,14 +360,28 @@ GameObject* Scene::instantiate_placed(const GameObject* original, GameObject* pa
 
 // ---- destruction ---------------------------------------------------------------------------------------
 
+namespace {
+uint64_t queue_key(EntityHandle h) {
+    return (static_cast<uint64_t>(h.index) << 32) | h.generation;
+}
+}  // namespace
+
 void Scene::schedule_destroy(EntityHandle h, bool is_object, float delay) {
-    double due = frame_clock() + std::max(0.0f, delay);
-    for (auto& p : destroy_queue_)
-        if (p.handle == h) {
-            p.due = std::min(p.due, due);
-            return;
-        }
+    const double due = frame_clock() + std::max(0.0f, delay);
+    earliest_destroy_due_ = std::min(earliest_destroy_due_, due);
+    const auto [at, added] = destroy_slots_.try_emplace(queue_key(h), destroy_queue_.size());
+    if (!added) {
+        PendingDestroy& p = destroy_queue_[at->second];
+        p.due = std::min(p.due, due);
+        return;
+    }
     destroy_queue_.push_back({h, is_object, due});
+}
+
+void Scene::clear_destroy_queue() {
+    destroy_queue_.clear();
+    destroy_slots_.clear();
+    earliest_destroy_due_ = std::numeric_limits<double>::infinity();
 }
 
 void Scene::destroy(GameObject* obj, float delay) {
@@ -384,12 +399,18 @@ void Scene::destroy(Component* c, float delay) {
 }
 
 void Scene::run_due_destructions() {
-    if (destroy_queue_.empty()) return;
-    double now = frame_clock();
+    const double now = frame_clock();
+    if (destroy_queue_.empty() || earliest_destroy_due_ > now + kDueEpsilon) return;
     std::vector<PendingDestroy> due;
     std::vector<PendingDestroy> later;
     for (auto& p : destroy_queue_) (p.due <= now + kDueEpsilon ? due : later).push_back(p);
-    destroy_queue_ = std::move(later);
+    clear_destroy_queue();
+    // What stays queued keeps its order; destructions scheduled below join behind it.
+    for (const PendingDestroy& p : later) {
+        destroy_slots_.emplace(queue_key(p.handle), destroy_queue_.size());
+        destroy_queue_.push_back(p);
+        earliest_destroy_due_ = std::min(earliest_destroy_due_, p.due);
+    }
     for (auto& p : due) {
         Entity* e = detail::resolve(p.handle);
         if (!e) continue;
@@ -495,7 +516,7 @@ void Scene::teardown() {
         }
     routines_.clear();
     invokes_.clear();
-    destroy_queue_.clear();
+    clear_destroy_queue();
     compact();
     tags_.clear();
     tearing_down_ = false;

@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -185,6 +186,7 @@ private:
     void add_to_lists(Component& c);
     void compact();
     void schedule_destroy(EntityHandle h, bool is_object, float delay);
+    void clear_destroy_queue();
     struct Placement {
         Vec3 position;
         Quat rotation;
@@ -222,6 +224,9 @@ private:
     int64_t fixed_step_index_ = 0;
     std::vector<InvokeEntry> invokes_;
     std::vector<PendingDestroy> destroy_queue_;
+    // Where each queued handle stands in destroy_queue_, and the earliest due time of the queue.
+    std::unordered_map<uint64_t, size_t> destroy_slots_;
+    double earliest_destroy_due_ = std::numeric_limits<double>::infinity();
     bool tearing_down_ = false;
     bool follow_changes_ = false;
     std::vector<GameObject*> changed_;  // null where a noted object was destroyed
