@@ -183,6 +183,24 @@ TEST_F(LifecycleTest, DelayedDestructionEarliestWinsAndTwiceIsHarmless) {
     EXPECT_FALSE(rb);
     destroy(static_cast<GameObject*>(nullptr));
     step();
+
+    // A destruction still waiting after others were carried out can still be brought forward,
+    // and one queued behind it keeps its own time.
+    GameObject* c = scene().create_object("C");
+    GameObject* d = scene().create_object("D");
+    GameObject* e = scene().create_object("E");
+    Ref<GameObject> rc = c, rd = d, re = e;
+    destroy(c, 0.1f);
+    destroy(d, 5.0f);
+    destroy(e, 2.0f);
+    advance(0.2);
+    EXPECT_FALSE(rc);
+    destroy(d, 0.0f);
+    step();
+    EXPECT_FALSE(rd);
+    EXPECT_TRUE(re);
+    advance(2.0);
+    EXPECT_FALSE(re);
 }
 
 TEST_F(LifecycleTest, DelayedDestructionWaitsWhileTimeIsFrozen) {
