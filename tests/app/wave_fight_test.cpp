@@ -176,16 +176,19 @@ TEST_F(WaveFightTest, DryGunsAreFilledAtTheKioskAndTheFightGoesOn) {
 
 // A spent shield sends the player to the kiosk in the middle of the wave; a trip there also buys
 // extra lives up to the step's "lives" while the money keeps a refill's price in hand.
-TEST_F(WaveFightTest, TheKioskRestoresTheShieldInAWaveAndSellsLivesInTheBreak) {
+TEST_F(WaveFightTest, TheKioskRestoresASpentShieldInTheWaveAndSellsExtraLives) {
     auto* vitals = find_object_of_type<EndLoseMenu>();
     ASSERT_NE(vitals, nullptr);
     vitals->FirstAidNumber = 0;
     vitals->Player_Shield = 0;
     director->MoneyAmount = 3000;
-    ASSERT_EQ(run(R"({"fight_waves": {"through": 1, "lives": 2}})"), "");
-    EXPECT_FLOAT_EQ(vitals->Player_Shield, vitals->Max_Player_Shield);
-    const float after_wave = director->MoneyAmount;
-    EXPECT_LE(after_wave, 3000 - ZombieShopManager::kShieldPrice + 2000) << "the shield was bought";
+    ASSERT_EQ(run(R"({"fight_waves": {"until": {"field": "Vitals#EndLoseMenu.Player_Shield", "equals": 100},
+                                       "lives": 2}})"),
+              "");
+    // Bought while wave 1 was still being fought, with its zombies about.
+    EXPECT_EQ(director->WaveNumber, 1);
+    EXPECT_LT(director->killedUnitsNumber, wave_kill_target(1));
+    EXPECT_FALSE(director->spawned_enemies().empty());
     ASSERT_EQ(run(R"({"fight_waves": {"until": {"field": "Vitals#EndLoseMenu.FirstAidNumber", "equals": 2},
                                        "lives": 2}})"),
               "");

@@ -25,7 +25,8 @@ TEST(ZombieWinSession, TheRunIsWonTwiceWithTheSameLogAndSavedValues) {
     Json values[2];
     for (int run = 0; run < 2; ++run) {
         const fs::path data = root / ("data" + std::to_string(run));
-        const GameRun r = run_game("play --script " + script + " --data-dir " + data.string(), 600);
+        // Both runs fit the test's own time limit (about 40 s a run in the sanitizer build).
+        const GameRun r = run_game("play --script " + script + " --data-dir " + data.string(), 250);
         ASSERT_EQ(r.code, 0) << r.out;
         EXPECT_NE(r.out.find("session finished"), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("[error]"), std::string::npos) << r.out;

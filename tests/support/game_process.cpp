@@ -1,10 +1,14 @@
 #include "support/game_process.h"
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -12,7 +16,9 @@
 namespace fps::test {
 
 GameRun run_game(const std::string& args, int timeout_seconds, const std::string& env) {
-    const std::string cmd = env + " timeout " + std::to_string(timeout_seconds) + " " +
+    // The game answers SIGTERM by saving and exiting in its own time; a run stuck inside a frame
+    // is killed 10 s later.
+    const std::string cmd = env + " timeout -k 10 " + std::to_string(timeout_seconds) + " " +
                             std::string(FPSGAME_BINARY) + " " + args + " 2>&1";
     GameRun r;
     FILE* p = popen(cmd.c_str(), "r");
@@ -25,11 +31,19 @@ GameRun run_game(const std::string& args, int timeout_seconds, const std::string
     return r;
 }
 
-GameRun run_game_and_signal(const std::vector<std::string>& args, const std::string& ready, int signal) {
+GameRun run_game_and_signal(const std::vector<std::string>& args, const std::string& ready, int signal,
+                            int timeout_seconds) {
     int fds[2];
     if (pipe(fds) != 0) return {-1, "pipe failed"};
     const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return {-1, "fork failed"};
+    }
     if (pid == 0) {
+        // The game goes with the test, whatever ends the test.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         dup2(fds[1], 1);
         dup2(fds[1], 2);
         close(fds[0]);
@@ -43,9 +57,22 @@ GameRun run_game_and_signal(const std::vector<std::string>& args, const std::str
     close(fds[1]);
     GameRun r;
     bool sent = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
     char buf[4096];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0) {
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd in{fds[0], POLLIN, 0};
+        const int ready_fds = left.count() > 0 ? poll(&in, 1, static_cast<int>(left.count())) : 0;
+        if (ready_fds < 0 && errno == EINTR) continue;
+        if (ready_fds <= 0) {
+            r.out += "\n(no end within " + std::to_string(timeout_seconds) + " s: killed)\n";
+            kill(pid, SIGKILL);
+            break;
+        }
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
         r.out.append(buf, static_cast<size_t>(n));
         if (!sent && r.out.find(ready) != std::string::npos) {
             kill(pid, signal);
@@ -54,7 +81,8 @@ GameRun run_game_and_signal(const std::vector<std::string>& args, const std::str
     }
     close(fds[0]);
     int status = 0;
-    waitpid(pid, &status, 0);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
     return r;
 }

@@ -20,8 +20,10 @@ struct GameRun {
 GameRun run_game(const std::string& args, int timeout_seconds = 60, const std::string& env = "");
 
 // Starts fpsgame with `args`, sends `signal` once its output shows `ready` and collects the rest;
-// the code is the exit code, or 1000 + the signal that ended it.
-GameRun run_game_and_signal(const std::vector<std::string>& args, const std::string& ready, int signal);
+// the code is the exit code, or 1000 + the signal that ended it. A game still running after
+// `timeout_seconds` is killed; one outliving the test is killed with it.
+GameRun run_game_and_signal(const std::vector<std::string>& args, const std::string& ready, int signal,
+                            int timeout_seconds = 120);
 
 std::string read_text(const std::filesystem::path& p);
 

@@ -48,6 +48,13 @@ public:
 };
 FPS_REGISTER_COMPONENT(Activator)
 
+// Asks for another object's destruction as its own is carried out.
+class DestroysOnDestroy : public Component {
+public:
+    Ref<GameObject> other;
+    void on_destroy() override { destroy(other.get()); }
+};
+
 }  // namespace
 
 TEST_F(LifecycleTest, BatchBuiltObjectsAwakeAfterAllExistThenStartInNextStartPhase) {
@@ -201,6 +208,17 @@ TEST_F(LifecycleTest, DelayedDestructionEarliestWinsAndTwiceIsHarmless) {
     EXPECT_TRUE(re);
     advance(2.0);
     EXPECT_FALSE(re);
+
+    // A destruction asked for while others are carried out is carried out in its turn.
+    GameObject* f = scene().create_object("F");
+    GameObject* g = scene().create_object("G");
+    Ref<GameObject> rf = f, rg = g;
+    f->add_component<DestroysOnDestroy>()->other = g;
+    destroy(f);
+    step();
+    EXPECT_FALSE(rf);
+    step();
+    EXPECT_FALSE(rg);
 }
 
 TEST_F(LifecycleTest, DelayedDestructionWaitsWhileTimeIsFrozen) {
