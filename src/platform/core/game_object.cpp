@@ -133,17 +133,29 @@ void GameObject::set_local_euler_angles(Vec3 degrees) {
 }
 
 glm::mat4 GameObject::local_to_world() const {
-    glm::mat4 m = trs(local_position_, local_rotation_, local_scale_);
-    return parent_ ? parent_->local_to_world() * m : m;
+    if (!(world_known_ & kWorldMatrix)) {
+        const glm::mat4 m = trs(local_position_, local_rotation_, local_scale_);
+        world_matrix_ = parent_ ? parent_->local_to_world() * m : m;
+        world_known_ |= kWorldMatrix;
+    }
+    return world_matrix_;
 }
 
 glm::mat4 GameObject::world_to_local() const {
     return glm::inverse(local_to_world());
 }
 
+// A root marks its parts known too, so that a child worked out from them is forgotten with it.
 Vec3 GameObject::position() const {
-    if (!parent_) return local_position_;
-    return parent_->transform_point(local_position_);
+    if (!parent_) {
+        world_known_ |= kWorldPosition;
+        return local_position_;
+    }
+    if (!(world_known_ & kWorldPosition)) {
+        world_position_ = parent_->transform_point(local_position_);
+        world_known_ |= kWorldPosition;
+    }
+    return world_position_;
 }
 
 void GameObject::set_position(Vec3 p) {
@@ -151,7 +163,15 @@ void GameObject::set_position(Vec3 p) {
 }
 
 Quat GameObject::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * local_rotation_) : local_rotation_;
+    if (!parent_) {
+        world_known_ |= kWorldRotation;
+        return local_rotation_;
+    }
+    if (!(world_known_ & kWorldRotation)) {
+        world_rotation_ = glm::normalize(parent_->rotation() * local_rotation_);
+        world_known_ |= kWorldRotation;
+    }
+    return world_rotation_;
 }
 
 void GameObject::set_rotation(Quat q) {
@@ -167,7 +187,15 @@ void GameObject::set_euler_angles(Vec3 degrees) {
 }
 
 Vec3 GameObject::lossy_scale() const {
-    return parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_;
+    if (!parent_) {
+        world_known_ |= kWorldScale;
+        return local_scale_;
+    }
+    if (!(world_known_ & kWorldScale)) {
+        world_scale_ = parent_->lossy_scale() * local_scale_;
+        world_known_ |= kWorldScale;
+    }
+    return world_scale_;
 }
 
 Vec3 GameObject::transform_point(Vec3 local) const {

@@ -137,9 +137,18 @@ private:
     template <typename T>
     void append_components_in_children(std::vector<T*>& out, bool include_inactive) const;
     void note_transform_change() {
+        forget_world();
         if (!change_noted_) note_first_transform_change();
     }
     void note_first_transform_change();
+    // Drops the kept world transform of this object and everything below it. An object that
+    // keeps none has nothing kept below it either: a child's world values are worked out from
+    // its parent's, which are kept on the way.
+    void forget_world() {
+        if (world_known_ == 0) return;
+        world_known_ = 0;
+        for (GameObject* c : children_) c->forget_world();
+    }
 
     Scene* scene_;
     std::string name_;
@@ -154,6 +163,15 @@ private:
     Vec3 local_position_{0, 0, 0};
     Quat local_rotation_{1, 0, 0, 0};
     Vec3 local_scale_{1, 1, 1};
+    // The world transform as last worked out, each part kept once asked for until the object or
+    // an ancestor moves (the bits of world_known_ say which are kept). The values are the ones a
+    // fresh walk up the parents gives, computed the same way.
+    static constexpr uint8_t kWorldMatrix = 1, kWorldPosition = 2, kWorldRotation = 4, kWorldScale = 8;
+    mutable uint8_t world_known_ = 0;
+    mutable glm::mat4 world_matrix_{1.0f};
+    mutable Vec3 world_position_{0, 0, 0};
+    mutable Quat world_rotation_{1, 0, 0, 0};
+    mutable Vec3 world_scale_{1, 1, 1};
     // In the scene's list of changed objects, at this index.
     bool change_noted_ = false;
     uint32_t change_slot_ = 0;

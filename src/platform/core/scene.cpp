@@ -96,6 +96,7 @@ void Scene::reparent(GameObject& obj, GameObject* parent) {
     auto& old_list = obj.parent_ ? obj.parent_->children_ : roots_;
     old_list.erase(std::remove(old_list.begin(), old_list.end(), &obj), old_list.end());
     obj.parent_ = parent;
+    obj.forget_world();
     (parent ? parent->children_ : roots_).push_back(&obj);
     on_active_changed(obj);
 }
@@ -304,6 +305,7 @@ GameObject* Scene::copy_hierarchy(const GameObject* src, GameObject* parent,
     dst->local_position_ = src->local_position_;
     dst->local_rotation_ = src->local_rotation_;
     dst->local_scale_ = src->local_scale_;
+    dst->forget_world();
     for (const auto& c : src->components_) {
         if (c->destroying_) continue;
         if (!c->type_->create) {
@@ -471,6 +473,7 @@ void Scene::destroy_object_now(GameObject* obj) {
     auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
     list.erase(std::remove(list.begin(), list.end(), obj), list.end());
     obj->parent_ = nullptr;
+    obj->forget_world();
     for (GameObject* o : subtree) {
         auto t = tags_.find(o->tag_);
         if (t != tags_.end())

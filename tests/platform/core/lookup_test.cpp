@@ -100,6 +100,64 @@ TEST_F(LookupTest, SetParentKeepsWorldPlacementOrLocalValues) {
     require_error("cannot be parented to itself");
 }
 
+// World values read once are not kept past a change above: moving, turning or scaling the root,
+// changing a middle object, re-parenting, and a copy of the hierarchy all show at the bottom.
+TEST_F(LookupTest, WorldValuesFollowEveryChangeAboveThem) {
+    GameObject* root = scene().create_object("Root");
+    GameObject* mid = scene().create_object("Mid", root);
+    GameObject* leaf = scene().create_object("Leaf", mid);
+    mid->set_local_position(Vec3(0, 0, 1));
+    leaf->set_local_position(Vec3(0, 0, 1));
+    auto near = [](Vec3 a, Vec3 b) { return glm::distance(a, b) < 1e-4f; };
+    auto read_all = [&] {
+        (void)leaf->position(), (void)leaf->rotation(), (void)leaf->lossy_scale(),
+            (void)leaf->local_to_world();
+    };
+    // Only the rotation, or only the scale, read below: the root's turn or scale still shows.
+    (void)leaf->rotation();
+    root->set_euler_angles(Vec3(0, 90, 0));
+    EXPECT_TRUE(near(leaf->forward(), Vec3(1, 0, 0)));
+    root->set_euler_angles(Vec3(0, 0, 0));
+    (void)leaf->lossy_scale();
+    root->set_local_scale(Vec3(3, 3, 3));
+    EXPECT_TRUE(near(leaf->lossy_scale(), Vec3(3, 3, 3)));
+    root->set_local_scale(Vec3(1, 1, 1));
+
+    read_all();
+    EXPECT_TRUE(near(leaf->position(), Vec3(0, 0, 2)));
+
+    root->set_position(Vec3(5, 0, 0));
+    EXPECT_TRUE(near(leaf->position(), Vec3(5, 0, 2)));
+    EXPECT_TRUE(near(leaf->transform_point(Vec3(0, 0, 0)), Vec3(5, 0, 2)));
+    read_all();
+    root->set_euler_angles(Vec3(0, 90, 0));
+    EXPECT_TRUE(near(leaf->position(), Vec3(7, 0, 0)));
+    EXPECT_TRUE(near(leaf->forward(), Vec3(1, 0, 0)));
+    read_all();
+    root->set_local_scale(Vec3(2, 2, 2));
+    EXPECT_TRUE(near(leaf->lossy_scale(), Vec3(2, 2, 2)));
+    EXPECT_TRUE(near(leaf->position(), Vec3(9, 0, 0)));
+    read_all();
+    mid->set_local_position(Vec3(0, 0, 2));
+    EXPECT_TRUE(near(leaf->position(), Vec3(11, 0, 0)));
+
+    read_all();
+    GameObject* other = scene().create_object("Other");
+    other->set_position(Vec3(0, 10, 0));
+    mid->set_parent(other, false);
+    EXPECT_TRUE(near(leaf->position(), Vec3(0, 10, 3)));
+    EXPECT_TRUE(near(leaf->lossy_scale(), Vec3(1, 1, 1)));
+
+    read_all();
+    GameObject* copy = scene().instantiate(mid);
+    GameObject* copied_leaf = copy->find_child("Leaf");
+    ASSERT_NE(copied_leaf, nullptr);
+    EXPECT_TRUE(near(copied_leaf->position(), Vec3(0, 10, 3))) << "the copy keeps the template's placement";
+    copy->set_position(Vec3(1, 1, 1));
+    EXPECT_TRUE(near(copied_leaf->position(), Vec3(1, 1, 2)));
+    EXPECT_TRUE(near(leaf->position(), Vec3(0, 10, 3)));
+}
+
 TEST_F(LookupTest, UnknownLayerNameIsReportedAndKept) {
     GameObject* a = scene().create_object("A");
     a->set_layer("Water");
