@@ -859,34 +859,35 @@ bool listed(const Json& list, std::string_view name) {
 // hand. A purchase shows in the run money; a tap the shop refuses does not.
 struct Basket {
     int lives = 0;
+
+    static bool shield_short(const EndLoseMenu& v) { return v.Player_Shield < v.Max_Player_Shield; }
+    // One more extra life is wanted, and the run money pays for it with a refill's price left.
+    bool wants_life(const EndLoseMenu& v, const ZombieFirstLevelSceneManager& d) const {
+        return v.FirstAidNumber < lives &&
+               d.MoneyAmount >= ZombieShopManager::kExtraLifePrice + ZombieShopManager::kAmmoPrice;
+    }
 };
 
-bool wants_shopping(const ZombieFirstLevelSceneManager& d, const Basket& basket) {
-    const EndLoseMenu* v = one_of_a_kind<EndLoseMenu>();
-    const bool shield =
-        v && v->Player_Shield < v->Max_Player_Shield && d.MoneyAmount >= ZombieShopManager::kShieldPrice;
-    const bool life = v && v->FirstAidNumber < basket.lives &&
-                      d.MoneyAmount >= ZombieShopManager::kExtraLifePrice + ZombieShopManager::kAmmoPrice;
-    return !d.AmmoIsFull || shield || life;
+bool wants_shopping(const ZombieFirstLevelSceneManager& d, const EndLoseMenu* v, const Basket& basket) {
+    const bool shield = v && Basket::shield_short(*v) && d.MoneyAmount >= ZombieShopManager::kShieldPrice;
+    return !d.AmmoIsFull || shield || (v && basket.wants_life(*v, d));
 }
 
 // Taps the basket's purchases on the open kiosk page, the ammunition first on a trip for it and
 // the shield first otherwise; true when the ammunition was bought.
-bool fill_basket(const ZombieFirstLevelSceneManager& d, const Basket& basket, bool for_ammunition) {
+bool fill_basket(const ZombieFirstLevelSceneManager& d, const EndLoseMenu* v, const Basket& basket,
+                 bool for_ammunition) {
     auto bought = [&](std::string_view handler) {
         const float before = d.MoneyAmount;
         return tap_calling(handler) && d.MoneyAmount < before;
     };
-    const EndLoseMenu* v = one_of_a_kind<EndLoseMenu>();
     auto shield = [&] {
-        if (v && v->Player_Shield < v->Max_Player_Shield) bought("ShieldBuy");
+        if (v && Basket::shield_short(*v)) bought("ShieldBuy");
     };
     if (!for_ammunition) shield();
     const bool ammunition = !d.AmmoIsFull && bought("AmmoBuy");
     if (for_ammunition) shield();
-    while (v && v->FirstAidNumber < basket.lives &&
-           d.MoneyAmount >= ZombieShopManager::kExtraLifePrice + ZombieShopManager::kAmmoPrice &&
-           bought("ExtraLifeBuy")) {
+    while (v && basket.wants_life(*v, d) && bought("ExtraLifeBuy")) {
     }
     return ammunition;
 }
@@ -902,7 +903,8 @@ StepResult shop_trip(StepContext& c, FirstPersonController& p, const ZombieFirst
     if (page && page->active_in_hierarchy()) {
         stop_walking(c);
         if (!c.scratch.contains("bought")) {
-            c.scratch["bought"] = fill_basket(d, basket, c.scratch.value("dry_trip", false));
+            c.scratch["bought"] =
+                fill_basket(d, one_of_a_kind<EndLoseMenu>(), basket, c.scratch.value("dry_trip", false));
             return StepResult::running();
         }
         if (!tap_calling("CloseShopButton"))
@@ -1033,7 +1035,7 @@ StepResult fight_waves(StepContext& c) {
     const bool kiosk_open = kiosk && kiosk->ShopUI && kiosk->ShopUI->active_in_hierarchy();
     if (kiosk_open) c.scratch["shopping"] = true;
     // Restock once per break between waves, while the countdown leaves time for the walk.
-    if (kiosk && enemies.empty() && wants_shopping(*d, basket) && d->CanCalculateTimeRemain &&
+    if (kiosk && enemies.empty() && wants_shopping(*d, vitals, basket) && d->CanCalculateTimeRemain &&
         d->TimeTillNextWave > 6 && c.scratch.value("restocked", 0) != d->WaveNumber) {
         c.scratch["restocked"] = d->WaveNumber;
         c.scratch["shopping"] = true;
