@@ -15,8 +15,12 @@ class ZombieHitTarget {
 public:
     virtual ~ZombieHitTarget() = default;
 
-    // The zombie's health, lowered by the rule.
-    virtual float& zombie_health() = 0;
+    // The zombie's health as it stands; the rule reads it to tell a lethal hit before it lands.
+    virtual float zombie_health() const = 0;
+    // Lowers the zombie's health by `damage` (the rule's amount for the body part hit; a head shot
+    // is two calls). Nothing else happens here: the zombie's own update sees the health and
+    // handles death, removal, counters and money.
+    virtual void take_hit(float damage) = 0;
     // Kind flags as they stand at the moment of the hit.
     virtual bool is_simple_zombie() const = 0;
     virtual bool is_police_zombie() const = 0;
@@ -37,8 +41,9 @@ public:
 class DroneHitTarget {
 public:
     virtual ~DroneHitTarget() = default;
-    // The drone's health, lowered by the rule; the drone handles its own destruction.
-    virtual float& drone_health() = 0;
+    // Lowers the drone's health by `damage`, the weapon's damage per hit; the drone's own update
+    // handles its destruction.
+    virtual void take_hit(float damage) = 0;
 };
 
 }  // namespace fps

@@ -58,32 +58,31 @@ bool apply_zombie_hit(const ZombieShot& shot, const RaycastHit& hit) {
 
     const float bd = shot.damage;
     const Vec3 d = hit.point - shot.muzzle;
-    float& health = zombie->zombie_health();
 
-    if (health - bd <= 0) {
+    if (zombie->zombie_health() - bd <= 0) {
         zombie->stop_animator();
         zombie->on_enemy_shot(d, body_on(hit));
     }
     const std::string& tag = hit.game_object->tag();
     if (tag == "Head") {
-        if (health - kHeadFactor * bd <= 0) {
+        if (zombie->zombie_health() - kHeadFactor * bd <= 0) {
             zombie->on_enemy_shot(d, body_on(hit));
             zombie->head_dismemberment();
             if (GameObject* head = shot.push_loose_head ? zombie->dismembered_head() : nullptr)
                 if (auto* body = head->get_component<Rigidbody>())
                     body->add_force(normalized(d) * kHeadImpulse, ForceMode::Impulse);
         }
-        health -= kHeadFactor * bd;
+        zombie->take_hit(kHeadFactor * bd);
         zombie->hit_reaction();
     }
     if (tag == "ZombieForeArm") {
-        health -= kForeArmFactor * bd;
+        zombie->take_hit(kForeArmFactor * bd);
         zombie->fore_arm_dismemberment();
         if (zombie->is_simple_zombie()) zombie->hit_reaction();
         if (zombie->is_police_zombie()) zombie->fore_arm_hit_reaction();
         if (zombie->is_butcher_zombie()) zombie->hit_reaction();
     } else {
-        health -= bd;
+        zombie->take_hit(bd);
         zombie->hit_reaction();
     }
 
@@ -97,7 +96,7 @@ bool apply_drone_hit(const ZombieShot& shot, const RaycastHit& hit) {
     // The impact is only a look: a gun without the metal template still costs the drone its damage.
     if (shot.impact) spawn_hit_effect(shot.impact, hit.point, hit.normal, shot.gun_up);
     if (auto* drone = hit.game_object->get_component_in_parent<DroneHitTarget>())
-        drone->drone_health() -= shot.damage;
+        drone->take_hit(shot.damage);
     else
         log_warning("a \"Drone\" collider on '{}' belongs to no drone; the hit does nothing",
                     hit.game_object->path());

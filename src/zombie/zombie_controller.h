@@ -148,7 +148,8 @@ public:
     Routine FlamerZombieMoveToTargetDelay();
 
     // ---- ZombieHitTarget -------------------------------------------------------------------------
-    float& zombie_health() override { return ZombieHealth; }
+    float zombie_health() const override { return ZombieHealth; }
+    void take_hit(float damage) override { ZombieHealth -= damage; }
     bool is_simple_zombie() const override { return SimpleZombie; }
     bool is_police_zombie() const override { return PoliceZombie; }
     bool is_butcher_zombie() const override { return ButcherZombie; }

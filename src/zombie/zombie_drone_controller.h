@@ -80,7 +80,8 @@ public:
     void DroneDestroy();
     Routine PlayerSeenCheckDelay();
 
-    float& drone_health() override { return DroneHealth; }
+    // A ray hit lowers the health; update() sees it and destroys the drone.
+    void take_hit(float damage) override { DroneHealth -= damage; }
 
     static void reflect(TypeBuilder<ZombieDroneController>& t);
 

@@ -437,7 +437,7 @@ namespace {
 
 class StandInDrone : public Component, public DroneHitTarget {
 public:
-    float& drone_health() override { return health; }
+    void take_hit(float damage) override { health -= damage; }
     float health = 10;
 };
 
