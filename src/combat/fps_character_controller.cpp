@@ -118,8 +118,7 @@ void FPSCharacterController::fire_one_shot() {
         }
     }
 
-    if (HandsRunState* run = hands::find_run_state())
-        if (run->ammo_full_flag()) run->ammo_full_flag() = false;
+    if (HandsRunState* run = hands::find_run_state()) run->shot_fired();
 
     PlayFX();
 

@@ -96,11 +96,7 @@ bool show_sprint_energy(HandsRunState* run) {
             bar->set_fill_amount(
                 run->sprint_energy_cap() != 0 ? run->sprint_energy() / run->sprint_energy_cap() : 0.0f);
     }
-    if (run) {
-        float& energy = run->sprint_energy();
-        if (energy >= run->sprint_energy_cap()) energy = run->sprint_energy_cap();
-        if (energy <= 0) energy = 0;
-    }
+    if (run) run->clamp_sprint_energy();
     return bar_object != nullptr;
 }
 
@@ -115,7 +111,7 @@ void sprint(Animator* anim, FirstPersonController* controller, HandsRunState* ru
             const float cap = run->sprint_energy_cap();
             if (cap != 0 && run->sprint_energy() / cap > 0) {
                 set_run(true);
-                run->sprint_energy() -= kSprintDrainPerSecond * dt;
+                run->drain_sprint(kSprintDrainPerSecond * dt);
                 if (controller) {
                     controller->is_walking = false;
                     controller->run_speed = kRationedRunSpeed;
@@ -129,14 +125,14 @@ void sprint(Animator* anim, FirstPersonController* controller, HandsRunState* ru
             }
         } else {
             set_run(true);
-            if (run) run->sprint_energy() -= kSprintDrainPerSecond * dt;
+            if (run) run->drain_sprint(kSprintDrainPerSecond * dt);
             if (controller) controller->is_walking = false;
         }
         return;
     }
     set_run(false);
     if (run && run->sprint_energy() < run->sprint_energy_cap())
-        run->sprint_energy() += kSprintRefillPerSecond * dt;
+        run->refill_sprint(kSprintRefillPerSecond * dt);
     if (controller) {
         controller->is_walking = true;
         controller->run_speed = rest_run_speed;

@@ -242,14 +242,24 @@ public:
     void ZombieLevelGuidancePageClose();
 
     // ---- HandsRunState ----------------------------------------------------------------------------------
-    float& sprint_energy() override {
+    float sprint_energy() const override {
         return EnergyAmount;
     }
     float sprint_energy_cap() const override {
         return Max_EnergyAmount;
     }
-    bool& ammo_full_flag() override {
-        return AmmoIsFull;
+    void drain_sprint(float amount) override {
+        EnergyAmount -= amount;
+    }
+    void refill_sprint(float amount) override {
+        EnergyAmount += amount;
+    }
+    void clamp_sprint_energy() override {
+        if (EnergyAmount >= Max_EnergyAmount) EnergyAmount = Max_EnergyAmount;
+        if (EnergyAmount <= 0) EnergyAmount = 0;
+    }
+    void shot_fired() override {
+        AmmoIsFull = false;
     }
 
     // ---- ZombieOfferClock ---------------------------------------------------------------------------------

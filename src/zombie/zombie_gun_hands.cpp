@@ -91,7 +91,7 @@ void ZombieGunHands::spend_round() {
     CanShoot = false;
     CurrentBulletsInMagazine -= 1;
     start_routine(ShootDelay());
-    if (run_ && run_->ammo_full_flag()) run_->ammo_full_flag() = false;
+    if (run_) run_->shot_fired();
     if (hands::wants_reload(CurrentBulletsInMagazine, MaxBulletsInMagazine, AllBulletsRemain, CanReload))
         start_routine(Wait6());
 }
