@@ -1,14 +1,16 @@
 #pragma once
 // Implemented by the zombie mode's own weapons (shotgun, crossbow, mounted machine gun), whose
-// damage per hit the director's level-up picks and the shop's grants raise.
+// damage per hit the director's level-up picks raise. The pick decides by how much; the weapon
+// raises its own damage.
 
 namespace fps {
 
 class RaisableBulletDamage {
 public:
     virtual ~RaisableBulletDamage() = default;
-    // The weapon's damage per hit (its BulletDamage field).
-    virtual float& bullet_damage() = 0;
+    // The weapon's damage per hit (its BulletDamage field) becomes damage x percent / 100, in
+    // single precision, multiplied first and then divided (a pick of 120 raises it by a fifth).
+    virtual void raise_damage(float percent) = 0;
 };
 
 }  // namespace fps

@@ -555,7 +555,7 @@ void ZombieFirstLevelSceneManager::raise_bullet_damage(float factor) {
         GameObject* o = get_or_report(*this, *ref, field, skipped);
         if (!o) continue;
         if (auto* weapon = o->get_component<RaisableBulletDamage>())
-            raise(weapon->bullet_damage(), factor);
+            weapon->raise_damage(factor);
         else
             report_missing_component(*this, field, *o, "a weapon with BulletDamage", skipped);
     }

@@ -164,7 +164,7 @@ void ZombieGunHands::reflect_hands(TypeBuilder<C>& t, Extra extra) {
 // damage the level-up and the shop raise.
 class ZombieRayGunHands : public ZombieGunHands, public ZombieGunHitFields, public RaisableBulletDamage {
 public:
-    float& bullet_damage() override { return BulletDamage; }
+    void raise_damage(float percent) override { BulletDamage = BulletDamage * percent / 100; }
 
 protected:
     // Where a ray lands: the surface effects by tag, with only the tests these guns make

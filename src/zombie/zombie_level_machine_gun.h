@@ -82,7 +82,7 @@ public:
     Routine ChildBackUnderParent();
 
     void AimOutWhileDie() override;
-    float& bullet_damage() override { return BulletDamage; }
+    void raise_damage(float percent) override { BulletDamage = BulletDamage * percent / 100; }
 
     // The seconds between two shots; 0 when the fire rate cannot fire at all.
     float fire_interval() const { return AutomaticFireRate > 0 ? 1 / AutomaticFireRate : 0; }

@@ -152,7 +152,7 @@ TEST_F(ZombieGunsTest, EveryPelletOfAShotHitsOnItsOwnWithinTheFrame) {
     // The level-up raises the damage through the shared interface.
     auto* raisable = shotgun->game_object().get_component<RaisableBulletDamage>();
     ASSERT_NE(raisable, nullptr);
-    raisable->bullet_damage() *= 2;
+    raisable->raise_damage(200);
     advance(0.65);
     fire_once();
     EXPECT_FLOAT_EQ(walker->ZombieHealth, 76);

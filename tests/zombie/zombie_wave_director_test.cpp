@@ -32,12 +32,13 @@
 
 namespace fps {
 
-// A stand-in for the zombie mode's own weapons, whose damage the level-up raises.
+// A stand-in for the zombie mode's own weapons, whose damage the level-up raises: it records
+// each raise it is asked for (the weapons' own arithmetic is tested with the weapons).
 class TestRaisableWeapon : public Component, public RaisableBulletDamage {
 public:
-    float BulletDamage = 10;
-    float& bullet_damage() override { return BulletDamage; }
-    static void reflect(TypeBuilder<TestRaisableWeapon>& t) { FPS_FIELD(t, BulletDamage); }
+    std::vector<float> raises;
+    void raise_damage(float percent) override { raises.push_back(percent); }
+    static void reflect(TypeBuilder<TestRaisableWeapon>&) {}
 };
 FPS_REGISTER_COMPONENT(TestRaisableWeapon)
 
@@ -447,7 +448,7 @@ TEST_F(ZombieWaveDirectorTest, EachPickRaisesItsTargetsAndTheBarsShowWhatWasRais
     director->BulletDamageAmountIncrease();
     EXPECT_FLOAT_EQ(director->BulletDamageAmount, 1.04f);
     for (auto* g : guns) EXPECT_FLOAT_EQ(g->BulletDamage, 10.4f);
-    for (auto* w : own) EXPECT_FLOAT_EQ(w->BulletDamage, 10.4f);
+    for (auto* w : own) EXPECT_EQ(w->raises, std::vector<float>{ZombieFirstLevelSceneManager::kPickFactor});
     EXPECT_EQ(Time::time_scale(), 1);
 
     vitals->Player_Shield = 50;
