@@ -74,28 +74,30 @@ void Bullet::ShootEnemyFirstLevelNew() {
     GameObject* hit = hitTransform.get();
     auto* soldier = hit ? hit->get_component_in_parent<ThirdLevelEnemyFirstLevelNew>() : nullptr;
     if (!soldier) return;
+    soldier->EnemyHealth -= kDamage;
     ViewConeRagdoll ragdoll(*soldier);
-    deliver(soldier->EnemyHealth, &ragdoll);
+    deliver(soldier->EnemyHealth <= 0 ? &ragdoll : nullptr);
 }
 
 void Bullet::ShootEnemyThirdLevel() {
     GameObject* hit = hitTransform.get();
     auto* soldier = hit ? hit->get_component_in_parent<ThirdLevelEnemy>() : nullptr;
     if (!soldier) return;
+    soldier->EnemyHealth -= kDamage;
     ViewConeRagdoll ragdoll(*soldier);
-    deliver(soldier->EnemyHealth, &ragdoll);
+    deliver(soldier->EnemyHealth <= 0 ? &ragdoll : nullptr);
 }
 
 void Bullet::ShootEnemyFifthLevel() {
     GameObject* hit = hitTransform.get();
     auto* soldier = hit ? hit->get_component_in_parent<FifthLevelSoldierShotTarget>() : nullptr;
     if (!soldier) return;
-    deliver(soldier->soldier_health(), soldier);
+    soldier->take_hit(kDamage);
+    deliver(soldier->soldier_health() <= 0 ? soldier : nullptr);
 }
 
-void Bullet::deliver(float& health, RagdollShotTarget* ragdoll) {
+void Bullet::deliver(RagdollShotTarget* falls) {
     isEnemyShot = true;
-    health -= kDamage;
     GameObject* hit = hitTransform.get();
     Rigidbody* body = hit ? hit->get_component<Rigidbody>() : nullptr;
     GameObject* blood = nullptr;
@@ -113,7 +115,7 @@ void Bullet::deliver(float& health, RagdollShotTarget* ragdoll) {
         }
     }
     // Only a hit that kills makes the body fall: a soldier left alive stays on its feet.
-    if (health <= 0 && ragdoll) ragdoll->on_enemy_shot(game_object().forward(), body);
+    if (falls) falls->on_enemy_shot(game_object().forward(), body);
     if (body && blood) blood->set_parent(&body->game_object(), true);
     if (GameObject* visual = visualTransform.get())
         if (auto* mesh = visual->get_component_in_children<MeshFilter>(true)) mesh->clear_mesh();

@@ -60,8 +60,9 @@ public:
     static void reflect(TypeBuilder<Bullet>& t);
 
 private:
-    // The hit's shared steps on a soldier whose life is `health`.
-    void deliver(float& health, RagdollShotTarget* ragdoll);
+    // The hit's shared steps once the soldier has taken the bullet's damage: blood, the fall of
+    // `falls` (null when the hit left the soldier standing), the visual cleared, the removal.
+    void deliver(RagdollShotTarget* falls);
     void leave_later();
 
     bool sound_played_ = false;

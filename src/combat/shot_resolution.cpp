@@ -21,6 +21,10 @@ namespace {
 
 constexpr float kLevelOneDamage = 3;
 constexpr float kHeadDamage = 3;
+// Level one's hostage and level five's commander and captive lose one hit point per hit.
+constexpr int kHostageDamage = 1;
+constexpr float kCommanderDamage = 1;
+constexpr int kCaptiveDamage = 1;
 constexpr float kMinShootingForce = 5;
 constexpr float kMaxShootingForce = 15;
 
@@ -40,15 +44,17 @@ struct Shot {
     void marker() const { play_hit_marker(&gun.HitRawImage); }
 };
 
-void count_head_shot(const Shot& s, bool& can_increase) {
-    if (s.tag != "Head" || !can_increase) return;
+// Counts a head shot on a soldier whose head-shot latch reads `can_increase`; true when it
+// counted, and the caller then spends the soldier's latch.
+bool count_head_shot(const Shot& s, bool can_increase) {
+    if (s.tag != "Head" || !can_increase) return false;
     TimePassed* timer =
         s.gun.PassedTimeManager ? s.gun.PassedTimeManager->get_component<TimePassed>() : nullptr;
     if (timer)
         timer->HeadShotsNumber += 1;
     else
         report_missing(s.gun, "PassedTimeManager", "head shots are not counted");
-    can_increase = false;
+    return true;
 }
 
 // Hands the shot to the kill camera. False when the kill camera cannot take it (no bullet
@@ -119,7 +125,8 @@ void level_one(const Shot& s) {
             ally->report_bullet_hit_point(s.hit.game_object->name());
         else
             report_missing(gun, "FirstLevelNewFriend", "the ally is not told the body part hit");
-        count_head_shot(s, soldier->CanIncreaseHeadShotNumber);
+        if (count_head_shot(s, soldier->CanIncreaseHeadShotNumber))
+            soldier->CanIncreaseHeadShotNumber = false;
         // A soldier already down gets no kill camera: the bullet would only knock a body over.
         const bool may = !soldier->IsEnemyGeneral && !soldier->Saw && soldier->EnemyHealth > 0;
         const bool forced = s.distance >= gun.maxDistanceToForcePlayAnimation && may;
@@ -137,7 +144,7 @@ void level_one(const Shot& s) {
     }
     if (hostage) {
         hostage->on_enemy_shot(s.d, s.body);
-        hostage->hostage_health() -= 1;
+        hostage->take_hit(kHostageDamage);
         s.blood();
     }
 }
@@ -147,7 +154,7 @@ void level_three(const Shot& s) {
     auto* soldier = s.hit.game_object->get_component_in_parent<ThirdLevelEnemy>();
     if (!soldier) return;
     const int d = s.draw_d();
-    count_head_shot(s, soldier->CanIncreaseHeadShotNumber);
+    if (count_head_shot(s, soldier->CanIncreaseHeadShotNumber)) soldier->CanIncreaseHeadShotNumber = false;
     const bool may = !soldier->IsEnemyGeneral && soldier->EnemyHealth > 0;
     const bool forced = s.distance >= gun.maxDistanceToForcePlayAnimation && may;
     const bool chance = d <= gun.SlowMotionChanceNumber && s.distance >= gun.minDistanceToPlayAnimation &&
@@ -175,22 +182,21 @@ void level_five(const Shot& s) {
     auto* soldier = s.hit.game_object->get_component_in_parent<FifthLevelSoldierShotTarget>();
     if (!soldier) return;
     const int d = s.draw_d();
-    count_head_shot(s, soldier->can_increase_head_shot_number());
+    if (count_head_shot(s, soldier->can_increase_head_shot_number())) soldier->spend_head_shot_count();
     const bool chance = d <= gun.SlowMotionChanceNumber && s.distance >= gun.minDistanceToPlayAnimation &&
                         soldier->can_go_slow_motion() && soldier->soldier_health() > 0;
     if (chance && start_kill_camera(s)) {
-        soldier->can_go_slow_motion() = false;
+        soldier->spend_slow_motion_chance();
         return;
     }
-    float& health = soldier->soldier_health();
-    if (health - gun.BulletDamage <= 0) soldier->on_enemy_shot(s.d, s.body);
+    if (soldier->soldier_health() - gun.BulletDamage <= 0) soldier->on_enemy_shot(s.d, s.body);
     if (s.tag == "Head") {
         soldier->on_enemy_shot(s.d, s.body);
-        health -= kHeadDamage;
+        soldier->take_hit(kHeadDamage);
     } else {
-        health -= gun.BulletDamage;
+        soldier->take_hit(gun.BulletDamage);
     }
-    soldier->can_go_slow_motion() = false;
+    soldier->spend_slow_motion_chance();
     s.blood();
     s.marker();
 }
@@ -198,12 +204,12 @@ void level_five(const Shot& s) {
 void level_five_part_two(const Shot& s) {
     if (auto* commander = s.hit.game_object->get_component_in_parent<CommanderShotTarget>()) {
         commander->on_enemy_shot(s.d, s.body);
-        commander->commander_health() -= 1;
+        commander->take_hit(kCommanderDamage);
         s.blood();
         s.marker();
     }
     if (auto* captive = s.hit.game_object->get_component_in_parent<CaptiveShotTarget>()) {
-        captive->captive_health() -= 1;
+        captive->take_hit(kCaptiveDamage);
         s.blood();
     }
 }

@@ -20,20 +20,34 @@ public:
     virtual void on_enemy_shot(Vec3 shoot_direction, Rigidbody* shot_rb) = 0;
 };
 
-// Level one's hostage: loses one hit point per gun hit.
+// Level one's hostage. The gun decides what a hit costs (one hit point) and calls the fall
+// first; the hostage lowers its own health.
 class HostageShotTarget : public RagdollShotTarget {
 public:
-    virtual int& hostage_health() = 0;
+    virtual void take_hit(int damage) = 0;
 };
 
 // Level five's soldier: its life and its once-only latches (the kill camera by chance on the
 // first resolved hit, the head shot counted once, the slow-motion bullet's short-range reaction).
+// The weapons decide how much a hit costs and when a latch is spent; the soldier keeps the
+// values, and its own physics step handles its death.
 class FifthLevelSoldierShotTarget : public RagdollShotTarget {
 public:
-    virtual float& soldier_health() = 0;
-    virtual bool& can_go_slow_motion() = 0;
-    virtual bool& can_increase_head_shot_number() = 0;
-    virtual bool& can_sm2() = 0;
+    // The soldier's health as it stands (the weapons test a living or a lethal hit on it).
+    virtual float soldier_health() const = 0;
+    // Lowers the health by `damage`.
+    virtual void take_hit(float damage) = 0;
+    // Whether the kill camera may still start by chance on this soldier; spent by the first hit
+    // the gun resolves, whether or not the kill camera starts.
+    virtual bool can_go_slow_motion() const = 0;
+    virtual void spend_slow_motion_chance() = 0;
+    // Whether a head shot on this soldier still counts; spent once the gun counted one.
+    virtual bool can_increase_head_shot_number() const = 0;
+    virtual void spend_head_shot_count() = 0;
+    // Whether the slow-motion bullet's short-range reaction is still to come; spent by that
+    // reaction, before its damage.
+    virtual bool can_sm2() const = 0;
+    virtual void spend_sm2() = 0;
 };
 
 // Level one's ally, told which body part of a soldier the gun hit last.
@@ -43,17 +57,20 @@ public:
     virtual void report_bullet_hit_point(const std::string& part_name) = 0;
 };
 
-// Level five's commander: one hit point per gun hit, falling on every hit.
+// Level five's commander: one hit point per gun hit, falling on every hit. The weapons decide
+// the cost (the gun and the slow-motion bullet, one each); the commander lowers its own health
+// and its own poll handles its death.
 class CommanderShotTarget : public RagdollShotTarget {
 public:
-    virtual float& commander_health() = 0;
+    virtual void take_hit(float damage) = 0;
 };
 
-// Level five's captive friend: one hit point per gun hit, no ragdoll and no hit marker.
+// Level five's captive friend: one hit point per gun hit, no ragdoll and no hit marker. The gun
+// decides the cost; the friend lowers its own health.
 class CaptiveShotTarget {
 public:
     virtual ~CaptiveShotTarget() = default;
-    virtual int& captive_health() = 0;
+    virtual void take_hit(int damage) = 0;
 };
 
 // The kill camera, on the gun's `bulletTimeController`: it launches the bullet copy at the hit

@@ -52,6 +52,8 @@ struct SlowMotionBulletMember {
 namespace {
 
 constexpr float kLongSm2ClearedRemoval = 4;
+// The long ray costs level five's commander one hit point.
+constexpr float kCommanderDamage = 1;
 // The level-five bullet has no removal of its own in the level's content; it goes a little after
 // its fail-safe restore, so that it cannot fly and accelerate for good.
 constexpr float kFifthLevelSelfRemoval = 40;
@@ -172,11 +174,27 @@ const SlowMotionBulletMember kFifthLevelPlayerBullet{.enemy = SlowMotionEnemy::F
                                                      .has_materials = false,
                                                      .has_hit_marker = true};
 
-// The member's soldier class on an object: its life, and its short-range latch.
+// The member's soldier class on an object: its life, and its short-range latch. Combat's own
+// soldiers are reached by their fields, level five's soldier through its shot target.
 struct EnemyHandle {
     float* health = nullptr;
     bool* sm2 = nullptr;
-    explicit operator bool() const { return health != nullptr; }
+    FifthLevelSoldierShotTarget* fifth = nullptr;
+
+    explicit operator bool() const { return health != nullptr || fifth != nullptr; }
+    void take_hit(float damage) const {
+        if (fifth)
+            fifth->take_hit(damage);
+        else
+            *health -= damage;
+    }
+    bool can_sm2() const { return fifth ? fifth->can_sm2() : *sm2; }
+    void spend_sm2() const {
+        if (fifth)
+            fifth->spend_sm2();
+        else
+            *sm2 = false;
+    }
 };
 
 EnemyHandle find_enemy(SlowMotionEnemy kind, GameObject& obj, bool self_only) {
@@ -194,7 +212,7 @@ EnemyHandle find_enemy(SlowMotionEnemy kind, GameObject& obj, bool self_only) {
         case SlowMotionEnemy::FifthLevel: {
             auto* e = self_only ? obj.get_component<FifthLevelSoldierShotTarget>()
                                 : obj.get_component_in_parent<FifthLevelSoldierShotTarget>();
-            return e ? EnemyHandle{&e->soldier_health(), &e->can_sm2()} : EnemyHandle{};
+            return e ? EnemyHandle{.fifth = e} : EnemyHandle{};
         }
     }
     return {};
@@ -307,7 +325,7 @@ void SlowMotionBullet::short_ray() {
     if (obj.compare_tag("ThirdLevelEnemySM")) {
         gun();
         if (EnemyHandle e = find_enemy(member_.enemy, obj, false))
-            *e.health -= member_.sm_damage;
+            e.take_hit(member_.sm_damage);
         else
             report_missing_once(*this, "ThirdLevelEnemySM",
                                 std::string("a \"ThirdLevelEnemySM\" collider has no ") +
@@ -328,9 +346,9 @@ void SlowMotionBullet::short_ray() {
             }
             return;
         }
-        if (!*own.sm2) return;
-        *own.sm2 = false;
-        if (EnemyHandle e = find_enemy(member_.enemy, obj, false)) *e.health -= member_.sm2_damage;
+        if (!own.can_sm2()) return;
+        own.spend_sm2();
+        if (EnemyHandle e = find_enemy(member_.enemy, obj, false)) e.take_hit(member_.sm2_damage);
         if (!member_.sm2_blood_once) {
             blood(*hit);
         } else if (CanInstantiateBlood) {
@@ -355,11 +373,11 @@ void SlowMotionBullet::long_ray() {
             FPSCharacterController* g = gun();
             if (g && g->Is_SlowMotion) {
                 restore();
-                if (e) *e.health -= 3;
+                if (e) e.take_hit(3);
             }
         }
         if (e)
-            *e.health -= member_.long_damage;
+            e.take_hit(member_.long_damage);
         else
             report_missing_once(*this, "ThirdLevelEnemy",
                                 std::string("a \"ThirdLevelEnemy\" collider has no ") +
@@ -371,9 +389,9 @@ void SlowMotionBullet::long_ray() {
     }
     if (member_.long_sm2_cleared_damage > 0 && obj.compare_tag("ThirdLevelEnemySM2")) {
         EnemyHandle own = find_enemy(member_.enemy, obj, true);
-        if (own && !*own.sm2) {
+        if (own && !own.can_sm2()) {
             if (EnemyHandle e = find_enemy(member_.enemy, obj, false))
-                *e.health -= member_.long_sm2_cleared_damage;
+                e.take_hit(member_.long_sm2_cleared_damage);
             blood(*hit);
             destroy(&self, kLongSm2ClearedRemoval);
         }
@@ -392,7 +410,7 @@ void SlowMotionBullet::long_ray() {
     }
     if (member_.hostage_enemy && obj.compare_tag("HostageEnemy")) {
         if (auto* commander = obj.get_component<CommanderShotTarget>())
-            commander->commander_health() -= 1;
+            commander->take_hit(kCommanderDamage);
         else
             report_missing_once(*this, "HostageEnemy",
                                 "a \"HostageEnemy\" collider carries no commander; it takes no damage");

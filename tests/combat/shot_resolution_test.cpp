@@ -12,6 +12,7 @@
 #include "combat/zombie_hit_target.h"
 #include "levels/one_three/first_level_new_friend_nav.h"
 #include "levels/one_three/first_level_new_hostage.h"
+#include "levels/two_four_five/fifth_level_gerogan_enemy.h"
 #include "levels/two_four_five/fifth_level_gerogan_friend.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
@@ -47,10 +48,14 @@ public:
 class FifthSoldierStandIn : public Component, public FifthLevelSoldierShotTarget {
 public:
     void on_enemy_shot(Vec3, Rigidbody*) override { ++ragdoll_calls; }
-    float& soldier_health() override { return health; }
-    bool& can_go_slow_motion() override { return slow_motion; }
-    bool& can_increase_head_shot_number() override { return head_latch; }
-    bool& can_sm2() override { return sm2; }
+    float soldier_health() const override { return health; }
+    void take_hit(float damage) override { health -= damage; }
+    bool can_go_slow_motion() const override { return slow_motion; }
+    void spend_slow_motion_chance() override { slow_motion = false; }
+    bool can_increase_head_shot_number() const override { return head_latch; }
+    void spend_head_shot_count() override { head_latch = false; }
+    bool can_sm2() const override { return sm2; }
+    void spend_sm2() override { sm2 = false; }
     int ragdoll_calls = 0;
     bool sm2 = true;
     float health = 3;
@@ -315,6 +320,30 @@ TEST_F(ShotResolutionTest, LevelFivesCaptiveFriendLosesOneHitWithBloodAndNoHitMa
     EXPECT_FLOAT_EQ(s()->EnemyHealth, 3) << "the level-three block is off";
 }
 
+TEST_F(ShotResolutionTest, LevelFivesCommanderLosesOneHitPerShotAndFallsWithBloodAndTheHitMarker) {
+    load("ThirdLevelEnemy", 10);
+    GameObject* marker = scene().create_object("Marker");
+    marker->set_tag("HitRawImage");
+    g->Level_ThirdLevel = false;
+    g->Level_FifthLevelPart2 = true;
+    g->BulletDamage = 5;
+    g->Blood = scene().create_object("BloodFx");
+    GameObject* commander_obj = scene().create_object("Commander");
+    GameObject* chest = scene().create_object("Chest", commander_obj);
+    chest->add_component<Rigidbody>()->set_is_kinematic(true);
+    auto* commander = commander_obj->add_component<FifthLevelGeroganEnemy>();
+    commander->EnemyHealth = 2;
+    resolve_shot_hit(*g, hit_on(chest, "Body"));
+    EXPECT_FLOAT_EQ(commander->EnemyHealth, 1) << "one hit point, whatever the gun's damage";
+    EXPECT_FALSE(chest->get_component<Rigidbody>()->is_kinematic()) << "the body falls";
+    EXPECT_EQ(g->HitRawImage.get(), marker);
+    resolve_shot_hit(*g, hit_on(chest, "Head"));
+    EXPECT_FLOAT_EQ(commander->EnemyHealth, 0);
+    int blood = 0;
+    for (GameObject* o : scene().objects()) blood += o->name() == "BloodFx(Clone)";
+    EXPECT_EQ(blood, 2);
+}
+
 TEST_F(ShotResolutionTest, LevelFiveGoesToTheKillCameraOnlyByChanceOnTheFirstHit) {
     struct Case {
         float distance;
@@ -351,6 +380,7 @@ TEST_F(ShotResolutionTest, LevelFiveGoesToTheKillCameraOnlyByChanceOnTheFirstHit
         EXPECT_EQ(soldier->ragdoll_calls, c.ragdoll_calls);
         EXPECT_EQ(time_passed->HeadShotsNumber, c.head_shots);
         EXPECT_FALSE(soldier->slow_motion);
+        EXPECT_EQ(soldier->head_latch, c.head_shots == 0) << "a counted head shot spends the latch";
         // The latch is down: a second chance shot is dealt at once.
         resolve_shot_hit(*g, hit_on(struck, "Body"), [] { return 0; });
         EXPECT_EQ(cam->starts, c.starts);

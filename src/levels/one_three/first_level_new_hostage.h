@@ -24,8 +24,8 @@ public:
     // left alone.
     void OnEnemyShot(Vec3 shootDirection, Rigidbody* shotRB);
     void EnableRagdoll();
-    // The player's gun lowers Health by one per hit and makes the body fall.
-    int& hostage_health() override { return Health; }
+    // The player's gun makes the body fall and then costs it `damage` (one per hit).
+    void take_hit(int damage) override { Health -= damage; }
     void on_enemy_shot(Vec3 d, Rigidbody* body) override { OnEnemyShot(d, body); }
     void DisableRagdoll();
 

@@ -49,10 +49,14 @@ public:
 
     // ---- what the player's weapons reach --------------------------------------------------------
     void on_enemy_shot(Vec3 d, Rigidbody* rb) override { OnEnemyShot(d, rb); }
-    float& soldier_health() override { return EnemyHealth; }
-    bool& can_go_slow_motion() override { return CanGoSlowMotion; }
-    bool& can_increase_head_shot_number() override { return CanIncreaseHeadShotNumber; }
-    bool& can_sm2() override { return CanSM2; }
+    float soldier_health() const override { return EnemyHealth; }
+    void take_hit(float damage) override { EnemyHealth -= damage; }
+    bool can_go_slow_motion() const override { return CanGoSlowMotion; }
+    void spend_slow_motion_chance() override { CanGoSlowMotion = false; }
+    bool can_increase_head_shot_number() const override { return CanIncreaseHeadShotNumber; }
+    void spend_head_shot_count() override { CanIncreaseHeadShotNumber = false; }
+    bool can_sm2() const override { return CanSM2; }
+    void spend_sm2() override { CanSM2 = false; }
 
     static void reflect(TypeBuilder<FifthLevelEnemy>& t);
 

@@ -32,7 +32,7 @@ public:
     Routine DeathPoll();
 
     void on_enemy_shot(Vec3 d, Rigidbody* rb) override { OnEnemyShot(d, rb); }
-    float& commander_health() override { return EnemyHealth; }
+    void take_hit(float damage) override { EnemyHealth -= damage; }
 
     static void reflect(TypeBuilder<FifthLevelGeroganEnemy>& t);
 

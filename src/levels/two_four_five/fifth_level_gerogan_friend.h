@@ -12,8 +12,8 @@ class FifthLevelGeroganFriend : public Component, public Revivable, public Capti
 public:
     int FriendHealth = 1;
 
-    // The player's gun lowers FriendHealth by one per hit.
-    int& captive_health() override { return FriendHealth; }
+    // The player's gun costs it `damage` (one per hit).
+    void take_hit(int damage) override { FriendHealth -= damage; }
     bool DoForOnce = true;
 
     // Health back to 1 and the loss check re-armed.
