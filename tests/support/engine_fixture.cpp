@@ -2,25 +2,17 @@
 
 #include "platform/services/prefs.h"
 
-#include <unistd.h>
-
 namespace fps::test {
 
 EngineTest::EngineTest() {
     Random::seed(12345);
     Layers::reset();
     // Every test saves into a fresh folder of its own, never the player's data dir.
-    std::string tmpl = (std::filesystem::temp_directory_path() / "fps-test-XXXXXX").string();
-    if (::mkdtemp(tmpl.data())) {
-        data_dir_ = tmpl;
-        DataDir::set(data_dir_);
-    }
+    DataDir::set(data_dir_.path());
 }
 
 EngineTest::~EngineTest() {
     DataDir::set({});
-    std::error_code ec;
-    if (!data_dir_.empty()) std::filesystem::remove_all(data_dir_, ec);
 }
 
 void EngineTest::TearDown() {

@@ -3,6 +3,7 @@
 // frames of a fixed length, and a log capture that fails the test on errors it did not expect.
 
 #include "platform/core/core.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,8 @@ protected:
     // Asserts that an error containing `needle` has been logged by now and allows it.
     void require_error(const std::string& needle);
     LogCapture& log() { return log_; }
+    // The test's own fresh data dir, where the engine saves while the test runs.
+    const std::filesystem::path& data_dir() const { return data_dir_.path(); }
 
     double frame_dt = 1.0 / 60.0;
 
@@ -41,7 +44,7 @@ private:
     LogCapture log_;
     Engine engine_;
     std::vector<std::string> expected_errors_;
-    std::filesystem::path data_dir_;
+    TempDir data_dir_{"fps-test"};
 };
 
 }  // namespace fps::test
