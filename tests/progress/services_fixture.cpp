@@ -14,21 +14,9 @@
 #include "progress/time_passed.h"
 #include "progress/ui_controller.h"
 
-#include <unistd.h>
-#include <atomic>
-
 namespace fps::test {
 
 namespace {
-
-std::filesystem::path fresh_data_dir() {
-    static std::atomic<int> counter{0};
-    auto dir = std::filesystem::temp_directory_path() /
-               ("fps-services-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 // The profile's class-wide values live for the whole process; every test starts from a fresh
 // install, as a new process would.
@@ -65,19 +53,13 @@ T* make_with(Scene& scene, const std::string& name, GameObject* parent = nullptr
 
 }  // namespace
 
-ServicesTest::ServicesTest() : data_dir_(fresh_data_dir()) {
-    Prefs::set_data_dir(data_dir_);
+ServicesTest::ServicesTest() {
+    Prefs::set_data_dir(data_dir());
     Time::set_time_scale(1);
     reset_profile_cache();
     ads_ = &FakeAdService::install();
     Analytics::service().clear_sinks();
     engine().service<SceneLoader>().set_content_root(std::string(FPS_TEST_FIXTURES) + "/progress/content");
-}
-
-ServicesTest::~ServicesTest() {
-    DataDir::set({});
-    std::error_code ec;
-    std::filesystem::remove_all(data_dir_, ec);
 }
 
 std::vector<std::string> ServicesTest::event_names() const {

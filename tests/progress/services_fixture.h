@@ -33,7 +33,6 @@ namespace fps::test {
 class ServicesTest : public EngineTest {
 protected:
     ServicesTest();
-    ~ServicesTest() override;
 
     FakeAdService& ads() { return *ads_; }
     AnalyticsRecorder& events() { return Analytics::recorder(); }
@@ -42,16 +41,13 @@ protected:
     // The "Level" values of the events called `name`, in order.
     std::vector<std::string> level_values(const std::string& name) const;
     // The store as the disk has it now (what survives a killed process).
-    PrefsStore store_on_disk() const { return PrefsStore(data_dir_); }
+    PrefsStore store_on_disk() const { return PrefsStore(data_dir()); }
     // The build index of the last scene the loader swapped to (-1: none yet).
     int last_loaded_index() const;
     // Steps until a scene load has swapped the scene (or `seconds` of frames have passed).
     bool run_until_scene_swapped(double seconds = 2.0);
 
-    const std::filesystem::path& data_dir() const { return data_dir_; }
-
 private:
-    std::filesystem::path data_dir_;
     FakeAdService* ads_ = nullptr;
 };
 

@@ -6,26 +6,10 @@
 #include "progress/audio_manager.h"
 #include "progress/player_profile.h"
 
-#include <unistd.h>
-#include <atomic>
-
 namespace fps::test {
 
-namespace {
-
-std::filesystem::path fresh_data_dir() {
-    static std::atomic<int> counter{0};
-    auto dir = std::filesystem::temp_directory_path() /
-               ("fps-settings-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-}  // namespace
-
-SettingsTest::SettingsTest() : data_dir_(fresh_data_dir()) {
-    Prefs::set_data_dir(data_dir_);
+SettingsTest::SettingsTest() {
+    Prefs::set_data_dir(data_dir());
     Analytics::service().clear_sinks();
     Time::set_time_scale(1);
     PlayerProfile::coins = 0;
@@ -37,9 +21,6 @@ SettingsTest::SettingsTest() : data_dir_(fresh_data_dir()) {
 
 SettingsTest::~SettingsTest() {
     if (mixer_) mixer_->reset_parameters();
-    DataDir::set({});
-    std::error_code ec;
-    std::filesystem::remove_all(data_dir_, ec);
 }
 
 float SettingsTest::level(const char* parameter) const {

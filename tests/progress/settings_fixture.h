@@ -43,10 +43,9 @@ protected:
     bool main_camera_blurred() const;
 
     // The store as the disk has it now.
-    PrefsStore store_on_disk() const { return PrefsStore(data_dir_); }
+    PrefsStore store_on_disk() const { return PrefsStore(data_dir()); }
 
 private:
-    std::filesystem::path data_dir_;
     AssetRef<AudioMixer> mixer_;
     Camera* camera_ = nullptr;
 };

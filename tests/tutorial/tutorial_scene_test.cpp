@@ -4,6 +4,7 @@
 
 #include "support/engine_fixture.h"
 #include "support/game_process.h"
+#include "support/temp_dir.h"
 
 #include "combat/fps_character_controller.h"
 #include "platform/data/scene_loader.h"
@@ -13,7 +14,6 @@
 #include "tutorial/tutorial_manager.h"
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -24,15 +24,10 @@ namespace fps::test {
 namespace {
 
 GameRun play(const std::string& script) {
-    const auto data = std::filesystem::temp_directory_path() /
-                      ("fpsgame-tutorial-" + std::to_string(::getpid()) + "-" +
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(data);
-    GameRun r = run_game("play --script " + std::string(FPS_SOURCE_DIR) + "/assets/sessions/" + script +
-                             " --data-dir " + data.string(),
-                         120);
-    std::filesystem::remove_all(data);
-    return r;
+    const TempDir data("fpsgame-tutorial");
+    return run_game("play --script " + std::string(FPS_SOURCE_DIR) + "/assets/sessions/" + script +
+                        " --data-dir " + data.path().string(),
+                    120);
 }
 
 class TutorialSceneTest : public EngineTest {

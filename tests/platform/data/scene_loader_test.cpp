@@ -2,10 +2,10 @@
 #include "platform/services/prefs.h"
 #include "support/engine_fixture.h"
 #include "support/recorder.h"
+#include "support/temp_dir.h"
 
 #include <gmock/gmock.h>
 
-#include <unistd.h>
 #include <filesystem>
 
 namespace fps::test {
@@ -104,10 +104,8 @@ TEST_F(SceneLoaderTest, ProcessWideValuesAndServicesSurviveTheSwapWhileTimeStart
 }
 
 TEST_F(SceneLoaderTest, ThePreferenceStoreIsSavedAtTheSwap) {
-    auto dir = std::filesystem::temp_directory_path() / ("fps_loader_prefs_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    engine().set_service(std::make_unique<PrefsStore>(dir));
+    const TempDir dir("fps-loader-prefs");
+    engine().set_service(std::make_unique<PrefsStore>(dir.path()));
     engine().service<PrefsStore>().set_int("Coins", 77);
     auto op = loader.load_scene_async(1);
     step(SceneLoader::kLoadFrames);
@@ -118,7 +116,6 @@ TEST_F(SceneLoaderTest, ThePreferenceStoreIsSavedAtTheSwap) {
     ASSERT_TRUE(saved.ok) << saved.error;
     ASSERT_EQ(saved.values.count("Coins"), 1u);
     EXPECT_EQ(std::get<int32_t>(saved.values.at("Coins")), 77);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(SceneLoaderTest, AnswersForComponentsOfTheOldSceneAreDropped) {

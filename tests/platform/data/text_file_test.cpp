@@ -4,13 +4,12 @@
 #include "platform/data/project_settings.h"
 #include "platform/data/scene_file.h"
 #include "support/engine_fixture.h"
+#include "support/temp_dir.h"
 #include "support/test_assets.h"
 
 #include <gmock/gmock.h>
 
 #include <fstream>
-
-#include <unistd.h>
 
 namespace fps::test {
 namespace {
@@ -20,22 +19,13 @@ using ::testing::HasSubstr;
 
 class TextFileTest : public EngineTest {
 protected:
-    TextFileTest() {
-        std::string tmpl = (fs::temp_directory_path() / "fps-text-file-XXXXXX").string();
-        EXPECT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    ~TextFileTest() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     fs::path write(const std::string& name, const std::string& text) {
         fs::path p = dir_ / name;
         fs::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << text;
         return p;
     }
-    fs::path dir_;
+    TempDir dir_{"fps-text-file"};
 };
 
 TEST_F(TextFileTest, ReadsUpToTheCapAndRefusesAByteMore) {
@@ -82,7 +72,7 @@ TEST_F(TextFileTest, ContentFilesPastTheCapAreRefusedByName) {
 
     std::vector<std::string> problems;
     SceneFileOptions options;
-    options.root = dir_.string();
+    options.root = dir_.path().string();
     EXPECT_FALSE(load_scene_file(scene(), "scenes/big.json", problems, options));
     EXPECT_THAT(problems, ::testing::ElementsAre(AllOf(HasSubstr("scenes/big.json: "), HasSubstr(cap))));
 
@@ -95,7 +85,7 @@ TEST_F(TextFileTest, ContentFilesPastTheCapAreRefusedByName) {
     EXPECT_FALSE(ProjectSettings::load((dir_ / "project.json").string(), settings, problems));
     EXPECT_THAT(problems, ::testing::ElementsAre(AllOf(HasSubstr("project.json: "), HasSubstr(cap))));
 
-    AssetRootScope root(dir_.string());
+    AssetRootScope root(dir_.path().string());
     std::string error;
     EXPECT_EQ(AssetDatabase::instance().load("big.asset.json", "", error), nullptr);
     EXPECT_THAT(error, AllOf(HasSubstr("asset 'big.asset.json'"), HasSubstr(cap)));

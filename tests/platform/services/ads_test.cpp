@@ -66,11 +66,9 @@ public:
     }
 };
 
+// The fixture's fresh data dir holds no user settings file: only the shipped settings count.
 class AdsTest : public EngineTest {
 protected:
-    // No user settings file: only the shipped settings count.
-    AdsTest() { DataDir::set(std::filesystem::temp_directory_path() / "fps-ads-test-no-such-dir"); }
-    ~AdsTest() override { DataDir::set({}); }
     AdAsker* make_asker(AdKind kind = AdKind::Rewarded) {
         auto* a = scene().create_object("Asker")->add_component<AdAsker>();
         a->kind = kind;

@@ -9,8 +9,6 @@
 
 #include <fstream>
 
-#include <unistd.h>
-
 using namespace fps;
 using namespace fps::test;
 namespace fs = std::filesystem;
@@ -20,24 +18,12 @@ namespace {
 
 class AnalyticsTest : public EngineTest {
 protected:
-    AnalyticsTest() {
-        std::string tmpl = (fs::temp_directory_path() / "fps-analytics-XXXXXX").string();
-        EXPECT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        DataDir::set(dir_);
-    }
-    ~AnalyticsTest() override {
-        DataDir::set({});
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     std::vector<std::string> file_lines() const {
-        std::ifstream in(dir_ / "analytics.jsonl");
+        std::ifstream in(data_dir() / "analytics.jsonl");
         std::vector<std::string> out;
         for (std::string line; std::getline(in, line);) out.push_back(line);
         return out;
     }
-    fs::path dir_;
 };
 
 }  // namespace
@@ -84,8 +70,8 @@ TEST_F(AnalyticsTest, FileKeepsEarlierSessionsAndOneLinePerEventWhateverTheText)
 }
 
 TEST_F(AnalyticsTest, FailingSinkLogsOnceAndTheGameGoesOn) {
-    std::ofstream(dir_ / "blocker") << "";
-    DataDir::set(dir_ / "blocker" / "data");
+    std::ofstream(data_dir() / "blocker") << "";
+    DataDir::set(data_dir() / "blocker" / "data");
     for (int i = 0; i < 3; ++i) Analytics::custom_event("LevelStart", {{"Level", "FirstLevelNewStart"}});
     EXPECT_EQ(Analytics::recorder().count("LevelStart"), 3);
     ASSERT_EQ(log().errors().size(), 1u);

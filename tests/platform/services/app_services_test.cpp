@@ -10,7 +10,6 @@
 #include <sstream>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace fps;
 using namespace fps::test;
@@ -21,32 +20,20 @@ namespace {
 
 class AppServicesTest : public EngineTest {
 protected:
-    AppServicesTest() {
-        std::string tmpl = (fs::temp_directory_path() / "fps-app-XXXXXX").string();
-        EXPECT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        DataDir::set(dir_);
-    }
-    ~AppServicesTest() override {
-        DataDir::set({});
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     // An opener that writes its argument count and each argument on a line of its own.
     fs::path make_opener() {
-        fs::path script = dir_ / "opener.sh";
+        fs::path script = data_dir() / "opener.sh";
         std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> '"
-                              << (dir_ / "opened.txt").string() << "'\n";
+                              << (data_dir() / "opened.txt").string() << "'\n";
         ::chmod(script.c_str(), 0755);
         return script;
     }
     std::vector<std::string> opened_lines() {
-        std::ifstream in(dir_ / "opened.txt");
+        std::ifstream in(data_dir() / "opened.txt");
         std::vector<std::string> out;
         for (std::string l; std::getline(in, l);) out.push_back(l);
         return out;
     }
-    fs::path dir_;
 };
 
 }  // namespace
@@ -82,7 +69,7 @@ TEST_F(AppServicesTest, OpenUrlRecordsAndLogsButOpensNothingUnlessAsked) {
     EXPECT_THAT(App::service().opened_urls(), ElementsAre("https://example.org/about"));
     EXPECT_TRUE(log().contains("https://example.org/about"));
     EXPECT_TRUE(App::service().launched().empty());
-    EXPECT_FALSE(fs::exists(dir_ / "opened.txt"));
+    EXPECT_FALSE(fs::exists(data_dir() / "opened.txt"));
 }
 
 TEST_F(AppServicesTest, WithOpenUrlsAnAddressReachesTheOpenerAsExactlyOneArgument) {
@@ -90,19 +77,19 @@ TEST_F(AppServicesTest, WithOpenUrlsAnAddressReachesTheOpenerAsExactlyOneArgumen
     app.set_opener(make_opener().string());
     app.set_open_urls(true);
     const std::string tricky =
-        "https://example.org/p?a=1&b=$(touch${IFS}" + (dir_ / "pwned").string() + ");c=`id`'x'";
+        "https://example.org/p?a=1&b=$(touch${IFS}" + (data_dir() / "pwned").string() + ");c=`id`'x'";
     app.open_url(tricky);
     app.open_url("file:///etc/passwd");  // refused, but recorded
     app.wait_for_openers();
     EXPECT_EQ(app.launched().size(), 1u);
     EXPECT_THAT(opened_lines(), ElementsAre("1", tricky));
-    EXPECT_FALSE(fs::exists(dir_ / "pwned"));
+    EXPECT_FALSE(fs::exists(data_dir() / "pwned"));
     EXPECT_EQ(app.opened_urls().size(), 2u);
     EXPECT_TRUE(log().contains(LogLevel::Warning, "only http and https"));
 }
 
 TEST_F(AppServicesTest, MissingOpenerIsOneErrorAndTheGameGoesOn) {
-    App::service().set_opener((dir_ / "no-such-opener").string());
+    App::service().set_opener((data_dir() / "no-such-opener").string());
     App::service().set_open_urls(true);
     App::open_url("https://example.org");
     EXPECT_EQ(App::service().opened_urls().size(), 1u);

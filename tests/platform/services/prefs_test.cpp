@@ -25,13 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path make_temp_dir() {
-    std::string tmpl = (fs::temp_directory_path() / "fps-prefs-XXXXXX").string();
-    char* made = ::mkdtemp(tmpl.data());
-    EXPECT_NE(made, nullptr);
-    return fs::path(tmpl);
-}
-
 std::string read_text(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream ss;
@@ -76,17 +69,8 @@ bool same_map(const PrefMap& a, const PrefMap& b, std::string* why = nullptr) {
 
 class PrefsTest : public EngineTest {
 protected:
-    PrefsTest() : dir_(make_temp_dir()) { DataDir::set(dir_); }
-    ~PrefsTest() override {
-        DataDir::set({});
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    const fs::path& dir() const { return dir_; }
-    fs::path file() const { return dir_ / "prefs.json"; }
-
-private:
-    fs::path dir_;
+    const fs::path& dir() const { return data_dir(); }
+    fs::path file() const { return data_dir() / "prefs.json"; }
 };
 
 }  // namespace

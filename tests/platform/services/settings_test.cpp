@@ -10,8 +10,6 @@
 #include <fstream>
 #include <set>
 
-#include <unistd.h>
-
 using namespace fps;
 using namespace fps::test;
 namespace fs = std::filesystem;
@@ -25,19 +23,8 @@ bool all_of_chars(const std::string& s, size_t n, const char* allowed) {
 
 class SettingsTest : public EngineTest {
 protected:
-    SettingsTest() {
-        std::string tmpl = (fs::temp_directory_path() / "fps-settings-XXXXXX").string();
-        EXPECT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        DataDir::set(dir_);
-    }
-    ~SettingsTest() override {
-        DataDir::set({});
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     fs::path write(const std::string& name, const std::string& text) {
-        fs::path p = dir_ / name;
+        fs::path p = data_dir() / name;
         std::ofstream(p, std::ios::binary) << text;
         return p;
     }
@@ -47,7 +34,6 @@ protected:
             for (const auto& s : secrets)
                 EXPECT_THAT(line.text, ::testing::Not(HasSubstr(s))) << "leaked " << s;
     }
-    fs::path dir_;
 };
 
 const char* kBase = R"({
@@ -86,7 +72,7 @@ TEST_F(SettingsTest, UserFileOverridesTheBaseAndTheEnvironmentOverridesBoth) {
     EXPECT_EQ(Settings::env_name("ad_zone_story_interstitial"), "FPSGAME_SETTING_AD_ZONE_STORY_INTERSTITIAL");
 
     // Without the optional layers the base values stand, and a missing user file is no problem.
-    Settings base_only(SettingsSources{src.base_file, dir_ / "absent.json", {}});
+    Settings base_only(SettingsSources{src.base_file, data_dir() / "absent.json", {}});
     EXPECT_EQ(base_only.text("ad_app_key").reveal(), "basekeybasekeybasekey");
     EXPECT_TRUE(log().errors().empty());
 }
@@ -177,7 +163,7 @@ TEST_F(SettingsTest, ShippedSettingsHoldEveryKeyTheGameReadsWithWellFormedPlaceh
 }
 
 TEST_F(SettingsTest, MissingBaseFileIsOneErrorAndEverySettingIsMissing) {
-    Settings s(SettingsSources{dir_ / "absent-base.json", {}, {}});
+    Settings s(SettingsSources{data_dir() / "absent-base.json", {}, {}});
     EXPECT_FALSE(s.has(setting_keys::kAdAppKey));
     require_error("absent-base.json: it does not exist");
 }
@@ -223,7 +209,7 @@ TEST_F(SettingsTest, FilesPastTheDataFileCapAreRefusedByName) {
     SettingsSources src;
     src.base_file = write("base.json", kBase);
     // A user file that is endless: a link to /dev/zero.
-    src.user_file = dir_ / "settings.json";
+    src.user_file = data_dir() / "settings.json";
     fs::create_symlink("/dev/zero", src.user_file);
     Settings s(src);
     EXPECT_EQ(s.text("ad_app_key").reveal(), "basekeybasekeybasekey") << "the other settings stand";
