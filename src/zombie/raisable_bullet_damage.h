@@ -9,7 +9,7 @@ class RaisableBulletDamage {
 public:
     virtual ~RaisableBulletDamage() = default;
     // The weapon's damage per hit (its BulletDamage field) becomes damage x percent / 100, in
-    // single precision, multiplied first and then divided (a pick of 120 raises it by a fifth).
+    // single precision, multiplied first and then divided (a pick of 104 raises it by 4 per cent).
     virtual void raise_damage(float percent) = 0;
 };
 
