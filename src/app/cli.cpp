@@ -223,6 +223,13 @@ const char* kPlayFooter =
     "script's \"real\" seconds (wait_real_seconds, hold, wait_until timeouts) are unscaled game-clock "
     "seconds,\n"
     "which run on while the time scale is 0.\n"
+    "The log goes to standard error, one line per entry: \"[warning] text\". A line repeated back "
+    "to back\n"
+    "is printed once with its count, \"[info] IncreaseVolume (\u00d7600)\", once a different line "
+    "comes, the log\n"
+    "has been quiet for an unscaled second, or the session ends. --log-level debug adds the trace "
+    "of who sets\n"
+    "the time scale and the fixed step: \"[debug] time scale 0.2 (BulletTimeController)\".\n"
     "Exit codes: 0 the script ended or the game quit, 1 a step failed or an error was logged,\n"
     "2 the command line or the script cannot be read, 130/143 stopped by Ctrl-C/SIGTERM.\n"
     "Scripts: docs/session-scripts.md.";
@@ -243,7 +250,7 @@ int run_cli(int argc, char** argv) {
     };
 
     PlayOptions play_opts;
-    std::string play_scene, play_seconds, play_seed, play_frames;
+    std::string play_scene, play_seconds, play_seed, play_frames, play_log_level = "info";
     auto* play = app.add_subcommand("play", "run a session from build index 0 (or --scene N)");
     play->add_option("--scene", play_scene, "build index to start from (default: the script's, else 0)")
         ->type_name("INDEX");
@@ -264,6 +271,9 @@ int run_cli(int argc, char** argv) {
                    "pace frames to the wall clock (default: as fast as they run)");
     play->add_flag("--open-urls", play_opts.open_urls,
                    "open web addresses the game asks for in the system browser (default: only log them)");
+    play->add_option("--log-level", play_log_level,
+                     "least severe log lines printed: error, warning, info or debug (default info)")
+        ->type_name("LEVEL");
     play->footer(kPlayFooter);
 
     auto* scenes = app.add_subcommand("scenes", "list the build table and validate every scene and prefab");
@@ -307,6 +317,19 @@ int run_cli(int argc, char** argv) {
             if (!play_frames.empty())
                 play_opts.max_frames = parse_whole("--max-frames", play_frames, 1,
                                                    std::numeric_limits<int64_t>::max(), "a whole number");
+            LogLevel level = LogLevel::Info;
+            if (!parse_log_level(play_log_level, level))
+                throw UsageError{"--log-level: expected error, warning, info or debug, got \"" +
+                                 play_log_level + "\""};
+            set_log_threshold(level);
+            // The terminal folds repeated lines; what it holds is printed before the summary and,
+            // whatever way the session ends, when the fold goes.
+            LogFold terminal;
+            struct TerminalSink {
+                LogSink previous;
+                ~TerminalSink() { set_log_sink(std::move(previous)); }
+            } sink{set_log_sink([&terminal](const LogLine& line) { terminal.write(line); })};
+            play_opts.terminal_log = &terminal;
             StopSignals signals;
             return run_play_session(play_opts, std::cout);
         }

@@ -294,7 +294,7 @@ void register_builtin_steps() {
         return StepResult::done();
     };
     h["time_scale"] = [](StepContext& c) {
-        Engine::current().set_time_scale(c.args.single("time_scale", 0, kMaxTimeScale));
+        Engine::current().set_time_scale(c.args.single("time_scale", 0, kMaxTimeScale), "session script");
         return StepResult::done();
     };
 }
@@ -394,6 +394,7 @@ int run_play_session(const PlayOptions& options, std::ostream& out) {
     engine.service<AppService>().set_open_urls(options.open_urls);
     int start = options.scene ? *options.scene : (script && script->scene ? *script->scene : 0);
     if (!loader.load_scene_now(start)) {
+        if (options.terminal_log) options.terminal_log->flush();
         out << "error: the start scene " << start << " could not be built\n";
         for (const auto& e : errors) out << "  " << printable(e) << "\n";
         return 1;
@@ -466,6 +467,7 @@ int run_play_session(const PlayOptions& options, std::ostream& out) {
         }
         const bool clock_stopped = engine.time_scale() == 0;
         engine.frame(options.frame_dt);
+        if (options.terminal_log) options.terminal_log->tick(engine.unscaled_time());
         if (clock_stopped) stopped_clock += engine.unscaled_delta_time();
         status.update();
         if (!errors.empty()) break;
@@ -479,6 +481,7 @@ int run_play_session(const PlayOptions& options, std::ostream& out) {
         }
     }
     Prefs::save();
+    if (options.terminal_log) options.terminal_log->flush();  // a held line belongs before the summary
     print_summary(out, engine.time(), engine.frame_count());
     if (stop_signal) {
         out << "\nsession interrupted by "

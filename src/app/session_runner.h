@@ -14,6 +14,7 @@ namespace fps {
 
 class Engine;
 class InputSource;
+class LogFold;
 
 // About 4.6 hours of 60 Hz frames.
 constexpr int64_t kDefaultMaxFrames = 1'000'000;
@@ -30,6 +31,9 @@ struct PlayOptions {
     std::string data_dir;
     bool realtime = false;
     bool open_urls = false;  // hand http(s) addresses to the system opener
+    // The terminal's fold of repeated log lines, if the log goes to one: told of each frame's
+    // time and flushed before anything ends the session's output.
+    LogFold* terminal_log = nullptr;
     double frame_dt = 1.0 / 60.0;
 };
 

@@ -303,7 +303,7 @@ Routine BulletTimeController::FinishSequence() {
     if (TimeScaleController* ts = timeScaleController.get())
         ts->SpeedUpTime();
     else
-        Time::set_time_scale(1);
+        Time::set_time_scale(1, "BulletTimeController");
     DestroyCameraPathSetup();
     if (Bullet* bullet = activeBullet.get()) destroy(&bullet->game_object());
     ResetVariables();
@@ -318,7 +318,7 @@ void BulletTimeController::on_disable() {
     running_ = false;
     set_guns_slow_motion(false, false);
     if (Is_ThirdLevel) set_wind_quality(kWindQualityNormal);
-    Time::set_time_scale(1);
+    Time::set_time_scale(1, "BulletTimeController");
     ResetVariables();
 }
 

@@ -19,11 +19,12 @@ void DistortionEffect::on_enable() {
     }
     r->set_enabled(false);
     Material = r->materials.empty() ? AssetRef<fps::Material>() : r->materials.front();
-    DistortionManager::Instance().Register(this);
+    Engine::current().service<DistortionManager>().Register(this);
 }
 
 void DistortionEffect::on_disable() {
-    DistortionManager::Instance().Deregister(this);
+    // Nothing to leave when no effect was ever switched on.
+    if (auto* manager = Engine::current().find_service<DistortionManager>()) manager->Deregister(this);
 }
 
 void DistortionEffect::reflect(TypeBuilder<DistortionEffect>&) {}
@@ -60,13 +61,6 @@ std::vector<fps::Renderer*> DistortionCommandBuffer::drawn() const {
 }
 
 // ---- DistortionManager ------------------------------------------------------------------------------
-
-DistortionManager* DistortionManager::_instance = nullptr;
-
-DistortionManager& DistortionManager::Instance() {
-    if (!_instance) _instance = new DistortionManager();  // lives as long as the process
-    return *_instance;
-}
 
 void DistortionManager::Register(DistortionEffect* distortionEffect) {
     if (!distortionEffect) return;
@@ -134,7 +128,7 @@ void DistortionRenderer::Render(Context& context) {
         cmd->commands.push_back(set);
         cmd->commands.push_back(command(Kind::ClearColor));
     }
-    DistortionManager::Instance().PopulateCommandBuffer(*cmd);
+    Engine::current().service<DistortionManager>().PopulateCommandBuffer(*cmd);
     DistortionCommand blit = command(Kind::DrawFullScreen, _distortionShader);
     blit.pass = 0;
     cmd->commands.push_back(std::move(blit));

@@ -7,9 +7,10 @@
 // Nothing is drawn: Render records the commands a frame would issue (DistortionCommandBuffer),
 // so that what the pass would draw can be read back.
 //
-// The manager is process-wide and outlives scenes; its list holds handles, so an effect of a
-// scene that is gone is never drawn (effects leave the list when they are switched off, which a
-// scene's teardown does for all of them).
+// The manager is a service of the engine (engine.service<DistortionManager>()): it outlives
+// scenes and goes with its engine. Its list holds handles, so an effect of a scene that is gone is
+// never drawn (effects leave the list when they are switched off, which a scene's teardown does
+// for all of them).
 
 #include "platform/core/core.h"
 #include "platform/data/asset.h"
@@ -66,10 +67,8 @@ struct DistortionCommandBuffer {
     std::vector<fps::Renderer*> drawn() const;
 };
 
-class DistortionManager {
+class DistortionManager : public EngineService {
 public:
-    static DistortionManager& Instance();
-
     void Register(DistortionEffect* distortionEffect);
     void Deregister(DistortionEffect* distortionEffect);
     // One draw of each registered renderer with its recorded material (first sub-mesh), in the
@@ -79,8 +78,6 @@ public:
     size_t size() const { return _distortionEffects.size(); }
 
 private:
-    DistortionManager() = default;
-    static DistortionManager* _instance;
     std::vector<Ref<DistortionEffect>> _distortionEffects;
 };
 

@@ -302,8 +302,8 @@ void SlowMotionBullet::ramp(float dt) {
     float s = std::clamp(SlowMotionSpeed, kStartSpeed, 1.0f);
     s = std::min(s + s * dt * 10, 1.0f);
     SlowMotionSpeed = s;
-    Time::set_time_scale(s);
-    Time::set_fixed_delta_time(s * kFixedStepAtScaleOne);
+    Time::set_time_scale(s, "SlowMotionBullet");
+    Time::set_fixed_delta_time(s * kFixedStepAtScaleOne, "SlowMotionBullet");
     GameObject* cam_obj = CameraSM.get();
     Camera* cam = cam_obj ? cam_obj->get_component<Camera>() : nullptr;
     if (!cam) {
@@ -445,8 +445,8 @@ void SlowMotionBullet::restore() {
         if (Material* m = BranchesMaterialWithWind.get()) m->set_float("_WindQuality", 5);
         if (Material* m = FrondsMaterialWithWind.get()) m->set_float("_WindQuality", 5);
     }
-    Time::set_time_scale(1);
-    Time::set_fixed_delta_time(Time::time_scale() * kFixedStepAtScaleOne);
+    Time::set_time_scale(1, "SlowMotionBullet");
+    Time::set_fixed_delta_time(Time::time_scale() * kFixedStepAtScaleOne, "SlowMotionBullet");
 }
 
 void SlowMotionBullet::on_destroy() {

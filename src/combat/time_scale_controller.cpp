@@ -3,11 +3,11 @@
 namespace fps {
 
 void TimeScaleController::SlowDownTime() {
-    Time::set_time_scale(slowTimeScale);
+    Time::set_time_scale(slowTimeScale, "TimeScaleController");
 }
 
 void TimeScaleController::SpeedUpTime() {
-    Time::set_time_scale(1);
+    Time::set_time_scale(1, "TimeScaleController");
 }
 
 void TimeScaleController::reflect(TypeBuilder<TimeScaleController>& t) {

@@ -274,7 +274,7 @@ void MainMenu::awake() {
 
 void MainMenu::start() {
     // Levels leave for the menu with the time stopped by their pause, win or lose page.
-    Time::set_time_scale(1);
+    Time::set_time_scale(1, "MainMenu");
     write_first_run_loadout();
     show_equipped_tank();
     unlock_bought_items();

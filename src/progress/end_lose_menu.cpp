@@ -169,7 +169,7 @@ void EndLoseMenu::lose_sequence() {
         if (!*page)
             report_missing(*this, field, "time stops with no lose page to revive or leave the level by",
                            LogLevel::Error);
-    Time::set_time_scale(0);
+    Time::set_time_scale(0, "EndLoseMenu");
     set_main_camera_blur(*this, true);
     set_active_if_set(EndCanvas, true);
     set_active_if_set(LoseCanvas, true);
@@ -227,8 +227,8 @@ void EndLoseMenu::revive() {
     }
     if (Image* blood = blood_image()) blood->color = Color{1, 1, 1, 0};
     if (FourthLevel) Player_Health += 70;
-    Time::set_time_scale(1);
-    Time::set_fixed_delta_time(kDefaultFixedStep);
+    Time::set_time_scale(1, "EndLoseMenu");
+    Time::set_fixed_delta_time(kDefaultFixedStep, "EndLoseMenu");
 }
 
 // ---- bars
@@ -421,7 +421,7 @@ void EndLoseMenu::open_resume_chance_page() {
     if (!ResumeChancePage)
         report_missing(*this, "ResumeChancePage", "time stops with no resume-chance page to continue from",
                        LogLevel::Error);
-    Time::set_time_scale(0);
+    Time::set_time_scale(0, "EndLoseMenu");
     set_main_camera_blur(*this, true);
     set_active_if_set(MainControllerCanvas, false);
     set_active_if_set(ResumeChancePage, true);
@@ -549,7 +549,7 @@ void EndLoseMenu::PauseMenuGetScoresAsKPageClose() {
 void EndLoseMenu::PauseMenuGetScores() {
     GetScores();
     set_active_if_set(PauseMenuPage, false);
-    Time::set_time_scale(0);
+    Time::set_time_scale(0, "EndLoseMenu");
 }
 
 // ---- reflection

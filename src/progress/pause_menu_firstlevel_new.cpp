@@ -87,7 +87,7 @@ void PauseMenuFirstlevelNew::apply_look_speeds(const gs::LookSpeeds& speeds) {
 }
 
 void PauseMenuFirstlevelNew::PauseButton() {
-    Time::set_time_scale(0);
+    Time::set_time_scale(0, "PauseMenuFirstlevelNew");
     set_active_if_set(Pausemenu, true);
     set_active_if_set(MainMenu, false);
     set_main_camera_blur(*this, true);
@@ -95,7 +95,7 @@ void PauseMenuFirstlevelNew::PauseButton() {
 }
 
 void PauseMenuFirstlevelNew::ResumeButton() {
-    Time::set_time_scale(1);
+    Time::set_time_scale(1, "PauseMenuFirstlevelNew");
     set_active_if_set(Pausemenu, false);
     set_active_if_set(MainMenu, true);
     set_main_camera_blur(*this, false);

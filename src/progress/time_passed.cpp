@@ -6,7 +6,7 @@ void TimePassed::on_enable() {
     if (first_enable_done_) return;
     first_enable_done_ = true;
     GameinRun = true;
-    Time::set_time_scale(1);
+    Time::set_time_scale(1, "TimePassed");
 }
 
 void TimePassed::update() {

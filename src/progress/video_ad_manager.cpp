@@ -437,7 +437,7 @@ void VideoAdManager::grant_continue() {
     auto revive_player = [](EndLoseMenu& lose) {
         lose.ResumeGameRewardAD();
         // The revive lets time run again; the fixed step comes back to normal with it.
-        Time::set_fixed_delta_time(kNormalFixedStep);
+        Time::set_fixed_delta_time(kNormalFixedStep, "VideoAdManager");
     };
 
     bool story_level = false;

@@ -206,7 +206,7 @@ void TutorialManager::start() {
     // here waits scaled time, so the tutorial runs its clock itself.
     if (Time::time_scale() == 0) {
         log_warning("{}: the tutorial started at time scale 0; setting it to 1 so its steps run", describe());
-        Time::set_time_scale(1);
+        Time::set_time_scale(1, "TutorialManager");
     }
     measure_distance();
     start_routine(DistanceCheck());

@@ -50,14 +50,14 @@ void ShopTrigger::on_trigger_enter(Collider& other) {
     }
 
     show_grenade_count();
-    Time::set_time_scale(0);
+    Time::set_time_scale(0, "ShopTrigger");
 }
 
 void ShopTrigger::CloseShopButton() {
     set_active_if_set(MainUI, true);
     set_active_if_set(ShopUI, false);
     set_main_camera_blur(*this, false);
-    Time::set_time_scale(1);
+    Time::set_time_scale(1, "ShopTrigger");
 }
 
 void ShopTrigger::show_grenade_count() {

@@ -414,7 +414,7 @@ Routine ZombieFirstLevelSceneManager::AudioSourcesStopDelay() {
 
 Routine ZombieFirstLevelSceneManager::EndGameAfterWinDelay() {
     co_await wait_seconds(kEndOfRunDelay);
-    Time::set_time_scale(0);
+    Time::set_time_scale(0, "ZombieFirstLevelSceneManager");
     set_main_camera_blur(*this, true);
     GameObject* holder = get_or_report(*this, EndLoseManagerObj, "EndLoseManagerObj", "no score page opens");
     if (!holder) co_return;
@@ -486,7 +486,7 @@ Routine ZombieFirstLevelSceneManager::LevelUpPageOpenDelay() {
 }
 
 void ZombieFirstLevelSceneManager::LevelUpPageOpen() {
-    Time::set_time_scale(0);
+    Time::set_time_scale(0, "ZombieFirstLevelSceneManager");
     auto fill = [](const Ref<Image>& bar, float amount) {
         if (Image* image = bar.get()) image->set_fill_amount((amount - 1) * 1.5f);
     };
@@ -510,7 +510,7 @@ void ZombieFirstLevelSceneManager::LevelUpPageOpen() {
 }
 
 void ZombieFirstLevelSceneManager::LevelUpPageClose() {
-    Time::set_time_scale(1);
+    Time::set_time_scale(1, "ZombieFirstLevelSceneManager");
     set_active_if_set(LevelUpPage, false);
     set_active_if_set(MainUI, true);
     set_main_camera_blur(*this, false);

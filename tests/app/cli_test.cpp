@@ -261,6 +261,8 @@ TEST_F(CliTest, CommandLineValuesAreCheckedWithPlainMessages) {
         {"play --assets /no/such/folder", "--assets: \"/no/such/folder\" is no assets folder"},
         {"inspect --scene 0 --at 1e9", "--at: expected a number of seconds (0 to 3600), got \"1e9\""},
         {"play --no-such-option", "--no-such-option"},
+        {"play --log-level loud", "--log-level: expected error, warning, info or debug, got \"loud\""},
+        {"play --log-level Info", "--log-level: expected error, warning, info or debug, got \"Info\""},
     };
     for (const auto& c : cases) {
         ProcessResult r = run(std::string(c.args) + " --data-dir " + data_dir());
@@ -273,6 +275,38 @@ TEST_F(CliTest, CommandLineValuesAreCheckedWithPlainMessages) {
     EXPECT_NE(help.out.find("Without --script the session runs 10 game seconds"), std::string::npos)
         << help.out;
     EXPECT_NE(help.out.find("unless --realtime is given"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("--log-level LEVEL"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("\"[info] IncreaseVolume (\u00d7600)\""), std::string::npos) << help.out;
+}
+
+TEST_F(CliTest, TheLogLevelChoosesWhatIsPrintedAndRepeatsAreFoldedWithTheirCount) {
+    std::string file = write("script.json", R"({ "steps": [
+        {"log": "x"}, {"log": "x"}, {"log": "x"}, {"log": "y"},
+        {"time_scale": 0.5}, {"wait_frames": 2},
+        {"log": "z"}, {"log": "z"} ] })");
+    struct Case {
+        const char* option;
+        std::vector<std::string> shown, hidden;
+    };
+    const std::string x3 = "[info] session: x (\u00d73)\n", y = "[info] session: y\n",
+                      z2 = "[info] session: z (\u00d72)\n";  // the last run, printed as the session ends
+    const std::string trace = "[debug] time scale 0.5 (session script)\n";
+    const Case cases[] = {
+        {"", {x3, y, z2}, {"[info] session: x\n", "[debug]"}},
+        {"--log-level info", {x3, y, z2}, {"[debug]"}},
+        {"--log-level debug", {x3, y, trace, z2}, {}},
+        {"--log-level warning", {}, {"session: ", "[debug]"}},
+        {"--log-level error", {}, {"session: ", "[debug]"}},
+    };
+    for (const Case& c : cases) {
+        ProcessResult r = run("play --script " + file + " " + c.option + " --data-dir " + data_dir());
+        EXPECT_EQ(r.code, 0) << c.option << "\n" << r.out;
+        EXPECT_NE(r.out.find("summary:"), std::string::npos) << c.option << "\n" << r.out;
+        for (const auto& text : c.shown)
+            EXPECT_NE(r.out.find(text), std::string::npos) << c.option << ": " << text << "\n" << r.out;
+        for (const auto& text : c.hidden)
+            EXPECT_EQ(r.out.find(text), std::string::npos) << c.option << ": " << text << "\n" << r.out;
+    }
 }
 
 TEST_F(CliTest, AFailedExpectShowsWhatItFound) {

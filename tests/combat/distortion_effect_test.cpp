@@ -1,6 +1,7 @@
 // The distortion pass as the commands one frame would issue: the temporary target's size by the
 // down-scale factor, the clear, one draw per registered renderer in registration order, the
-// full-screen draw and the debug path; effects switched off, and effects of a scene that is gone.
+// full-screen draw and the debug path; effects switched off, effects of a scene that is gone, and
+// effects of another engine.
 
 #include "support/engine_fixture.h"
 
@@ -94,8 +95,23 @@ TEST_F(DistortionTest, EffectsOfASceneThatIsGoneAreNeverDrawn) {
     effect("A");
     effect("B");
     engine().set_scene(nullptr);
-    EXPECT_EQ(DistortionManager::Instance().size(), 0u);
+    EXPECT_EQ(engine().service<DistortionManager>().size(), 0u);
     EXPECT_TRUE(render({}).drawn().empty());
+}
+
+TEST_F(DistortionTest, EachEngineDrawsOnlyItsOwnEffects) {
+    DistortionEffect* a = effect("A");
+    Renderer* ra = a->Renderer.get();
+    {
+        Engine other;
+        EXPECT_EQ(other.find_service<DistortionManager>(), nullptr) << "a new engine starts with none";
+        GameObject* o = other.scene().create_object("B");
+        o->add_component<MeshRenderer>();
+        Renderer* rb = o->get_component<Renderer>();
+        o->add_component<DistortionEffect>();
+        EXPECT_THAT(render({}).drawn(), ::testing::ElementsAre(rb));
+    }
+    EXPECT_THAT(render({}).drawn(), ::testing::ElementsAre(ra)) << "the other engine's list went with it";
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ void PlayerTankHealth::TankResumeGameRewardAD() {
     set_active_if_set(MainPostPro, true);
     Tank_Health += 70;
     set_main_camera_blur(*this, false);
-    Time::set_time_scale(1);
-    Time::set_fixed_delta_time(kNormalFixedStep);
+    Time::set_time_scale(1, "PlayerTankHealth");
+    Time::set_fixed_delta_time(kNormalFixedStep, "PlayerTankHealth");
 }
 
 void PlayerTankHealth::reflect(TypeBuilder<PlayerTankHealth>& t) {

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace fps {
 
@@ -22,12 +25,23 @@ Engine::~Engine() {
 }
 
 Engine& Engine::current() {
-    if (!current_) {
-        // A component used outside an engine is a programming error; make one rather than crash.
-        static Engine* fallback = new Engine();
-        return *fallback;
-    }
-    return *current_;
+    if (current_) return *current_;
+    // A component, helper or test that uses the engine before one is made or after the last one
+    // is gone: the fault is at the caller, whom a debug build's stack shows.
+    constexpr const char* kNoEngine =
+        "Engine::current(): no engine is alive (make one first: tests through their fixture)";
+#ifndef NDEBUG
+    std::fprintf(stderr, "%s\n", kNoEngine);
+    std::abort();
+#else
+    log_error("{}; a stand-in answers this call", kNoEngine);
+    static Engine* stand_in = [] {
+        auto* e = new Engine();  // never destroyed: a stray call may come during exit
+        current_ = nullptr;      // it never becomes the current engine
+        return e;
+    }();
+    return *stand_in;
+#endif
 }
 
 bool Engine::has_current() {
@@ -44,10 +58,26 @@ Scene& Engine::set_scene(std::unique_ptr<Scene> scene) {
     // per real second, or none.
     time_scale_ = 1;
     fixed_dt_ = kDefaultFixedDeltaTime;
+    log_debug("time scale {} (new scene)", time_scale_);
+    log_debug("fixed step {} (new scene)", fixed_dt_);
     return *scene_;
 }
 
-void Engine::set_time_scale(float s) {
+namespace {
+
+// The writer as the trace names it: the name given, else the call's file (without its folders)
+// and line.
+std::string time_writer(std::string_view who, const std::source_location& where) {
+    if (!who.empty()) return std::string(who);
+    std::string_view file = where.file_name();
+    if (auto slash = file.rfind('/'); slash != std::string_view::npos) file.remove_prefix(slash + 1);
+    return std::string(file) + ":" + std::to_string(where.line());
+}
+
+}  // namespace
+
+void Engine::set_time_scale(float s, std::string_view who, std::source_location where) {
+    if (log_enabled(LogLevel::Debug)) log_debug("time scale {} ({})", s, time_writer(who, where));
     if (!std::isfinite(s) || s < 0) {
         log_error("Time: time scale {} is not a finite value >= 0; kept {}", s, time_scale_);
         return;
@@ -55,7 +85,8 @@ void Engine::set_time_scale(float s) {
     time_scale_ = s;
 }
 
-void Engine::set_fixed_delta_time(float dt) {
+void Engine::set_fixed_delta_time(float dt, std::string_view who, std::source_location where) {
+    if (log_enabled(LogLevel::Debug)) log_debug("fixed step {} ({})", dt, time_writer(who, where));
     if (!std::isfinite(dt) || dt <= 0) {
         log_error("Time: fixed step length {} is not a positive value; kept {}", dt, fixed_dt_);
         return;

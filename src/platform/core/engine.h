@@ -20,13 +20,17 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <source_location>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
 namespace fps {
 
 // A process-wide service (preferences, input, ads, scene loading, ...), made on first use and
-// living as long as the engine. The hooks run at the matching points of the frame.
+// living as long as the engine. The hooks run at the matching points of the frame. Game layers
+// add services of their own the same way: the engine holds services by type and knows none of
+// them.
 class EngineService {
 public:
     virtual ~EngineService() = default;
@@ -55,8 +59,9 @@ public:
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
-    // The newest engine alive (one made on the spot when there is none, so that a stray call
-    // outside an engine does not crash).
+    // The newest engine alive. Calling it with none alive is a programming error: a debug build
+    // aborts with a message; a release build logs an error and hands out a stand-in engine that
+    // never becomes the current one, so that a stray call does not crash the game.
     static Engine& current();
     static bool has_current();
 
@@ -78,10 +83,16 @@ public:
     // a frame it also stops the fixed steps and delayed calls still due in that frame. A new fixed
     // step length counts from the next fixed step. Values that are not finite, or out of range,
     // are logged and the old value kept.
+    //
+    // Every write names who makes it (the component's class, "session script", ...; left empty,
+    // the file and line of the call stand in) and is traced at the debug level of the log as
+    // "time scale 0.2 (BulletTimeController)" or "fixed step 0.004 (SlowMotionBullet)".
     float time_scale() const { return time_scale_; }
-    void set_time_scale(float s);
+    void set_time_scale(float s, std::string_view who = {},
+                        std::source_location where = std::source_location::current());
     float fixed_delta_time() const { return fixed_dt_; }
-    void set_fixed_delta_time(float dt);
+    void set_fixed_delta_time(float dt, std::string_view who = {},
+                              std::source_location where = std::source_location::current());
     // The scaled, clamped frame time; inside a fixed step, the fixed step length.
     float delta_time() const { return in_fixed_step_ ? fixed_dt_ : static_cast<float>(delta_); }
     float unscaled_delta_time() const { return static_cast<float>(unscaled_delta_); }
@@ -159,9 +170,17 @@ struct Time {
     static float delta_time() { return Engine::current().delta_time(); }
     static float unscaled_delta_time() { return Engine::current().unscaled_delta_time(); }
     static float fixed_delta_time() { return Engine::current().fixed_delta_time(); }
-    static void set_fixed_delta_time(float dt) { Engine::current().set_fixed_delta_time(dt); }
+    // Engine::set_fixed_delta_time: `who` names the writer in the debug trace.
+    static void set_fixed_delta_time(float dt, std::string_view who = {},
+                                     std::source_location where = std::source_location::current()) {
+        Engine::current().set_fixed_delta_time(dt, who, where);
+    }
     static float time_scale() { return Engine::current().time_scale(); }
-    static void set_time_scale(float s) { Engine::current().set_time_scale(s); }
+    // Engine::set_time_scale: `who` names the writer in the debug trace.
+    static void set_time_scale(float s, std::string_view who = {},
+                               std::source_location where = std::source_location::current()) {
+        Engine::current().set_time_scale(s, who, where);
+    }
     static float time() { return static_cast<float>(Engine::current().time()); }
     static float unscaled_time() { return static_cast<float>(Engine::current().unscaled_time()); }
     static int64_t frame_count() { return Engine::current().frame_count(); }

@@ -19,6 +19,8 @@ LogSink& current_sink() {
     return sink;
 }
 
+LogLevel g_threshold = LogLevel::Info;
+
 }  // namespace
 
 std::string printable(std::string_view text) {
@@ -50,6 +52,8 @@ std::string printable(std::string_view text) {
 
 std::string_view log_level_name(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug:
+            return "debug";
         case LogLevel::Info:
             return "info";
         case LogLevel::Warning:
@@ -60,6 +64,26 @@ std::string_view log_level_name(LogLevel level) {
     return "?";
 }
 
+bool parse_log_level(std::string_view name, LogLevel& level) {
+    for (LogLevel l : {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error}) {
+        if (name == log_level_name(l)) {
+            level = l;
+            return true;
+        }
+    }
+    return false;
+}
+
+LogLevel set_log_threshold(LogLevel level) {
+    LogLevel previous = g_threshold;
+    g_threshold = level;
+    return previous;
+}
+
+LogLevel log_threshold() {
+    return g_threshold;
+}
+
 LogSink set_log_sink(LogSink sink) {
     LogSink previous = std::move(current_sink());
     current_sink() = sink ? std::move(sink) : LogSink(stderr_sink);
@@ -67,7 +91,49 @@ LogSink set_log_sink(LogSink sink) {
 }
 
 void log_write(LogLevel level, std::string text) {
+    if (!log_enabled(level)) return;
     current_sink()(LogLine{level, std::move(text)});
+}
+
+// ---- the terminal's fold -----------------------------------------------------------------------
+
+LogFold::LogFold(Output output, double quiet_seconds) : output_(std::move(output)), quiet_(quiet_seconds) {
+    if (!output_)
+        output_ = [](std::string_view text) {
+            std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+        };
+}
+
+LogFold::~LogFold() {
+    flush();
+}
+
+void LogFold::write(const LogLine& line) {
+    if (holding_ && line.level == held_.level && line.text == held_.text) {
+        ++count_;
+    } else {
+        flush();
+        held_ = line;
+        holding_ = true;
+        count_ = 1;
+    }
+    last_seen_ = now_;
+}
+
+void LogFold::flush() {
+    if (!holding_) return;
+    holding_ = false;
+    std::string text = "[";
+    text += log_level_name(held_.level);
+    text += "] ";
+    text += printable(held_.text);
+    if (count_ > 1) text += fmt::format(" (\u00d7{})", count_);
+    output_(text);
+}
+
+void LogFold::tick(double now) {
+    now_ = now;
+    if (holding_ && now_ - last_seen_ >= quiet_) flush();
 }
 
 LogCapture::LogCapture(bool echo) : echo_(echo) {

@@ -11,9 +11,22 @@
 
 namespace fps {
 
-enum class LogLevel { Info, Warning, Error };
+// From the least to the most severe. Debug lines trace what the game does step by step (who
+// set the time scale); they are only written when asked for.
+enum class LogLevel { Debug, Info, Warning, Error };
 
 std::string_view log_level_name(LogLevel level);
+// The level of a name as log_level_name gives it ("debug", "info", "warning", "error"); false
+// for any other text.
+bool parse_log_level(std::string_view name, LogLevel& level);
+
+// The least severe level written: lines below it reach no sink (default Info). Returns the
+// previous one.
+LogLevel set_log_threshold(LogLevel level);
+LogLevel log_threshold();
+inline bool log_enabled(LogLevel level) {
+    return level >= log_threshold();
+}
 
 struct LogLine {
     LogLevel level;
@@ -24,9 +37,11 @@ struct LogLine {
 using LogSink = std::function<void(const LogLine&)>;
 
 // Replaces the process-wide sink and returns the previous one. The default sink writes each line
-// to stderr as "[info] text", "[warning] text" or "[error] text"; null restores it.
+// to stderr as "[info] text", "[warning] text" or "[error] text" ("[debug] text"); null restores
+// it.
 LogSink set_log_sink(LogSink sink);
 
+// Hands the line to the sink unless its level is below the threshold.
 void log_write(LogLevel level, std::string text);
 
 // ---- formatting ------------------------------------------------------------------------------
@@ -157,10 +172,15 @@ std::string format_log_text(std::string_view format, const LogArg* args, size_t 
 
 template <typename... Args>
 void log_formatted(LogLevel level, std::string_view format, const Args&... args) {
+    if (!log_enabled(level)) return;  // nothing formatted for a line nobody sees
     const LogArg list[] = {LogArg::of(args)..., LogArg()};
     log_write(level, format_log_text(format, list, sizeof...(Args)));
 }
 
+template <typename... Args>
+void log_debug(log_format<Args...> f, const Args&... args) {
+    log_formatted(LogLevel::Debug, f.text(), args...);
+}
 template <typename... Args>
 void log_info(log_format<Args...> f, const Args&... args) {
     log_formatted(LogLevel::Info, f.text(), args...);
@@ -196,6 +216,40 @@ private:
     std::vector<LogLine> lines_;
     LogSink previous_;
     bool echo_;
+};
+
+// The log on a terminal through a long session: a line repeated back to back is printed once
+// with its count, "[info] IncreaseVolume (×600)" (a line that comes once prints as it is). A line
+// is held while it may still repeat and printed when a different one comes, when flush() is
+// called, when the log has been quiet for `quiet_seconds` of the clock given to tick(), or when
+// the fold is destroyed. Texts are printed as printable() shows them.
+class LogFold {
+public:
+    // Receives each printed line, without its line break.
+    using Output = std::function<void(std::string_view)>;
+    static constexpr double kQuietSeconds = 1.0;
+
+    // Without an output, lines go to stderr.
+    explicit LogFold(Output output = {}, double quiet_seconds = kQuietSeconds);
+    ~LogFold();
+    LogFold(const LogFold&) = delete;
+    LogFold& operator=(const LogFold&) = delete;
+
+    void write(const LogLine& line);
+    // Prints the held line, if any.
+    void flush();
+    // Tells the fold the time on the caller's clock (seconds, never going back); a line held
+    // since `quiet_seconds` before it without a repeat is printed.
+    void tick(double now);
+
+private:
+    Output output_;
+    double quiet_;
+    double now_ = 0;
+    double last_seen_ = 0;  // the clock when the held line last came
+    bool holding_ = false;
+    LogLine held_{LogLevel::Info, {}};
+    long long count_ = 0;
 };
 
 // Texts printed to a terminal: control characters (escape sequences, line breaks, the C1

@@ -101,6 +101,28 @@ TEST_F(FrameTest, BadTimeValuesAreRefused) {
     EXPECT_FLOAT_EQ(engine().fixed_delta_time(), 0.02f);
 }
 
+TEST_F(FrameTest, AtTheDebugLevelEveryTimeWriteNamesItsWriter) {
+    const LogLevel before = set_log_threshold(LogLevel::Debug);
+    engine().set_time_scale(0.2f, "BulletTimeController");
+    Time::set_fixed_delta_time(0.004f, "SlowMotionBullet");
+    const int unnamed_line = __LINE__ + 1;
+    Time::set_time_scale(0.5f);
+    engine().set_time_scale(-1, "Broken");  // refused, and still traced
+    engine().set_scene(nullptr);
+    set_log_threshold(before);
+    engine().set_time_scale(0.3f, "Quiet");
+    require_error("time scale -1");
+    std::vector<std::string> trace;
+    for (const auto& l : log().lines())
+        if (l.level == LogLevel::Debug) trace.push_back(l.text);
+    EXPECT_THAT(trace,
+                ::testing::ElementsAre(
+                    "time scale 0.2 (BulletTimeController)", "fixed step 0.004 (SlowMotionBullet)",
+                    "time scale 0.5 (frame_test.cpp:" + std::to_string(unnamed_line) + ")",
+                    "time scale -1 (Broken)", "time scale 1 (new scene)", "fixed step 0.02 (new scene)"));
+    EXPECT_FLOAT_EQ(engine().time_scale(), 0.3f) << "below the debug level the write is only not traced";
+}
+
 TEST_F(FrameTest, ComponentsWithoutPerFrameCallsAreNotVisited) {
     GameObject* o = scene().create_object("O");
     o->add_component<Recorder>();
@@ -160,4 +182,24 @@ TEST_F(FrameTest, ASceneSwapStartsTheNewSceneAtTimeScaleOneAndTheDefaultFixedSte
     frame_dt = 0.1;
     step();
     EXPECT_EQ(counter->fixed, 5) << "0.1 s of real time at scale 1 is five steps of 0.02 s";
+}
+
+// Using the engine with none alive is a fault of the caller: never a silent engine of its own.
+TEST(EngineCurrentTest, WithNoEngineAliveItIsAnErrorAndADebugBuildAborts) {
+    ASSERT_FALSE(Engine::has_current());
+#ifdef NDEBUG
+    LogCapture log;
+    Engine& stand_in = Engine::current();
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Engine::current(): no engine is alive")) << "a clear error";
+    EXPECT_FALSE(Engine::has_current()) << "the stand-in never becomes the current engine";
+    EXPECT_EQ(&Engine::current(), &stand_in);
+    EXPECT_EQ(log.errors().size(), 2u) << "every stray call is reported";
+    {
+        Engine engine;
+        EXPECT_EQ(&Engine::current(), &engine);
+    }
+    EXPECT_FALSE(Engine::has_current());
+#else
+    EXPECT_DEATH(Engine::current(), "no engine is alive");
+#endif
 }
