@@ -1,8 +1,10 @@
 #include "combat/weapon_hands.h"
 
 #include "combat/hands_run_state.h"
+#include "combat/tags.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
+#include "platform/core/find_tagged.h"
 #include "platform/packages/first_person_controller.h"
 #include "platform/physics/character_controller.h"
 #include "platform/render/camera.h"
@@ -85,12 +87,11 @@ void apply_look_sensitivity(FirstPersonController& controller, bool aiming) {
 }
 
 HandsRunState* find_run_state() {
-    GameObject* director = find_with_tag("SceneManager");
-    return director ? director->get_component<HandsRunState>() : nullptr;
+    return find_tagged<HandsRunState>(tags::SceneManager);
 }
 
 bool show_sprint_energy(HandsRunState* run) {
-    GameObject* bar_object = find_with_tag("EnergyBar");
+    GameObject* bar_object = find_with_tag(tags::EnergyBar);
     if (bar_object && run) {
         if (auto* bar = bar_object->get_component<Image>())
             bar->set_fill_amount(

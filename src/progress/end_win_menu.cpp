@@ -2,6 +2,7 @@
 
 #include "platform/data/content_check.h"
 
+#include "platform/core/find_tagged.h"
 #include "platform/core/missing_ref.h"
 #include "platform/core/text_format.h"
 #include "platform/data/scene_file.h"
@@ -12,6 +13,7 @@
 #include "progress/end_lose_menu.h"
 #include "progress/player_profile.h"
 #include "progress/progress_display.h"
+#include "progress/tags.h"
 #include "progress/tank_health_source.h"
 #include "progress/time_passed.h"
 
@@ -136,11 +138,7 @@ void EndWinMenu::on_enable() {
     else
         Analytics::custom_event("LevelWin", {{"Level", row->win_value}});
     if (!SecondLevel && !FourthLevel) {
-        GameObject* vitals = find_with_tag("EndLoseManager");
-        EndLoseManager = vitals ? vitals->get_component<EndLoseMenu>() : nullptr;
-        if (!EndLoseManager)
-            report_missing_once(*this, "EndLoseManager",
-                                "no EndLoseMenu on an object tagged \"EndLoseManager\"; no stealth star");
+        EndLoseManager = find_tagged<EndLoseMenu>(tags::EndLoseManager, *this, "no stealth star");
     }
     DoForOnceFirstLevelNew = DoForOnceSecondLevel = DoForOnceThirdLevel = DoForOnceFifthLevel =
         DoForOnceFourthLevel = true;
@@ -411,6 +409,7 @@ Routine EndWinMenu::LoadAsynchronously(int SceneIndex) {
 // ---------------------------------------------------------------------------------------------
 
 void EndWinMenu::reflect(TypeBuilder<EndWinMenu>& t) {
+    t.may_look_up_tag(tags::EndLoseManager);  // the stealth star of levels one, three and five
     FPS_FIELD(t, PassedTimeText);
     FPS_FIELD(t, PassedTimeObj);
     FPS_FIELD(t, FinishedTime);

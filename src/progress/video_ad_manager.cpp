@@ -1,6 +1,7 @@
 #include "progress/video_ad_manager.h"
 
 #include "platform/animation/animator.h"
+#include "platform/core/find_tagged.h"
 #include "platform/core/missing_ref.h"
 #include "platform/core/text_format.h"
 #include "platform/services/ads.h"
@@ -15,6 +16,7 @@
 #include "progress/player_profile.h"
 #include "progress/progress_display.h"
 #include "progress/reward_ad_timer.h"
+#include "progress/tags.h"
 #include "progress/tank_resumable.h"
 #include "progress/zombie_offer_clock.h"
 #include "progress/zombie_shop_rewards.h"
@@ -470,12 +472,8 @@ void VideoAdManager::grant_continue() {
 }
 
 void VideoAdManager::grant_shop_offer() {
-    GameObject* director = find_with_tag("SceneManager");
-    ZombieOfferClock* clock = director ? director->get_component<ZombieOfferClock>() : nullptr;
-    if (!clock)
-        report_missing_once(
-            *this, "SceneManager",
-            "no wave director tagged \"SceneManager\"; the next offer's countdown does not start");
+    ZombieOfferClock* clock =
+        find_tagged<ZombieOfferClock>(tags::SceneManager, *this, "the next offer's countdown does not start");
     set_active_if_set(ZombieShopRewardReceivedPage, true);
 
     const auto buttons = offer_buttons();
@@ -515,6 +513,7 @@ void VideoAdManager::grant_shop_offer() {
 // ---------------------------------------------------------------------------------------------
 
 void VideoAdManager::reflect(TypeBuilder<VideoAdManager>& t) {
+    t.may_look_up_tag(tags::SceneManager);  // the zombie run's shop offers
     FPS_FIELD(t, _responseId);
     FPS_FIELD(t, EndWinManager);
     FPS_FIELD(t, EndLoseManager);
