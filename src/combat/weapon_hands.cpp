@@ -12,6 +12,7 @@
 #include "platform/services/prefs.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
+#include "progress/saved_keys.h"
 
 #include <algorithm>
 
@@ -80,7 +81,7 @@ void ease_local_position(GameObject& hands, Vec3 target, float rate) {
 }
 
 void apply_look_sensitivity(FirstPersonController& controller, bool aiming) {
-    float s = Prefs::get_float("FPSSensitivityValue");
+    float s = Prefs::get_float(saved_key::FPSSensitivityValue);
     if (aiming) s /= 2;
     controller.x_sensitivity = s;
     controller.y_sensitivity = s;

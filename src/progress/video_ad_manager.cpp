@@ -16,6 +16,7 @@
 #include "progress/player_profile.h"
 #include "progress/progress_display.h"
 #include "progress/reward_ad_timer.h"
+#include "progress/saved_keys.h"
 #include "progress/tags.h"
 #include "progress/tank_resumable.h"
 #include "progress/zombie_offer_clock.h"
@@ -103,7 +104,7 @@ bool shown(const Ref<GameObject>& obj) {
 }
 
 void add_coins(int amount) {
-    PlayerProfile::coins = Prefs::get_int("Coins");
+    PlayerProfile::coins = Prefs::get_int(saved_key::Coins);
     PlayerProfile::coins += amount;
     PlayerProfile::UpdateCoins();
 }
@@ -375,8 +376,8 @@ void VideoAdManager::grant_menu_coins() {
         report_missing(*this, "RewardAdTimerObj", "the coin ad's cooldown does not restart");
     set_active_if_set(RewardAdCoinsReceivedPage, true);
     // "False" means the player has followed already; it is never overwritten.
-    if (Prefs::get_string("InstaFollowButtonCanShow") != "False") {
-        Prefs::set_string("InstaFollowButtonCanShow", "True");
+    if (Prefs::get_string(saved_key::InstaFollowButtonCanShow) != "False") {
+        Prefs::set_string(saved_key::InstaFollowButtonCanShow, "True");
         GameObject* menu =
             get_or_report(*this, MainMenuManagerObj, "MainMenuManagerObj", "the follow button is not shown");
         if (FollowButtonHost* host = menu ? menu->get_component<FollowButtonHost>() : nullptr)
