@@ -776,7 +776,7 @@ TEST_F(MenuWalkTest, EveryMenuButtonInEveryKindOfStoredProgress) {
         SCOPED_TRACE(s.name);
         store(s);
         reload_menu();
-        for (const char* key : {"FirstTimeGunSelect", "FirstTimeTankSelect"})
+        for (const char* key : {saved_key::FirstTimeGunSelect, saved_key::FirstTimeTankSelect})
             EXPECT_EQ(Prefs::get_string(key), "True");
         EXPECT_EQ(Prefs::get_int(saved_key::Coins), s.coins < 0 ? 1000 : s.coins);
         walk_side_pages(s);

@@ -76,8 +76,9 @@ TEST_F(OptionsMenuTest, FirstRunWritesTheDefaultsAndPlaysAtFullVolumeWithTheMedi
 
     EXPECT_EQ(Prefs::get_float(saved_key::DefaultScreenWidth), 1050.0f);
     EXPECT_EQ(Prefs::get_string(saved_key::MediumGraphic), "On");
-    for (const char* key : {"MasterVolumeSliderValue", "MusicVolumeSliderValue", "SFXVolumeSliderValue",
-                            "MainSensitivitySliderValue", "TankSensitivityValue"})
+    for (const char* key : {saved_key::MasterVolumeSliderValue, saved_key::MusicVolumeSliderValue,
+                            saved_key::SFXVolumeSliderValue, saved_key::MainSensitivitySliderValue,
+                            saved_key::TankSensitivityValue})
         EXPECT_EQ(Prefs::get_float(key), 1.0f) << key;
     EXPECT_EQ(Prefs::get_float(saved_key::FPSSensitivityValue), 2.0f);
     EXPECT_EQ(Prefs::get_float(saved_key::HelicopterSensitivityValue), 2.5f);

@@ -52,8 +52,9 @@ TEST_F(PlayerProfileTest, FirstStartGrantsCoinsHeartsAndZeroStarsOnce) {
     EXPECT_EQ(Prefs::get_int(saved_key::Hearts), 2);
     EXPECT_EQ(PlayerProfile::coins, 1000);
     EXPECT_EQ(PlayerProfile::HeartsNumber, 2);
-    for (const char* key : {"FifthLevelStars", "FirstLevelNewStars", "SecondLevelStars", "ThirdLevelStars",
-                            "FourthLevelStars", "ZombieFirstLevelWaveNumberRecord"}) {
+    for (const char* key : {saved_key::FifthLevelStars, saved_key::FirstLevelNewStars,
+                            saved_key::SecondLevelStars, saved_key::ThirdLevelStars,
+                            saved_key::FourthLevelStars, saved_key::ZombieFirstLevelWaveNumberRecord}) {
         ASSERT_NE(Prefs::store().find(key), nullptr) << key;
         EXPECT_EQ(Prefs::get_int(key, -1), 0) << key;
     }
