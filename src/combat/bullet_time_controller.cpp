@@ -4,6 +4,7 @@
 #include "combat/camera_cart_controller.h"
 #include "combat/camera_path_controller.h"
 #include "combat/fps_character_controller.h"
+#include "combat/tags.h"
 #include "combat/third_level_enemy.h"
 #include "combat/time_scale_controller.h"
 #include "combat/zombie_hits.h"
@@ -137,7 +138,7 @@ void BulletTimeController::StartSequence(Bullet* bullet, Vec3 target) {
     set_guns_slow_motion(true);
     set_wind(0);
     if (Is_ThirdLevel) {
-        for (GameObject* enemy : find_all_with_tag("ThirdLevelEnemy"))
+        for (GameObject* enemy : find_all_with_tag(tags::ThirdLevelEnemy))
             if (auto* outline = enemy->get_component<Outline>()) outline->set_enabled(false);
         set_wind_quality(kWindQualityFrozen);
     }
@@ -281,7 +282,7 @@ void BulletTimeController::restore_outlines() {
                                            "the enemy outlines are switched off");
     auto* volume = volume_obj ? volume_obj->get_component<PostProcessVolume>() : nullptr;
     const bool fog_vision = volume && FogPostPro.get() && volume->profile.get() == FogPostPro.get();
-    for (GameObject* enemy : find_all_with_tag("ThirdLevelEnemy")) {
+    for (GameObject* enemy : find_all_with_tag(tags::ThirdLevelEnemy)) {
         auto* outline = enemy->get_component<Outline>();
         if (!outline) continue;
         auto* soldier = enemy->get_component<ThirdLevelEnemy>();
@@ -323,6 +324,7 @@ void BulletTimeController::on_disable() {
 }
 
 void BulletTimeController::reflect(TypeBuilder<BulletTimeController>& t) {
+    t.may_look_up_tag(tags::ThirdLevelEnemy).may_look_up_tag(tags::HitRawImage);
     FPS_FIELD(t, canvas);
     FPS_FIELD(t, cameraBrain);
     FPS_FIELD(t, bulletTackingSetup);

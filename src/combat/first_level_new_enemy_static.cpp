@@ -2,6 +2,7 @@
 
 #include "combat/fps_character_controller.h"
 #include "combat/soldier_parts.h"
+#include "combat/tags.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
 #include "platform/core/missing_ref.h"
@@ -165,7 +166,7 @@ void FirstLevelNewEnemyStatic::fixed_update() {
 
     FPSCharacterController* gun = soldier::gun_of(PlayerFireplaces);
     if (!gun)
-        report_missing_once(*this, "ThirdLevelCharacter",
+        report_missing_once(*this, tags::ThirdLevelCharacter,
                             "no active object tagged \"ThirdLevelCharacter\" carries the player's gun; the "
                             "soldier does not freeze");
     NavMeshAgent* moving = game_object().get_component_in_parent<NavMeshAgent>();
@@ -274,6 +275,7 @@ Vec3 FirstLevelNewEnemyStatic::DirFromAngle(float angleInDegrees, bool angleIsGl
 }
 
 void FirstLevelNewEnemyStatic::reflect(TypeBuilder<FirstLevelNewEnemyStatic>& t) {
+    t.looks_up_tag(tags::ThirdLevelCharacter);
     FPS_FIELD(t, Anim);
     FPS_FIELD(t, Player);
     FPS_FIELD(t, EnemyGun);

@@ -3,9 +3,11 @@
 #include "combat/gun_upgrade_manager.h"
 #include "combat/hands_run_state.h"
 #include "combat/shot_resolution.h"
+#include "combat/tags.h"
 #include "combat/weapon_hands.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
+#include "platform/core/find_tagged.h"
 #include "platform/data/content_check.h"
 #include "platform/packages/first_person_controller.h"
 #include "platform/physics/character_controller.h"
@@ -28,8 +30,7 @@ void FPSCharacterController::on_enable() {
     const hands::PlayerParts player = hands::player_parts(FirstPersonControllerPlayer.get());
     if (player.controller) hands::apply_look_sensitivity(*player.controller, false);
 
-    if (GameObject* manager_object = find_with_tag("GunUpgradeManager"))
-        if (auto* manager = manager_object->get_component<GunUpgradeManager>()) manager->AimOut();
+    if (auto* manager = find_tagged<GunUpgradeManager>(tags::GunUpgradeManager)) manager->AimOut();
 
     if (hands::wants_reload(CurrentBulletsInMagazine, MaxBulletsInMagazine, AllBulletsRemain, CanReload))
         start_reload();
@@ -206,6 +207,9 @@ void FPSCharacterController::warn_once(const char* what, const char* consequence
 }
 
 void FPSCharacterController::reflect(TypeBuilder<FPSCharacterController>& t) {
+    t.may_look_up_tag(tags::GunUpgradeManager)
+        .may_look_up_tag(tags::SceneManager)
+        .may_look_up_tag(tags::EnergyBar);
     FPS_FIELD(t, Anim);
     FPS_FIELD(t, ShootDelay);
     FPS_FIELD(t, Bullet);

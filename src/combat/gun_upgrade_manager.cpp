@@ -1,6 +1,7 @@
 #include "combat/gun_upgrade_manager.h"
 
 #include "combat/fps_character_controller.h"
+#include "combat/saved_keys.h"
 #include "platform/animation/animator.h"
 #include "platform/render/camera.h"
 #include "platform/services/prefs.h"
@@ -34,42 +35,42 @@ struct Attachment {
 // In the order they are applied: rifle 1, rifle 3, sniper rifle, SMG, pistol 1; sights before
 // silencers.
 const Attachment kAttachments[] = {
-    {&G::Rifle1DefaultSightObj, "Rifle1DefaultSightEquip", &G::Rifle1, false},
-    {&G::Rifle1Sight1Obj, "Rifle1Sight1Equip", &G::Rifle1, false},
-    {&G::Rifle1Sight2Obj, "Rifle1Sight2Equip", &G::Rifle1, false},
-    {&G::Rifle1Sight3Obj, "Rifle1Sight3Equip", &G::Rifle1, false},
-    {&G::Rifle1Sight4Obj, "Rifle1Sight4Equip", &G::Rifle1, false},
-    {&G::Rifle1Sight5Obj, "Rifle1Sight5Equip", &G::Rifle1, false},
-    {&G::Rifle1Sight6Obj, "Rifle1Sight6Equip", &G::Rifle1, false},
-    {&G::Rifle1Silencer1Obj, "Rifle1Silencer1Equip", &G::Rifle1, true},
-    {&G::Rifle1Silencer2Obj, "Rifle1Silencer2Equip", &G::Rifle1, true},
-    {&G::Rifle1Silencer3Obj, "Rifle1Silencer3Equip", &G::Rifle1, true},
-    {&G::Rifle3DefaultSightObj, "Rifle3DefaultSightEquip", &G::Rifle3, false},
-    {&G::Rifle3Sight1Obj, "Rifle3Sight1Equip", &G::Rifle3, false},
-    {&G::Rifle3Sight2Obj, "Rifle3Sight2Equip", &G::Rifle3, false},
-    {&G::Rifle3Sight3Obj, "Rifle3Sight3Equip", &G::Rifle3, false},
-    {&G::Rifle3Sight4Obj, "Rifle3Sight4Equip", &G::Rifle3, false},
-    {&G::Rifle3Sight5Obj, "Rifle3Sight5Equip", &G::Rifle3, false},
-    {&G::Rifle3Sight6Obj, "Rifle3Sight6Equip", &G::Rifle3, false},
-    {&G::Rifle3Silencer1Obj, "Rifle3Silencer1Equip", &G::Rifle3, true},
-    {&G::Rifle3Silencer2Obj, "Rifle3Silencer2Equip", &G::Rifle3, true},
-    {&G::Rifle3Silencer3Obj, "Rifle3Silencer3Equip", &G::Rifle3, true},
-    {&G::SniperRifleSight1Obj, "SniperRifleSight1Equip", &G::SniperRifle1, false},
-    {&G::SniperRifleSight2Obj, "SniperRifleSight2Equip", &G::SniperRifle1, false},
-    {&G::SniperRifleSight3Obj, "SniperRifleSight3Equip", &G::SniperRifle1, false},
-    {&G::SniperRifleSilencer1Obj, "SniperRifleSilencer1Equip", &G::SniperRifle1, true},
-    {&G::SniperRifleSilencer2Obj, "SniperRifleSilencer2Equip", &G::SniperRifle1, true},
-    {&G::SniperRifleSilencer3Obj, "SniperRifleSilencer3Equip", &G::SniperRifle1, true},
-    {&G::SMGSight1Obj, "SMGSight1Equip", &G::SMG1, false},
-    {&G::SMGSight2Obj, "SMGSight2Equip", &G::SMG1, false},
-    {&G::SMGSight3Obj, "SMGSight3Equip", &G::SMG1, false},
-    {&G::SMGSilencer1Obj, "SMGSilencer1Equip", &G::SMG1, true},
-    {&G::SMGSilencer2Obj, "SMGSilencer2Equip", &G::SMG1, true},
-    {&G::Pistol1Sight1Obj, "Pistol1Sight1Equip", &G::Pistol1, false},
-    {&G::Pistol1Sight2Obj, "Pistol1Sight2Equip", &G::Pistol1, false},
-    {&G::Pistol1Silencer1Obj, "Pistol1Silencer1Equip", &G::Pistol1, true},
-    {&G::Pistol1Silencer2Obj, "Pistol1Silencer2Equip", &G::Pistol1, true},
-    {&G::Pistol1Silencer3Obj, "Pistol1Silencer3Equip", &G::Pistol1, true},
+    {&G::Rifle1DefaultSightObj, saved_key::Rifle1DefaultSightEquip, &G::Rifle1, false},
+    {&G::Rifle1Sight1Obj, saved_key::Rifle1Sight1Equip, &G::Rifle1, false},
+    {&G::Rifle1Sight2Obj, saved_key::Rifle1Sight2Equip, &G::Rifle1, false},
+    {&G::Rifle1Sight3Obj, saved_key::Rifle1Sight3Equip, &G::Rifle1, false},
+    {&G::Rifle1Sight4Obj, saved_key::Rifle1Sight4Equip, &G::Rifle1, false},
+    {&G::Rifle1Sight5Obj, saved_key::Rifle1Sight5Equip, &G::Rifle1, false},
+    {&G::Rifle1Sight6Obj, saved_key::Rifle1Sight6Equip, &G::Rifle1, false},
+    {&G::Rifle1Silencer1Obj, saved_key::Rifle1Silencer1Equip, &G::Rifle1, true},
+    {&G::Rifle1Silencer2Obj, saved_key::Rifle1Silencer2Equip, &G::Rifle1, true},
+    {&G::Rifle1Silencer3Obj, saved_key::Rifle1Silencer3Equip, &G::Rifle1, true},
+    {&G::Rifle3DefaultSightObj, saved_key::Rifle3DefaultSightEquip, &G::Rifle3, false},
+    {&G::Rifle3Sight1Obj, saved_key::Rifle3Sight1Equip, &G::Rifle3, false},
+    {&G::Rifle3Sight2Obj, saved_key::Rifle3Sight2Equip, &G::Rifle3, false},
+    {&G::Rifle3Sight3Obj, saved_key::Rifle3Sight3Equip, &G::Rifle3, false},
+    {&G::Rifle3Sight4Obj, saved_key::Rifle3Sight4Equip, &G::Rifle3, false},
+    {&G::Rifle3Sight5Obj, saved_key::Rifle3Sight5Equip, &G::Rifle3, false},
+    {&G::Rifle3Sight6Obj, saved_key::Rifle3Sight6Equip, &G::Rifle3, false},
+    {&G::Rifle3Silencer1Obj, saved_key::Rifle3Silencer1Equip, &G::Rifle3, true},
+    {&G::Rifle3Silencer2Obj, saved_key::Rifle3Silencer2Equip, &G::Rifle3, true},
+    {&G::Rifle3Silencer3Obj, saved_key::Rifle3Silencer3Equip, &G::Rifle3, true},
+    {&G::SniperRifleSight1Obj, saved_key::SniperRifleSight1Equip, &G::SniperRifle1, false},
+    {&G::SniperRifleSight2Obj, saved_key::SniperRifleSight2Equip, &G::SniperRifle1, false},
+    {&G::SniperRifleSight3Obj, saved_key::SniperRifleSight3Equip, &G::SniperRifle1, false},
+    {&G::SniperRifleSilencer1Obj, saved_key::SniperRifleSilencer1Equip, &G::SniperRifle1, true},
+    {&G::SniperRifleSilencer2Obj, saved_key::SniperRifleSilencer2Equip, &G::SniperRifle1, true},
+    {&G::SniperRifleSilencer3Obj, saved_key::SniperRifleSilencer3Equip, &G::SniperRifle1, true},
+    {&G::SMGSight1Obj, saved_key::SMGSight1Equip, &G::SMG1, false},
+    {&G::SMGSight2Obj, saved_key::SMGSight2Equip, &G::SMG1, false},
+    {&G::SMGSight3Obj, saved_key::SMGSight3Equip, &G::SMG1, false},
+    {&G::SMGSilencer1Obj, saved_key::SMGSilencer1Equip, &G::SMG1, true},
+    {&G::SMGSilencer2Obj, saved_key::SMGSilencer2Equip, &G::SMG1, true},
+    {&G::Pistol1Sight1Obj, saved_key::Pistol1Sight1Equip, &G::Pistol1, false},
+    {&G::Pistol1Sight2Obj, saved_key::Pistol1Sight2Equip, &G::Pistol1, false},
+    {&G::Pistol1Silencer1Obj, saved_key::Pistol1Silencer1Equip, &G::Pistol1, true},
+    {&G::Pistol1Silencer2Obj, saved_key::Pistol1Silencer2Equip, &G::Pistol1, true},
+    {&G::Pistol1Silencer3Obj, saved_key::Pistol1Silencer3Equip, &G::Pistol1, true},
 };
 
 // An aimed position, taken when its sight key reads "On" (no key: always).
@@ -91,53 +92,53 @@ struct Weapon {
 const std::vector<Weapon>& weapons() {
     static const std::vector<Weapon> w = {
         {&G::Rifle1,
-         "Rifle1Equip",
+         saved_key::Rifle1Equip,
          &G::Rifle1Sprite,
          true,
          Vec3(0, -1.6466f, -0.06f),
-         {{"Rifle1DefaultSightEquip", {0, -1.6744f, 0}},
-          {"Rifle1Sight1Equip", {0, -1.6487f, 0}},
-          {"Rifle1Sight2Equip", {0, -1.6468f, 0}},
-          {"Rifle1Sight3Equip", {0, -1.6484f, 0}},
-          {"Rifle1Sight4Equip", {0, -1.6558f, 0}},
-          {"Rifle1Sight5Equip", {0, -1.6642f, 0}},
-          {"Rifle1Sight6Equip", {0, -1.6631f, 0}}}},
+         {{saved_key::Rifle1DefaultSightEquip, {0, -1.6744f, 0}},
+          {saved_key::Rifle1Sight1Equip, {0, -1.6487f, 0}},
+          {saved_key::Rifle1Sight2Equip, {0, -1.6468f, 0}},
+          {saved_key::Rifle1Sight3Equip, {0, -1.6484f, 0}},
+          {saved_key::Rifle1Sight4Equip, {0, -1.6558f, 0}},
+          {saved_key::Rifle1Sight5Equip, {0, -1.6642f, 0}},
+          {saved_key::Rifle1Sight6Equip, {0, -1.6631f, 0}}}},
         {&G::Rifle3,
-         "Rifle3Equip",
+         saved_key::Rifle3Equip,
          &G::Rifle3Sprite,
          true,
          Vec3(0, -1.68f, -0.04f),
-         {{"Rifle3DefaultSightEquip", {0, -1.6676f, 0}},
-          {"Rifle3Sight1Equip", {0, -1.6622f, 0}},
-          {"Rifle3Sight2Equip", {0, -1.661f, 0}},
-          {"Rifle3Sight3Equip", {0, -1.6626f, 0}},
-          {"Rifle3Sight4Equip", {0, -1.6728f, 0}},
-          {"Rifle3Sight5Equip", {0, -1.6818f, 0}},
-          {"Rifle3Sight6Equip", {0, -1.6774f, 0}}}},
-        {&G::SniperRifle1, "SniperRifleEquip", &G::SniperRifleSprite, true, std::nullopt, {}},
+         {{saved_key::Rifle3DefaultSightEquip, {0, -1.6676f, 0}},
+          {saved_key::Rifle3Sight1Equip, {0, -1.6622f, 0}},
+          {saved_key::Rifle3Sight2Equip, {0, -1.661f, 0}},
+          {saved_key::Rifle3Sight3Equip, {0, -1.6626f, 0}},
+          {saved_key::Rifle3Sight4Equip, {0, -1.6728f, 0}},
+          {saved_key::Rifle3Sight5Equip, {0, -1.6818f, 0}},
+          {saved_key::Rifle3Sight6Equip, {0, -1.6774f, 0}}}},
+        {&G::SniperRifle1, saved_key::SniperRifleEquip, &G::SniperRifleSprite, true, std::nullopt, {}},
         {&G::Pistol1,
-         "Pistol1Equip",
+         saved_key::Pistol1Equip,
          &G::Pistol1Sprite,
          false,
          Vec3(0, -1.695f, 0),
-         {{"Pistol1DefaultSightEquip", {0, -1.677f, 0}},
-          {"Pistol1Sight1Equip", {0, -1.7002f, 0}},
-          {"Pistol1Sight2Equip", {0, -1.6995f, 0}}}},
+         {{saved_key::Pistol1DefaultSightEquip, {0, -1.677f, 0}},
+          {saved_key::Pistol1Sight1Equip, {0, -1.7002f, 0}},
+          {saved_key::Pistol1Sight2Equip, {0, -1.6995f, 0}}}},
         {&G::Pistol2,
-         "Pistol2Equip",
+         saved_key::Pistol2Equip,
          &G::Pistol2Sprite,
          false,
          Vec3(0, -1.58f, 0),
          {{nullptr, {0, -1.542f, 0.2f}}}},
         {&G::SMG1,
-         "SMGEquip",
+         saved_key::SMGEquip,
          &G::SMGSprite,
          false,
          Vec3(0, -1.7f, 0),
-         {{"SMGDefaultSightEquip", {-0.0007f, -1.665f, 0}},
-          {"SMGSight1Equip", {0, -1.6758f, 0}},
-          {"SMGSight2Equip", {0, -1.6746f, 0}},
-          {"SMGSight3Equip", {0, -1.6775f, 0}}}},
+         {{saved_key::SMGDefaultSightEquip, {-0.0007f, -1.665f, 0}},
+          {saved_key::SMGSight1Equip, {0, -1.6758f, 0}},
+          {saved_key::SMGSight2Equip, {0, -1.6746f, 0}},
+          {saved_key::SMGSight3Equip, {0, -1.6775f, 0}}}},
     };
     return w;
 }
@@ -149,9 +150,9 @@ struct Scope {
     ObjectField volume;
 };
 const Scope kScopes[] = {
-    {"SniperRifleSight1Equip", &G::SniperRifleSight1Image, &G::SniperScope1PostPro},
-    {"SniperRifleSight2Equip", &G::SniperRifleSight2Image, &G::SniperScope2PostPro},
-    {"SniperRifleSight3Equip", &G::SniperRifleSight3Image, &G::SniperScope3PostPro},
+    {saved_key::SniperRifleSight1Equip, &G::SniperRifleSight1Image, &G::SniperScope1PostPro},
+    {saved_key::SniperRifleSight2Equip, &G::SniperRifleSight2Image, &G::SniperScope2PostPro},
+    {saved_key::SniperRifleSight3Equip, &G::SniperRifleSight3Image, &G::SniperScope3PostPro},
 };
 
 void set_active(GameObject* o, bool active) {
@@ -213,15 +214,15 @@ void GunUpgradeManager::change_weapon() {
         if (anim) anim->set_bool("Hide", true);
     };
     if (GunChange) {
-        if (key_on("Rifle1Equip")) hide(&G::Rifle1);
-        if (key_on("Rifle3Equip")) hide(&G::Rifle3);
-        if (key_on("SniperRifleEquip")) hide(&G::SniperRifle1);
+        if (key_on(saved_key::Rifle1Equip)) hide(&G::Rifle1);
+        if (key_on(saved_key::Rifle3Equip)) hide(&G::Rifle3);
+        if (key_on(saved_key::SniperRifleEquip)) hide(&G::SniperRifle1);
     } else {
-        if (key_on("Pistol1Equip"))
+        if (key_on(saved_key::Pistol1Equip))
             hide(&G::Pistol1);
-        else if (key_on("Pistol2Equip"))
+        else if (key_on(saved_key::Pistol2Equip))
             hide(&G::Pistol2);
-        if (key_on("SMGEquip")) hide(&G::SMG1);
+        if (key_on(saved_key::SMGEquip)) hide(&G::SMG1);
     }
     start_routine(switch_pages(GunChange));
 }
@@ -253,7 +254,7 @@ void GunUpgradeManager::toggle_aim() {
         for (const AimedPosition& p : w.aimed)
             if (!p.key || key_on(p.key)) weapon->set_local_position(p.position);
     }
-    if (!key_on("SniperRifleEquip")) return;
+    if (!key_on(saved_key::SniperRifleEquip)) return;
     const bool primary_page_shown = !active(PistolsAndSMGsPage.get()) && active(RiflesAndSnipersPage.get());
     const bool machine_gun_in_use = active(ZombieLevelMachineGun.get());
     if (!primary_page_shown || machine_gun_in_use) return;

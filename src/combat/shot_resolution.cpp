@@ -3,6 +3,7 @@
 #include "combat/bottle_target.h"
 #include "combat/fps_character_controller.h"
 #include "combat/shot_targets.h"
+#include "combat/tags.h"
 #include "combat/third_level_enemy.h"
 #include "combat/third_level_enemy_first_level_new.h"
 #include "combat/zombie_hit_target.h"
@@ -47,7 +48,7 @@ struct Shot {
 // Counts a head shot on a soldier whose head-shot latch reads `can_increase`; true when it
 // counted, and the caller then spends the soldier's latch.
 bool count_head_shot(const Shot& s, bool can_increase) {
-    if (s.tag != "Head" || !can_increase) return false;
+    if (s.tag != tags::Head || !can_increase) return false;
     TimePassed* timer =
         s.gun.PassedTimeManager ? s.gun.PassedTimeManager->get_component<TimePassed>() : nullptr;
     if (timer)
@@ -83,29 +84,29 @@ bool start_kill_camera(const Shot& s) {
 void surfaces(const Shot& s) {
     FPSCharacterController& gun = s.gun;
     GameObject& object = *s.hit.game_object;
-    if (s.tag == "Untagged" && gun.GroundImpact) s.effect(gun.GroundImpact.get());
-    if (s.tag == "Water") {
+    if (s.tag == tags::Untagged && gun.GroundImpact) s.effect(gun.GroundImpact.get());
+    if (s.tag == tags::Water) {
         if (gun.WaterParticle)
             s.effect(gun.WaterParticle.get());
         else
             report_missing(gun, "WaterParticle", "water hits show no splash");
     }
-    if (s.tag == "Bottle") {
+    if (s.tag == tags::Bottle) {
         if (auto* bottle = object.get_component<BottleTarget>())
             bottle->break_by_shot();
         else
-            report_missing_once(gun, "Bottle",
+            report_missing_once(gun, tags::Bottle,
                                 "a \"Bottle\" collider carries no bottle; the hit is a plain surface hit");
     }
-    if (s.tag == "Drone") {
+    if (s.tag == tags::Drone) {
         if (object.get_component_in_parent<DroneHitTarget>())
             apply_drone_hit(gun, s.hit);
         else
-            report_missing_once(gun, "Drone",
+            report_missing_once(gun, tags::Drone,
                                 "a \"Drone\" collider belongs to no drone; the hit is a plain surface hit");
     }
-    if (s.tag == "Metal" && gun.MetalParticle) s.effect(gun.MetalParticle.get());
-    if (s.tag == "Glass" && gun.GlassParticle) {
+    if (s.tag == tags::Metal && gun.MetalParticle) s.effect(gun.MetalParticle.get());
+    if (s.tag == tags::Glass && gun.GlassParticle) {
         s.effect(gun.GlassParticle.get());
         AudioSource* sound = object.get_component_in_parent<AudioSource>();
         object.set_active(false);
@@ -165,7 +166,7 @@ void level_three(const Shot& s) {
     }
     if (soldier->EnemyHealth - gun.BulletDamage <= 0 && !soldier->IsEnemyGeneral)
         soldier->OnEnemyShot(s.d, s.body);
-    if (s.tag == "Head") {
+    if (s.tag == tags::Head) {
         soldier->OnEnemyShot(s.d, s.body);
         soldier->EnemyHealth -= kHeadDamage;
     } else {
@@ -190,7 +191,7 @@ void level_five(const Shot& s) {
         return;
     }
     if (soldier->soldier_health() - gun.BulletDamage <= 0) soldier->on_enemy_shot(s.d, s.body);
-    if (s.tag == "Head") {
+    if (s.tag == tags::Head) {
         soldier->on_enemy_shot(s.d, s.body);
         soldier->take_hit(kHeadDamage);
     } else {

@@ -3,9 +3,11 @@
 #include "combat/first_level_new_enemy_static.h"
 #include "combat/fps_character_controller.h"
 #include "combat/shot_targets.h"
+#include "combat/tags.h"
 #include "combat/third_level_enemy.h"
 #include "combat/zombie_hits.h"
 #include "platform/audio/audio.h"
+#include "platform/core/find_tagged.h"
 #include "platform/core/missing_ref.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
@@ -233,12 +235,8 @@ const char* enemy_name(SlowMotionEnemy kind) {
 }  // namespace
 
 FPSCharacterController* SlowMotionBullet::gun() {
-    GameObject* obj = find_with_tag("ThirdLevelCharacter");
-    FPSCC = obj ? obj->get_component<FPSCharacterController>() : nullptr;
-    if (!FPSCC)
-        report_missing_once(*this, "ThirdLevelCharacter",
-                            "no gun on an active object tagged \"ThirdLevelCharacter\"; the gun's camera, "
-                            "wind, controls and flags are not restored");
+    FPSCC = find_tagged<FPSCharacterController>(
+        tags::ThirdLevelCharacter, *this, "the gun's camera, wind, controls and flags are not restored");
     return FPSCC.get();
 }
 
@@ -247,7 +245,7 @@ void SlowMotionBullet::start() {
     if (member_.self_removal > 0) start_routine(Wait());
     start_routine(Wait2());
     if (member_.fix_bug_log > 0) start_routine(Wait5());
-    CameraSM = find_with_tag("ThirdLevelSMCamera");
+    CameraSM = find_with_tag(tags::ThirdLevelSMCamera);
     CanInstantiateBlood = true;
 }
 
@@ -287,7 +285,7 @@ Routine SlowMotionBullet::Wait5() {
 }
 
 void SlowMotionBullet::step(float dt) {
-    if (game_object().compare_tag("ThirdLevelBullet")) ramp(dt);
+    if (game_object().compare_tag(tags::ThirdLevelBullet)) ramp(dt);
     if (CanWait4 && !fail_safe_started_) {
         fail_safe_started_ = true;
         start_routine(Wait4());
@@ -322,22 +320,22 @@ void SlowMotionBullet::short_ray() {
     const auto hit = Physics::raycast(self.position(), self.forward(), kShortRay);
     if (!hit || !hit->game_object) return;
     GameObject& obj = *hit->game_object;
-    if (obj.compare_tag("ThirdLevelEnemySM")) {
+    if (obj.compare_tag(tags::ThirdLevelEnemySM)) {
         gun();
         if (EnemyHandle e = find_enemy(member_.enemy, obj, false))
             e.take_hit(member_.sm_damage);
         else
-            report_missing_once(*this, "ThirdLevelEnemySM",
+            report_missing_once(*this, tags::ThirdLevelEnemySM,
                                 std::string("a \"ThirdLevelEnemySM\" collider has no ") +
                                     enemy_name(member_.enemy) + " above it; it takes no damage");
         blood(*hit);
         start_routine(Wait3());
         hide_and_remove(member_.sm_removal);
     }
-    if (obj.compare_tag("ThirdLevelEnemySM2")) {
+    if (obj.compare_tag(tags::ThirdLevelEnemySM2)) {
         EnemyHandle own = find_enemy(member_.enemy, obj, true);
         if (!own) {
-            if (report_missing_once(*this, "ThirdLevelEnemySM2",
+            if (report_missing_once(*this, tags::ThirdLevelEnemySM2,
                                     std::string("a \"ThirdLevelEnemySM2\" collider carries no ") +
                                         enemy_name(member_.enemy) +
                                         "; it takes no damage and the slow motion ends")) {
@@ -367,7 +365,7 @@ void SlowMotionBullet::long_ray() {
     const auto hit = Physics::raycast(self.position(), self.forward(), kLongRay);
     if (!hit || !hit->game_object) return;
     GameObject& obj = *hit->game_object;
-    if (obj.compare_tag("ThirdLevelEnemy")) {
+    if (obj.compare_tag(tags::ThirdLevelEnemy)) {
         EnemyHandle e = find_enemy(member_.enemy, obj, false);
         if (member_.long_restore_while_slow_motion) {
             FPSCharacterController* g = gun();
@@ -379,7 +377,7 @@ void SlowMotionBullet::long_ray() {
         if (e)
             e.take_hit(member_.long_damage);
         else
-            report_missing_once(*this, "ThirdLevelEnemy",
+            report_missing_once(*this, tags::ThirdLevelEnemy,
                                 std::string("a \"ThirdLevelEnemy\" collider has no ") +
                                     enemy_name(member_.enemy) + " above it; it takes no damage");
         blood(*hit);
@@ -387,7 +385,7 @@ void SlowMotionBullet::long_ray() {
         destroy(&self);
         return;
     }
-    if (member_.long_sm2_cleared_damage > 0 && obj.compare_tag("ThirdLevelEnemySM2")) {
+    if (member_.long_sm2_cleared_damage > 0 && obj.compare_tag(tags::ThirdLevelEnemySM2)) {
         EnemyHandle own = find_enemy(member_.enemy, obj, true);
         if (own && !own.can_sm2()) {
             if (EnemyHandle e = find_enemy(member_.enemy, obj, false))
@@ -396,23 +394,17 @@ void SlowMotionBullet::long_ray() {
             destroy(&self, kLongSm2ClearedRemoval);
         }
     }
-    if (member_.cinematic_cube && obj.compare_tag("CinematicCube")) {
-        GameObject* holder = find_with_tag("ThirdLevelCinematicManagerCube");
-        auto* trigger = holder ? holder->get_component<CinematicDeathTrigger>() : nullptr;
+    if (member_.cinematic_cube && obj.compare_tag(tags::CinematicCube)) {
+        auto* trigger = find_tagged<CinematicDeathTrigger>(tags::ThirdLevelCinematicManagerCube, *this,
+                                                           "the captor's cinematic does not start");
         ThirdLVLCinematicM = dynamic_cast<Component*>(trigger);
-        if (trigger)
-            trigger->trigger_die_cinematic_enemy();
-        else
-            report_missing_once(
-                *this, "ThirdLevelCinematicManagerCube",
-                "no cinematic manager on an object tagged \"ThirdLevelCinematicManagerCube\"; the "
-                "captor's cinematic does not start");
+        if (trigger) trigger->trigger_die_cinematic_enemy();
     }
-    if (member_.hostage_enemy && obj.compare_tag("HostageEnemy")) {
+    if (member_.hostage_enemy && obj.compare_tag(tags::HostageEnemy)) {
         if (auto* commander = obj.get_component<CommanderShotTarget>())
             commander->take_hit(kCommanderDamage);
         else
-            report_missing_once(*this, "HostageEnemy",
+            report_missing_once(*this, tags::HostageEnemy,
                                 "a \"HostageEnemy\" collider carries no commander; it takes no damage");
         blood(*hit);
         destroy(&self);
@@ -423,7 +415,7 @@ void SlowMotionBullet::restore() {
     ++restores_;
     FPSCharacterController* g = gun();
     if (member_.camera_by_tag_at_restore) {
-        if (GameObject* cam = find_with_tag("ThirdLevelSMCamera")) destroy(cam);
+        if (GameObject* cam = find_with_tag(tags::ThirdLevelSMCamera)) destroy(cam);
     } else if (GameObject* cam = CameraSM.get()) {
         destroy(cam);
     }
@@ -480,6 +472,9 @@ void SlowMotionBullet::hit_marker() {
 
 template <typename C>
 void SlowMotionBullet::reflect_member(TypeBuilder<C>& t, const SlowMotionBulletMember& m) {
+    t.looks_up_tag(tags::ThirdLevelCharacter).may_look_up_tag(tags::ThirdLevelSMCamera);
+    if (m.cinematic_cube) t.may_look_up_tag(tags::ThirdLevelCinematicManagerCube);
+    if (m.has_hit_marker) t.may_look_up_tag(tags::HitRawImage);
     FPS_FIELD(t, Blood);
     FPS_FIELD(t, CameraSM);
     FPS_FIELD(t, BulletMesh);

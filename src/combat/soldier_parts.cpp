@@ -1,6 +1,7 @@
 #include "combat/soldier_parts.h"
 
 #include "combat/fps_character_controller.h"
+#include "combat/tags.h"
 #include "platform/physics/physics.h"
 
 #include <cmath>
@@ -62,7 +63,7 @@ FPSCharacterController* gun_of(const std::vector<Ref<GameObject>>& fireplaces) {
 
 std::vector<Ref<GameObject>> find_fireplaces() {
     std::vector<Ref<GameObject>> out;
-    for (GameObject* o : find_all_with_tag("ThirdLevelCharacter")) out.emplace_back(o);
+    for (GameObject* o : find_all_with_tag(tags::ThirdLevelCharacter)) out.emplace_back(o);
     return out;
 }
 

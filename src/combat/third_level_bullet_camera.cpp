@@ -1,12 +1,13 @@
 #include "combat/third_level_bullet_camera.h"
 
+#include "combat/tags.h"
 #include "platform/physics/physics.h"
 
 namespace fps {
 
 void ThirdLevelBulletCamera::fixed_update() {
-    GameObject* enemy = find_with_tag("ThirdLevelEnemySM2");
-    GameObject* bullet = find_with_tag("ThirdLevelBullet");
+    GameObject* enemy = find_with_tag(tags::ThirdLevelEnemySM2);
+    GameObject* bullet = find_with_tag(tags::ThirdLevelBullet);
     if (!enemy || !bullet) return;
     GameObject& self = game_object();
     const float dt = Time::delta_time();
@@ -24,6 +25,7 @@ void ThirdLevelBulletCamera::fixed_update() {
 }
 
 void ThirdLevelBulletCamera::reflect(TypeBuilder<ThirdLevelBulletCamera>& t) {
+    t.may_look_up_tag(tags::ThirdLevelEnemySM2).may_look_up_tag(tags::ThirdLevelBullet);
     FPS_FIELD(t, sSpeed);
     FPS_FIELD(t, CameraTarget);
     FPS_FIELD(t, LookTarget);

@@ -4,6 +4,7 @@
 #include "combat/soldier_parts.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
+#include "platform/core/find_tagged.h"
 #include "platform/core/missing_ref.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/physics.h"
@@ -11,6 +12,7 @@
 #include "platform/render/particles.h"
 #include "platform/render/render_state.h"
 #include "progress/end_lose_menu.h"
+#include "progress/tags.h"
 #include "progress/target_indicator.h"
 #include "progress/target_indicator_object.h"
 #include "progress/ui_controller.h"
@@ -88,13 +90,8 @@ void ViewConeSoldier::start() {
     }
 
     AudioSrc = get_component<AudioSource>();
-    EndLoseManager = nullptr;
-    if (GameObject* vitals = find_with_tag("EndLoseManager"))
-        EndLoseManager = vitals->get_component<EndLoseMenu>();
-    if (!EndLoseManager)
-        report_missing_once(*this, "EndLoseManager",
-                            "no active object tagged \"EndLoseManager\" with an EndLoseMenu when the soldier "
-                            "started; its stealth check clears no flag");
+    EndLoseManager =
+        find_tagged<EndLoseMenu>(tags::EndLoseManager, *this, "the soldier's stealth check clears no flag");
 
     start_routine(Wait9());
     CurrentSpeed = 1;
@@ -247,7 +244,7 @@ void ViewConeSoldier::fixed_update() {
 
     FPSCharacterController* gun = soldier::gun_of(PlayerFireplaces);
     if (!gun)
-        report_missing_once(*this, "ThirdLevelCharacter",
+        report_missing_once(*this, tags::ThirdLevelCharacter,
                             "no active object tagged \"ThirdLevelCharacter\" carries the player's gun; the "
                             "soldier does not freeze and fires no shot of its own");
 
@@ -422,7 +419,7 @@ void ViewConeSoldier::line_of_fire_check() {
             break;
         }
     if (!first || !CanFollowPlayerIfRayNotSee) return;
-    if (first->game_object->compare_tag("Player")) {
+    if (first->game_object->compare_tag(tags::Player)) {
         set_pose("fire");
         aim_at_player();
         CurrentSpeed = 0;

@@ -15,6 +15,7 @@
 // permission to fire come from the player's gun on the first active object tagged
 // "ThirdLevelCharacter", looked up again every physics step.
 
+#include "combat/tags.h"
 #include "platform/core/core.h"
 #include "platform/data/asset.h"
 
@@ -185,6 +186,7 @@ private:
 
 template <typename C, typename Extra>
 void ViewConeSoldier::reflect_soldier(TypeBuilder<C>& t, bool vitals_after_doubt_targets, Extra extra) {
+    t.looks_up_tag(tags::EndLoseManager).looks_up_tag(tags::ThirdLevelCharacter);
     FPS_FIELD(t, Anim);
     FPS_FIELD(t, DisP);
     FPS_FIELD(t, Player);

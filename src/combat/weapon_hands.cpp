@@ -1,8 +1,10 @@
 #include "combat/weapon_hands.h"
 
 #include "combat/hands_run_state.h"
+#include "combat/tags.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
+#include "platform/core/find_tagged.h"
 #include "platform/packages/first_person_controller.h"
 #include "platform/physics/character_controller.h"
 #include "platform/render/camera.h"
@@ -10,6 +12,7 @@
 #include "platform/services/prefs.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
+#include "progress/saved_keys.h"
 
 #include <algorithm>
 
@@ -78,19 +81,18 @@ void ease_local_position(GameObject& hands, Vec3 target, float rate) {
 }
 
 void apply_look_sensitivity(FirstPersonController& controller, bool aiming) {
-    float s = Prefs::get_float("FPSSensitivityValue");
+    float s = Prefs::get_float(saved_key::FPSSensitivityValue);
     if (aiming) s /= 2;
     controller.x_sensitivity = s;
     controller.y_sensitivity = s;
 }
 
 HandsRunState* find_run_state() {
-    GameObject* director = find_with_tag("SceneManager");
-    return director ? director->get_component<HandsRunState>() : nullptr;
+    return find_tagged<HandsRunState>(tags::SceneManager);
 }
 
 bool show_sprint_energy(HandsRunState* run) {
-    GameObject* bar_object = find_with_tag("EnergyBar");
+    GameObject* bar_object = find_with_tag(tags::EnergyBar);
     if (bar_object && run) {
         if (auto* bar = bar_object->get_component<Image>())
             bar->set_fill_amount(

@@ -1,6 +1,7 @@
 #include "combat/zombie_hits.h"
 
 #include "combat/fps_character_controller.h"
+#include "combat/tags.h"
 #include "combat/zombie_hit_target.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
@@ -42,7 +43,7 @@ void spawn_hit_effect(const GameObject* effect, Vec3 point, Vec3 normal, Vec3 gu
 }
 
 void play_hit_marker(Ref<GameObject>* store) {
-    GameObject* marker = find_with_tag("HitRawImage");
+    GameObject* marker = find_with_tag(tags::HitRawImage);
     if (store) *store = marker;
     if (!marker) return;
     if (auto* anim = marker->get_component<Animator>()) {
@@ -64,7 +65,7 @@ bool apply_zombie_hit(const ZombieShot& shot, const RaycastHit& hit) {
         zombie->on_enemy_shot(d, body_on(hit));
     }
     const std::string& tag = hit.game_object->tag();
-    if (tag == "Head") {
+    if (tag == tags::Head) {
         if (zombie->zombie_health() - kHeadFactor * bd <= 0) {
             zombie->on_enemy_shot(d, body_on(hit));
             zombie->head_dismemberment();
@@ -75,7 +76,7 @@ bool apply_zombie_hit(const ZombieShot& shot, const RaycastHit& hit) {
         zombie->take_hit(kHeadFactor * bd);
         zombie->hit_reaction();
     }
-    if (tag == "ZombieForeArm") {
+    if (tag == tags::ZombieForeArm) {
         zombie->take_hit(kForeArmFactor * bd);
         zombie->fore_arm_dismemberment();
         if (zombie->is_simple_zombie()) zombie->hit_reaction();
@@ -92,7 +93,7 @@ bool apply_zombie_hit(const ZombieShot& shot, const RaycastHit& hit) {
 }
 
 bool apply_drone_hit(const ZombieShot& shot, const RaycastHit& hit) {
-    if (!hit.game_object || !hit.game_object->compare_tag("Drone")) return false;
+    if (!hit.game_object || !hit.game_object->compare_tag(tags::Drone)) return false;
     // The impact is only a look: a gun without the metal template still costs the drone its damage.
     if (shot.impact) spawn_hit_effect(shot.impact, hit.point, hit.normal, shot.gun_up);
     if (auto* drone = hit.game_object->get_component_in_parent<DroneHitTarget>())
@@ -107,10 +108,10 @@ void apply_zombie_gun_hit(const ZombieShot& shot, const RaycastHit& hit, const Z
     GameObject* object = hit.game_object;
     if (!object) return;
     const std::string& tag = object->tag();
-    if (tag == "Untagged" && surfaces.ground)
+    if (tag == tags::Untagged && surfaces.ground)
         spawn_hit_effect(surfaces.ground, hit.point, hit.normal, shot.gun_up);
-    if (tag == "Drone") apply_drone_hit(shot, hit);
-    if (tag == "Glass" && surfaces.glass) {
+    if (tag == tags::Drone) apply_drone_hit(shot, hit);
+    if (tag == tags::Glass && surfaces.glass) {
         spawn_hit_effect(surfaces.glass, hit.point, hit.normal, shot.gun_up);
         AudioSource* sound = object->get_component_in_parent<AudioSource>();
         object->set_active(false);

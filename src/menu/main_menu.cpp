@@ -1,6 +1,7 @@
 #include "menu/main_menu.h"
 #include "menu/weapon_catalogue.h"
 
+#include "menu/saved_keys.h"
 #include "platform/core/missing_ref.h"
 #include "platform/data/scene_loader.h"
 #include "platform/render/camera.h"
@@ -187,8 +188,8 @@ constexpr std::array kLevelStartRows{
 
 using Purchase = M::LevelPurchaseRow;
 constexpr std::array kLevelPurchaseRows{
-    Purchase{"AcceptBuyThirdLevel",  5000, "ThirdLevelBought",  &M::ThirdLevelLock,  &M::Mission4SelectButton, "ThirdLevelBought"},
-    Purchase{"AcceptBuyFourthLevel", 7000, "FourthLevelBought", &M::FourthLevelLock, &M::Mission5SelectButton, "FourthLevelBought"},
+    Purchase{"AcceptBuyThirdLevel",  5000, saved_key::ThirdLevelBought,  &M::ThirdLevelLock,  &M::Mission4SelectButton, "ThirdLevelBought"},
+    Purchase{"AcceptBuyFourthLevel", 7000, saved_key::FourthLevelBought, &M::FourthLevelLock, &M::Mission5SelectButton, "FourthLevelBought"},
 };
 
 using Variant = M::LevelVariantRow;
@@ -211,11 +212,11 @@ constexpr std::array kLoadoutOpenerRows{
 // Written "On" on the first run, in this order. The second rifle and the second pistol get
 // nothing, and no silencer show key is written.
 constexpr std::array<const char*, 15> kFirstRunLoadoutKeys{
-    "Rifle1Equip", "Rifle1DefaultSightEquip", "Rifle1SightsCanShow", "Rifle1DefaultSilencerEquip",
-    "Rifle3DefaultSightEquip", "Rifle3SightsCanShow", "Rifle3DefaultSilencerEquip",
-    "SniperRifleSight1Equip", "SniperRifleSightsCanShow", "SniperRifleDefaultSilencerEquip",
-    "Pistol1Equip", "Pistol1DefaultSightEquip", "Pistol1DefaultSilencerEquip",
-    "SMGDefaultSightEquip", "SMGDefaultSilencerEquip",
+    saved_key::Rifle1Equip, saved_key::Rifle1DefaultSightEquip, saved_key::Rifle1SightsCanShow, saved_key::Rifle1DefaultSilencerEquip,
+    saved_key::Rifle3DefaultSightEquip, saved_key::Rifle3SightsCanShow, saved_key::Rifle3DefaultSilencerEquip,
+    saved_key::SniperRifleSight1Equip, saved_key::SniperRifleSightsCanShow, saved_key::SniperRifleDefaultSilencerEquip,
+    saved_key::Pistol1Equip, saved_key::Pistol1DefaultSightEquip, saved_key::Pistol1DefaultSilencerEquip,
+    saved_key::SMGDefaultSightEquip, saved_key::SMGDefaultSilencerEquip,
 };
 
 // A bought item: its buy button goes off and its equip (or select) button is enabled.
@@ -227,10 +228,10 @@ struct BoughtRow {
 
 // An open level: its lock goes off and its select button is enabled. Level five is never locked.
 constexpr std::array kOpenLevelRows{
-    BoughtRow{"FifthLevelHasPassed",    &M::FirstLevelNewLock, &M::Mission2SelectButton},
-    BoughtRow{"FirstLevelNewHasPassed", &M::SecondLevelLock,   &M::Mission3SelectButton},
-    BoughtRow{"ThirdLevelBought",       &M::ThirdLevelLock,    &M::Mission4SelectButton},
-    BoughtRow{"FourthLevelBought",      &M::FourthLevelLock,   &M::Mission5SelectButton},
+    BoughtRow{saved_key::FifthLevelHasPassed,    &M::FirstLevelNewLock, &M::Mission2SelectButton},
+    BoughtRow{saved_key::FirstLevelNewHasPassed, &M::SecondLevelLock,   &M::Mission3SelectButton},
+    BoughtRow{saved_key::ThirdLevelBought,       &M::ThirdLevelLock,    &M::Mission4SelectButton},
+    BoughtRow{saved_key::FourthLevelBought,      &M::FourthLevelLock,   &M::Mission5SelectButton},
 };
 // clang-format on
 
@@ -279,19 +280,19 @@ void MainMenu::start() {
     show_equipped_tank();
     unlock_bought_items();
     open_earned_levels();
-    if (reads_true("InstaFollowButtonCanShow")) set_active_if_set(FollowInstagramButton, true);
+    if (reads_true(saved_key::InstaFollowButtonCanShow)) set_active_if_set(FollowInstagramButton, true);
 }
 
 void MainMenu::write_first_run_loadout() {
     // Each guard is written after its defaults: an interruption in between repeats the defaults,
     // which changes nothing.
-    if (!reads_true("FirstTimeGunSelect")) {
+    if (!reads_true(saved_key::FirstTimeGunSelect)) {
         for (const char* key : kFirstRunLoadoutKeys) Prefs::set_string(key, "On");
-        Prefs::set_string("FirstTimeGunSelect", "True");
+        Prefs::set_string(saved_key::FirstTimeGunSelect, "True");
     }
-    if (!reads_true("FirstTimeTankSelect")) {
-        Prefs::set_string("AbramsBF3", "On");
-        Prefs::set_string("FirstTimeTankSelect", "True");
+    if (!reads_true(saved_key::FirstTimeTankSelect)) {
+        Prefs::set_string(saved_key::AbramsBF3, "On");
+        Prefs::set_string(saved_key::FirstTimeTankSelect, "True");
     }
 }
 
@@ -417,11 +418,12 @@ void MainMenu::ZombieModeSelectButton() {
 }
 
 void MainMenu::show_zombie_records() {
-    const int waves = Prefs::get_int("ZombieFirstLevelWaveNumberRecord");
+    const int waves = Prefs::get_int(saved_key::ZombieFirstLevelWaveNumberRecord);
     if (waves == 0) return;  // no run finished yet: the texts keep what the scene gives them
     set_text_if_set(ZombieWaveNumberRecordText, std::to_string(waves));
-    set_text_if_set(ZombieTimeRecordText,
-                    clock_text(clock_reading_of(Prefs::get_float("ZombieFirstLevelTimeFinishedRecord"))));
+    set_text_if_set(
+        ZombieTimeRecordText,
+        clock_text(clock_reading_of(Prefs::get_float(saved_key::ZombieFirstLevelTimeFinishedRecord))));
 }
 
 // ---- level one's variant
@@ -431,15 +433,15 @@ template <std::size_t R>
 void MainMenu::LevelVariantRowHandler() {
     // Only level one's page reads these (to mark the chosen variant); the start buttons of the
     // scene decide which variant loads.
-    Prefs::set_string("FirstLevelCinematicPageSelect", kLevelVariantRows[R].cinematic_value);
-    Prefs::set_string("FirstLevelNewPageSelect", kLevelVariantRows[R].level_value);
+    Prefs::set_string(saved_key::FirstLevelCinematicPageSelect, kLevelVariantRows[R].cinematic_value);
+    Prefs::set_string(saved_key::FirstLevelNewPageSelect, kLevelVariantRows[R].level_value);
 }
 
 // ---- coins
 // ----------------------------------------------------------------------------------------------------
 
 void add_coins(int amount) {
-    PlayerProfile::coins = Prefs::get_int("Coins");
+    PlayerProfile::coins = Prefs::get_int(saved_key::Coins);
     const long long sum = static_cast<long long>(PlayerProfile::coins) + amount;
     PlayerProfile::coins = static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
     PlayerProfile::UpdateCoins();
@@ -460,7 +462,7 @@ void MainMenu::buy_level(const LevelPurchaseRow& row) {
         PageRowHandler<row_of(kPageRows, "BuyMissionsBackButton")>();
         return;
     }
-    if (Prefs::get_int("Coins") < row.price) {
+    if (Prefs::get_int(saved_key::Coins) < row.price) {
         set_active_if_set(MissionsBuyNoEnoughCoinsPage, true);
         return;
     }
@@ -473,7 +475,7 @@ void MainMenu::buy_level(const LevelPurchaseRow& row) {
 }
 
 void MainMenu::FirstLevelNewPassedTest() {
-    Prefs::set_string("FirstLevelNewHasPassed", "True");
+    Prefs::set_string(saved_key::FirstLevelNewHasPassed, "True");
     add_coins(50000);
 }
 
@@ -484,17 +486,17 @@ const char* MainMenu::unlock_key_of(int index) {
     switch (index) {
         case 1:
         case 2:
-            return "FifthLevelHasPassed";
+            return saved_key::FifthLevelHasPassed;
         case 3:
         case 11:
-            return "FirstLevelNewHasPassed";
+            return saved_key::FirstLevelNewHasPassed;
         case 4:
         case 5:
-            return "ThirdLevelBought";
+            return saved_key::ThirdLevelBought;
         case 6:
         case 7:
         case 8:
-            return "FourthLevelBought";
+            return saved_key::FourthLevelBought;
         default:
             return nullptr;
     }
@@ -614,9 +616,9 @@ Routine MainMenu::FollowInstagramDelay() {
     co_await wait_real_seconds(6.0f);
     // Both flags are written before the coins and reach the disk in the same save, so a process
     // killed at any point either paid and remembered it, or did neither.
-    const bool pay = !reads_true("InstagramFollowRewardTaken");
-    if (pay) Prefs::set_string("InstagramFollowRewardTaken", "True");
-    Prefs::set_string("InstaFollowButtonCanShow", "False");
+    const bool pay = !reads_true(saved_key::InstagramFollowRewardTaken);
+    if (pay) Prefs::set_string(saved_key::InstagramFollowRewardTaken, "True");
+    Prefs::set_string(saved_key::InstaFollowButtonCanShow, "False");
     if (pay) {
         add_coins(250);
         set_active_if_set(InstagramFollowPage, true);
@@ -632,7 +634,7 @@ Routine MainMenu::FollowInstagramDelay() {
 template <std::size_t R>
 void MainMenu::LoadoutOpenerRowHandler() {
     const LoadoutOpenerRow& row = kLoadoutOpenerRows[R];
-    if (row.zombie_gate && !reads_true("FirstLevelNewHasPassed")) {
+    if (row.zombie_gate && !reads_true(saved_key::FirstLevelNewHasPassed)) {
         set_active_if_set(ZombieSecondLevelNotPassedPage, true);
         return;
     }
@@ -697,12 +699,12 @@ void MainMenu::open_loadout_page(const LoadoutOpenerRow& row) {
 void MainMenu::select_primary_preview() {
     // The primary keys are one-hot, so one preview handler runs.
     const char* handler = nullptr;
-    if (reads_on("Rifle1Equip"))
+    if (reads_on(saved_key::Rifle1Equip))
         handler = "Rifle1Button";
-    else if (reads_on("Rifle2Equip"))
+    else if (reads_on(saved_key::Rifle2Equip))
         handler = "Rifle2Button";
-    if (reads_on("Rifle3Equip")) handler = "Rifle3Button";
-    if (reads_on("SniperRifleEquip")) handler = "SniperRifle1Button";
+    if (reads_on(saved_key::Rifle3Equip)) handler = "Rifle3Button";
+    if (reads_on(saved_key::SniperRifleEquip)) handler = "SniperRifle1Button";
     if (!handler) return;
     // The preview's handlers belong to the weapon preview page; without them the preview stays
     // as it is.

@@ -4,6 +4,7 @@
 #include "menu/main_menu.h"
 #include "menu/weapon_catalogue.h"
 
+#include "menu/saved_keys.h"
 #include "platform/core/missing_ref.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_rigs.h"
@@ -136,7 +137,7 @@ void MainMenu::show_tank(std::size_t row) {
 }
 
 void MainMenu::select_tank(std::size_t row) {
-    for (const char* key : {"AbramsBF3", "Merkava", "T54", "T90"})
+    for (const char* key : {saved_key::AbramsBF3, saved_key::Merkava, saved_key::T54, saved_key::T90})
         Prefs::set_string(key, std::string_view(key) == kTanks[row].key ? "On" : "Off");
     for (std::size_t i = 0; i < kTanks.size(); ++i) {
         GameObject* button = object_of(*this, kTanks[i].select_button);
@@ -151,7 +152,7 @@ void MainMenu::select_tank(std::size_t row) {
 
 void MainMenu::buy_tank(std::size_t row) {
     const Tank& tank = kTanks[row];
-    if (Prefs::get_int("Coins") < tank.price) {
+    if (Prefs::get_int(saved_key::Coins) < tank.price) {
         set_active_if_set(BuyTankNoEnoughCoinsPage, true);
         close_tank_question();
         return;
@@ -198,7 +199,7 @@ void MainMenu::BuyGunsCancelButton() {
 
 void MainMenu::buy_item(std::size_t row) {
     const SoldItem& item = kSoldItems[row];
-    if (Prefs::get_int("Coins") < item.price) {
+    if (Prefs::get_int(saved_key::Coins) < item.price) {
         set_active_if_set(GunsNoEnoughCoinsPage, true);
         return;
     }
@@ -258,10 +259,12 @@ void MainMenu::CategoryHandler() {
 namespace {
 // The preview row of the equipped gun of a slot; kPreviews.size() when none reads "On".
 std::size_t equipped_preview(Slot slot) {
-    static constexpr std::pair<const char*, std::size_t> kPrimary[]{
-        {"Rifle1Equip", 0}, {"Rifle2Equip", 1}, {"Rifle3Equip", 2}, {"SniperRifleEquip", 5}};
+    static constexpr std::pair<const char*, std::size_t> kPrimary[]{{saved_key::Rifle1Equip, 0},
+                                                                    {saved_key::Rifle2Equip, 1},
+                                                                    {saved_key::Rifle3Equip, 2},
+                                                                    {saved_key::SniperRifleEquip, 5}};
     static constexpr std::pair<const char*, std::size_t> kSecondary[]{
-        {"Pistol1Equip", 3}, {"Pistol2Equip", 4}, {"SMGEquip", 6}};
+        {saved_key::Pistol1Equip, 3}, {saved_key::Pistol2Equip, 4}, {saved_key::SMGEquip, 6}};
     std::size_t found = kPreviews.size();
     if (slot == Slot::Primary) {
         for (const auto& [key, row] : kPrimary)
@@ -478,8 +481,8 @@ void MainMenu::repaint() {
         const char* key;
         bool cinematic;
     };
-    for (const LevelOneChoice& choice : {LevelOneChoice{"FirstLevelCinematicPageSelect", true},
-                                         LevelOneChoice{"FirstLevelNewPageSelect", false}}) {
+    for (const LevelOneChoice& choice : {LevelOneChoice{saved_key::FirstLevelCinematicPageSelect, true},
+                                         LevelOneChoice{saved_key::FirstLevelNewPageSelect, false}}) {
         if (!reads_on(choice.key)) continue;
         set_active_if_set(Mission1PageFirstLevelCinematicImage, choice.cinematic);
         set_active_if_set(Mission1PageFirstLevelNewImage, !choice.cinematic);

@@ -12,6 +12,7 @@
 #include "progress/player_profile.h"
 #include "progress/progress_display.h"
 #include "progress/revivable.h"
+#include "progress/saved_keys.h"
 #include "progress/time_passed.h"
 #include "progress/zombie_run_result.h"
 #include "progress/zombie_shop_shield.h"
@@ -128,7 +129,7 @@ void EndLoseMenu::fixed_update() {
 
     paint_health();
 
-    PlayerProfile::HeartsNumber = Prefs::get_int("Hearts");
+    PlayerProfile::HeartsNumber = Prefs::get_int(saved_key::Hearts);
     set_text_if_set(RemainHearts, int_to_text(PlayerProfile::HeartsNumber));
 
     if (Player_Health >= 100) Player_Health = 100;
@@ -196,9 +197,9 @@ void EndLoseMenu::lose_sequence() {
 // -----------------------------------------------------------------------------------------------
 
 void EndLoseMenu::SpentHeart() {
-    PlayerProfile::HeartsNumber = Prefs::get_int("Hearts");
+    PlayerProfile::HeartsNumber = Prefs::get_int(saved_key::Hearts);
     if (PlayerProfile::HeartsNumber < 1) return;
-    PlayerProfile::HeartsNumber = Prefs::get_int("Hearts");
+    PlayerProfile::HeartsNumber = Prefs::get_int(saved_key::Hearts);
     PlayerProfile::HeartsNumber -= 1;
     PlayerProfile::UpdateHearts();
     revive();
@@ -466,7 +467,7 @@ void raise_wave_counter(const char* key) {
     const float count = Prefs::get_float(key) + 1;
     Prefs::set_float(key, count);
     if (count == 1) {
-        PlayerProfile::AchievementsNotCollectedNumber = Prefs::get_int("AchievementsNotCollected");
+        PlayerProfile::AchievementsNotCollectedNumber = Prefs::get_int(saved_key::AchievementsNotCollected);
         PlayerProfile::AchievementsNotCollectedNumber += 1;
         PlayerProfile::UpdateAchievementsNotCollected();
     }
@@ -504,32 +505,35 @@ void EndLoseMenu::GetScores() {
     set_text_if_set(EndCoinsGainedText, fmt::format(" +{}", pay.coins));
     set_text_if_set(EndWaveNemberText, int_to_text(wave));
 
-    PlayerProfile::coins = Prefs::get_int("Coins");
+    PlayerProfile::coins = Prefs::get_int(saved_key::Coins);
     PlayerProfile::coins += pay.coins;
     PlayerProfile::UpdateCoins();
 
-    PlayerProfile::PlayerLevelXP = Prefs::get_int("PlayerLevel");
+    PlayerProfile::PlayerLevelXP = Prefs::get_int(saved_key::PlayerLevel);
     PlayerProfile::PlayerLevelXP += pay.experience;
     PlayerProfile::UpdatePlayerLevel();
     paint_player_level(load_stored_player_level(), PlayerLevelText, PlayerLevelBar);
     set_text_if_set(GainedXpText, fmt::format("+{}", pay.experience));
 
     // An equal wave keeps the older time.
-    if (Prefs::get_int("ZombieFirstLevelWaveNumberRecord") < wave) {
-        Prefs::set_int("ZombieFirstLevelWaveNumberRecord", wave);
-        Prefs::set_float("ZombieFirstLevelTimeFinishedRecord", level_clock_time(PassedTimeObj, FinishedTime));
+    if (Prefs::get_int(saved_key::ZombieFirstLevelWaveNumberRecord) < wave) {
+        Prefs::set_int(saved_key::ZombieFirstLevelWaveNumberRecord, wave);
+        Prefs::set_float(saved_key::ZombieFirstLevelTimeFinishedRecord,
+                         level_clock_time(PassedTimeObj, FinishedTime));
     }
 
-    Prefs::set_float("AllDeadZombies", Prefs::get_float("AllDeadZombies") + run->killed_zombies());
-    Prefs::set_float("AllHeadShotKilledZombies",
-                     Prefs::get_float("AllHeadShotKilledZombies") + run->head_shot_killed_zombies());
-    Prefs::set_float("AllDestroyedDrones", Prefs::get_float("AllDestroyedDrones") + run->destroyed_drones());
+    Prefs::set_float(saved_key::AllDeadZombies,
+                     Prefs::get_float(saved_key::AllDeadZombies) + run->killed_zombies());
+    Prefs::set_float(saved_key::AllHeadShotKilledZombies,
+                     Prefs::get_float(saved_key::AllHeadShotKilledZombies) + run->head_shot_killed_zombies());
+    Prefs::set_float(saved_key::AllDestroyedDrones,
+                     Prefs::get_float(saved_key::AllDestroyedDrones) + run->destroyed_drones());
 
     if (wave >= 11) {
-        raise_wave_counter("ZombieModeWave10Passed");
-        if (wave >= 16) raise_wave_counter("ZombieModeWave15Passed");
+        raise_wave_counter(saved_key::ZombieModeWave10Passed);
+        if (wave >= 16) raise_wave_counter(saved_key::ZombieModeWave15Passed);
     }
-    if (cleared) raise_wave_counter("ZombieModeWave20Passed");
+    if (cleared) raise_wave_counter(saved_key::ZombieModeWave20Passed);
 
     // The record and the lifetime counters are written after the profile's own saves: save them
     // too, so a run's result survives the process ending while the page shows.

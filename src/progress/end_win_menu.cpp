@@ -2,6 +2,7 @@
 
 #include "platform/data/content_check.h"
 
+#include "platform/core/find_tagged.h"
 #include "platform/core/missing_ref.h"
 #include "platform/core/text_format.h"
 #include "platform/data/scene_file.h"
@@ -12,6 +13,8 @@
 #include "progress/end_lose_menu.h"
 #include "progress/player_profile.h"
 #include "progress/progress_display.h"
+#include "progress/saved_keys.h"
+#include "progress/tags.h"
 #include "progress/tank_health_source.h"
 #include "progress/time_passed.h"
 
@@ -53,11 +56,11 @@ const std::array<Row, 5> kLevels{{
      2,
      "FirstLevelNewWin",
      {"FirstLevelNewWin1Star", "FirstLevelNewWin2Star", "FirstLevelNewWin3Star"},
-     "FirstLevelNewStars",
-     "FirstLevelNewHasPassed",
+     saved_key::FirstLevelNewStars,
+     saved_key::FirstLevelNewHasPassed,
      Counter::DeadEnemies,
      10,
-     "FirstLevelNew3StarWin",
+     saved_key::FirstLevelNew3StarWin,
      &PlayerProfile::FirstLevelNew3StarWinNumber,
      &PlayerProfile::UpdateFirstLevelNew3StarWin},
     {&W::SecondLevel,
@@ -65,11 +68,11 @@ const std::array<Row, 5> kLevels{{
      3,
      "SecondLevelWin",
      {"SecondLevelWin1Star", "SecondLevelWin2Star", "SecondLevelWin3Star"},
-     "SecondLevelStars",
-     "SecondLevelHasPassed",
+     saved_key::SecondLevelStars,
+     saved_key::SecondLevelHasPassed,
      Counter::DestroyedTanks,
      11,
-     "SecondLevel3StarWin",
+     saved_key::SecondLevel3StarWin,
      &PlayerProfile::SecondLevel3StarWinNumber,
      &PlayerProfile::UpdateSecondLevel3StarWin},
     {&W::ThirdLevel,
@@ -77,11 +80,11 @@ const std::array<Row, 5> kLevels{{
      5,
      "ThirdLevelWin",
      {"ThirdLevelWin1Star", "ThirdLevelWin2Star", "ThirdLevelWin3Star"},
-     "ThirdLevelStars",
-     "ThirdLevelHasPassed",
+     saved_key::ThirdLevelStars,
+     saved_key::ThirdLevelHasPassed,
      Counter::DeadEnemies,
      26,
-     "ThirdLevel3StarWin",
+     saved_key::ThirdLevel3StarWin,
      &PlayerProfile::ThirdLevel3StarWinNumber,
      &PlayerProfile::UpdateThirdLevel3StarWin},
     {&W::FourthLevel,
@@ -89,11 +92,11 @@ const std::array<Row, 5> kLevels{{
      8,
      "FourthLevelWin",
      {"FourthLevelWin1Star", "FourthLevelWin2Star", "FourthLevelWin3Star"},
-     "FourthLevelStars",
-     "FourthLevelHasPassed",
+     saved_key::FourthLevelStars,
+     saved_key::FourthLevelHasPassed,
      Counter::None,
      0,
-     "FourthLevel3StarWin",
+     saved_key::FourthLevel3StarWin,
      &PlayerProfile::FourthLevel3StarWinNumber,
      &PlayerProfile::UpdateFourthLevel3StarWin},
     {&W::FifthLevel,
@@ -101,11 +104,11 @@ const std::array<Row, 5> kLevels{{
      9,
      "FifthLevelWin",
      {"FifthLevelWin1Star", "FifthLevelWin2Star", "FifthLevelWin3Star"},
-     "FifthLevelStars",
-     "FifthLevelHasPassed",
+     saved_key::FifthLevelStars,
+     saved_key::FifthLevelHasPassed,
      Counter::DeadEnemies,
      35,
-     "FifthLevel3StarWin",
+     saved_key::FifthLevel3StarWin,
      &PlayerProfile::FifthLevel3StarWinNumber,
      &PlayerProfile::UpdateFifthLevel3StarWin},
 }};
@@ -136,11 +139,7 @@ void EndWinMenu::on_enable() {
     else
         Analytics::custom_event("LevelWin", {{"Level", row->win_value}});
     if (!SecondLevel && !FourthLevel) {
-        GameObject* vitals = find_with_tag("EndLoseManager");
-        EndLoseManager = vitals ? vitals->get_component<EndLoseMenu>() : nullptr;
-        if (!EndLoseManager)
-            report_missing_once(*this, "EndLoseManager",
-                                "no EndLoseMenu on an object tagged \"EndLoseManager\"; no stealth star");
+        EndLoseManager = find_tagged<EndLoseMenu>(tags::EndLoseManager, *this, "no stealth star");
     }
     DoForOnceFirstLevelNew = DoForOnceSecondLevel = DoForOnceThirdLevel = DoForOnceFifthLevel =
         DoForOnceFourthLevel = true;
@@ -311,21 +310,21 @@ void EndWinMenu::pay_result(int stars) {
     const Row* row = level_row();
     if (!row) return;
 
-    PlayerProfile::coins = Prefs::get_int("Coins");
+    PlayerProfile::coins = Prefs::get_int(saved_key::Coins);
     PlayerProfile::coins += 100 * stars;
     PlayerProfile::UpdateCoins();
 
     if (row->counter == Counter::DeadEnemies) {
-        PlayerProfile::DeadEnemies = Prefs::get_float("AllDeadEnemies");
+        PlayerProfile::DeadEnemies = Prefs::get_float(saved_key::AllDeadEnemies);
         PlayerProfile::DeadEnemies += row->counter_amount;
         PlayerProfile::UpdateDeadEnemies();
     } else if (row->counter == Counter::DestroyedTanks) {
-        PlayerProfile::DestroyedTanks = Prefs::get_float("AllDestroyedTanks");
+        PlayerProfile::DestroyedTanks = Prefs::get_float(saved_key::AllDestroyedTanks);
         PlayerProfile::DestroyedTanks += row->counter_amount;
         PlayerProfile::UpdateDestroyedTanks();
     }
 
-    PlayerProfile::PlayerLevelXP = Prefs::get_int("PlayerLevel");
+    PlayerProfile::PlayerLevelXP = Prefs::get_int(saved_key::PlayerLevel);
     PlayerProfile::PlayerLevelXP += 20 * stars;
     PlayerProfile::UpdatePlayerLevel();
 
@@ -334,7 +333,8 @@ void EndWinMenu::pay_result(int stars) {
         *row->three_star_counter += 1;
         row->three_star_update();
         if (*row->three_star_counter == 1) {
-            PlayerProfile::AchievementsNotCollectedNumber = Prefs::get_int("AchievementsNotCollected");
+            PlayerProfile::AchievementsNotCollectedNumber =
+                Prefs::get_int(saved_key::AchievementsNotCollected);
             PlayerProfile::AchievementsNotCollectedNumber += 1;
             PlayerProfile::UpdateAchievementsNotCollected();
         }
@@ -411,6 +411,7 @@ Routine EndWinMenu::LoadAsynchronously(int SceneIndex) {
 // ---------------------------------------------------------------------------------------------
 
 void EndWinMenu::reflect(TypeBuilder<EndWinMenu>& t) {
+    t.may_look_up_tag(tags::EndLoseManager);  // the stealth star of levels one, three and five
     FPS_FIELD(t, PassedTimeText);
     FPS_FIELD(t, PassedTimeObj);
     FPS_FIELD(t, FinishedTime);

@@ -6,6 +6,7 @@
 #include "platform/render/camera.h"
 #include "platform/services/prefs.h"
 #include "platform/ui/ui.h"
+#include "progress/saved_keys.h"
 
 #include <cmath>
 
@@ -81,7 +82,7 @@ std::string sensitivity_text(float s) {
 }
 
 void apply_resolution_scale(Slider* slider, float& dpi_scale_factor, const Component& who) {
-    float width = Prefs::get_float("DefaultScreenWidth");
+    float width = Prefs::get_float(saved_key::DefaultScreenWidth);
     if (!(width > 0) || !std::isfinite(width)) {
         const int screen_width = Screen::current().width();
         log_warning(
@@ -90,7 +91,7 @@ void apply_resolution_scale(Slider* slider, float& dpi_scale_factor, const Compo
             who.describe(), screen_width);
         width = static_cast<float>(screen_width);
     }
-    float value = Prefs::get_float("ResolutionSliderValue");
+    float value = Prefs::get_float(saved_key::ResolutionSliderValue);
     if (slider) {
         slider->set_value(value);
         value = slider->value();

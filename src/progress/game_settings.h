@@ -10,6 +10,7 @@
 
 #include "platform/core/core.h"
 #include "platform/ui/ui_sprite.h"
+#include "progress/saved_keys.h"
 
 #include <array>
 #include <string>
@@ -31,9 +32,9 @@ struct VolumeRow {
     const char* mixer_parameter;  // the exposed level the decibels go to
 };
 inline constexpr std::array<VolumeRow, 3> kVolumes{{
-    {"MasterVolumeSliderValue", "MasterVolumeValue", "MasterAudioVol"},
-    {"MusicVolumeSliderValue", "MusicVolumeValue", "MusicAudioVol"},
-    {"SFXVolumeSliderValue", "SFXVolumeValue", "SFXAudioVol"},
+    {saved_key::MasterVolumeSliderValue, saved_key::MasterVolumeValue, "MasterAudioVol"},
+    {saved_key::MusicVolumeSliderValue, saved_key::MusicVolumeValue, "MusicAudioVol"},
+    {saved_key::SFXVolumeSliderValue, saved_key::SFXVolumeValue, "SFXAudioVol"},
 }};
 enum VolumeIndex : std::size_t { kMaster = 0, kMusic = 1, kSFX = 2 };
 
@@ -62,9 +63,9 @@ struct PresetRow {
     float lod_bias;
 };
 inline constexpr std::array<PresetRow, 3> kPresets{{
-    {"HighGraphic", 0, 0, 3.0f},
-    {"MediumGraphic", 0, 0, 2.6f},
-    {"LowGraphic", 0, 1, 2.5f},
+    {saved_key::HighGraphic, 0, 0, 3.0f},
+    {saved_key::MediumGraphic, 0, 0, 2.6f},
+    {saved_key::LowGraphic, 0, 1, 2.5f},
 }};
 enum PresetIndex : std::size_t { kHigh = 0, kMedium = 1, kLow = 2 };
 
@@ -88,11 +89,11 @@ struct SensitivityRow {
     float factor;  // times the slider
 };
 inline constexpr std::array<SensitivityRow, 5> kSensitivities{{
-    {"FPSSensitivityValue", 2.0f},
-    {"HelicopterSensitivityValue", 2.5f},
-    {"TankSensitivityValue", 1.0f},
-    {"DroneSensitivityValue", 0.6f},
-    {"MainSensitivitySliderValue", 1.0f},
+    {saved_key::FPSSensitivityValue, 2.0f},
+    {saved_key::HelicopterSensitivityValue, 2.5f},
+    {saved_key::TankSensitivityValue, 1.0f},
+    {saved_key::DroneSensitivityValue, 0.6f},
+    {saved_key::MainSensitivitySliderValue, 1.0f},
 }};
 
 struct LookSpeeds {

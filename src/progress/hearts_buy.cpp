@@ -5,6 +5,7 @@
 #include "platform/ui/ui.h"
 #include "progress/player_profile.h"
 #include "progress/progress_display.h"
+#include "progress/saved_keys.h"
 
 namespace fps {
 
@@ -13,14 +14,14 @@ void HeartsBuy::update() {
 }
 
 void HeartsBuy::buy(const Bundle& bundle) {
-    if (Prefs::get_int("Coins") < bundle.price) {
+    if (Prefs::get_int(saved_key::Coins) < bundle.price) {
         set_active_if_set(NoEnoughCoinsPage, true);
         return;
     }
-    PlayerProfile::HeartsNumber = Prefs::get_int("Hearts");
+    PlayerProfile::HeartsNumber = Prefs::get_int(saved_key::Hearts);
     PlayerProfile::HeartsNumber += bundle.hearts;
     PlayerProfile::UpdateHearts();
-    PlayerProfile::coins = Prefs::get_int("Coins");
+    PlayerProfile::coins = Prefs::get_int(saved_key::Coins);
     PlayerProfile::coins -= bundle.price;
     PlayerProfile::UpdateCoins();
 }

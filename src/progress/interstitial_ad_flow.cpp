@@ -4,6 +4,7 @@
 #include "platform/services/analytics.h"
 #include "platform/services/prefs.h"
 #include "platform/services/settings.h"
+#include "progress/saved_keys.h"
 
 namespace fps {
 
@@ -11,7 +12,7 @@ InterstitialAdFlow::InterstitialAdFlow(Component& owner, std::string& response_i
     : owner_(owner), response_id_(response_id), on_outcome_(std::move(on_outcome)) {}
 
 bool InterstitialAdFlow::ads_allowed() {
-    return Prefs::get_string("CanShowAD") != "False";
+    return Prefs::get_string(saved_key::CanShowAD) != "False";
 }
 
 bool InterstitialAdFlow::begin(const char* button) {

@@ -6,11 +6,12 @@
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
 #include "progress/progress_display.h"
+#include "progress/saved_keys.h"
 
 namespace fps {
 
 void Menutest::awake() {
-    activeScreenResIndex = Prefs::get_int("screen res index");
+    activeScreenResIndex = Prefs::get_int(saved_key::ScreenResIndex);
     for (std::size_t i = 0; i < resolutionToggles.size(); ++i)
         if (Toggle* t = resolutionToggles[i].get()) t->set_is_on(static_cast<int>(i) == activeScreenResIndex);
     if (Button* back = Back.get()) back->add_listener([this] { set_active_if_set(PauseMenu, false); }, this);
@@ -53,7 +54,7 @@ void Menutest::SetScreenResolution(int i) {
     activeScreenResIndex = i;
     const int w = screenWidths[static_cast<std::size_t>(i)];
     Screen::current().set_resolution(w, static_cast<int>(static_cast<float>(w) / kAspect), false);
-    Prefs::set_int("screen res index", i);
+    Prefs::set_int(saved_key::ScreenResIndex, i);
     Prefs::save();
 }
 
@@ -73,7 +74,7 @@ void Menutest::SetFullscreen(bool isFullscreen) {
     } else {
         SetScreenResolution(activeScreenResIndex);
     }
-    Prefs::set_int("fullscreen", isFullscreen ? 1 : 0);
+    Prefs::set_int(saved_key::Fullscreen, isFullscreen ? 1 : 0);
     Prefs::save();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/ui.h"
 #include "progress/game_settings.h"
 #include "progress/progress_display.h"
+#include "progress/saved_keys.h"
 
 #include <array>
 
@@ -43,16 +44,16 @@ void OptionsMenu::awake() {
 }
 
 void OptionsMenu::write_first_run_defaults() {
-    if (Prefs::get_string("FirstTimeGraphicSet") != "True") {
-        Prefs::set_float("DefaultScreenWidth", static_cast<float>(Screen::current().width()));
-        Prefs::set_string("MediumGraphic", "On");
+    if (Prefs::get_string(saved_key::FirstTimeGraphicSet) != "True") {
+        Prefs::set_float(saved_key::DefaultScreenWidth, static_cast<float>(Screen::current().width()));
+        Prefs::set_string(saved_key::MediumGraphic, "On");
         for (const gs::VolumeRow& row : gs::kVolumes) Prefs::set_float(row.slider_key, 1);
         gs::store_sensitivity(1);
-        Prefs::set_string("FirstTimeGraphicSet", "True");
+        Prefs::set_string(saved_key::FirstTimeGraphicSet, "True");
     }
-    if (Prefs::get_string("FirstTimeResolutionSet") != "True") {
-        Prefs::set_float("ResolutionSliderValue", 1.05f);
-        Prefs::set_string("FirstTimeResolutionSet", "True");
+    if (Prefs::get_string(saved_key::FirstTimeResolutionSet) != "True") {
+        Prefs::set_float(saved_key::ResolutionSliderValue, 1.05f);
+        Prefs::set_string(saved_key::FirstTimeResolutionSet, "True");
     }
 }
 
@@ -63,7 +64,7 @@ void OptionsMenu::apply_stored_settings() {
     for (std::size_t p = 0; p < gs::kPresets.size(); ++p)
         if (gs::preset_is_on(p)) apply_preset(p);
 
-    const float sensitivity = Prefs::get_float("MainSensitivitySliderValue");
+    const float sensitivity = Prefs::get_float(saved_key::MainSensitivitySliderValue);
     if (Slider* s = TouchSensitivitySlider.get()) s->set_value(sensitivity);
     set_text_if_set(TouchSensitivityText, gs::sensitivity_text(sensitivity));
 
@@ -147,7 +148,7 @@ void OptionsMenu::SetResolution() {
         get_or_report(*this, ResolutionSlider, "ResolutionSlider", "SetResolution stores nothing");
     if (!slider) return;
     // Applied when a page that holds the setting closes or a scene starts, not here.
-    Prefs::set_float("ResolutionSliderValue", slider->value());
+    Prefs::set_float(saved_key::ResolutionSliderValue, slider->value());
 }
 
 void OptionsMenu::ExitGame() {

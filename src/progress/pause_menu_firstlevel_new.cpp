@@ -11,6 +11,7 @@
 #include "progress/game_settings.h"
 #include "progress/look_speed_target.h"
 #include "progress/progress_display.h"
+#include "progress/saved_keys.h"
 
 #include <array>
 
@@ -168,7 +169,7 @@ void PauseMenuFirstlevelNew::SetResolution() {
         get_or_report(*this, ResolutionSlider, "ResolutionSlider", "SetResolution stores nothing");
     if (!slider) return;
     // Takes effect when the options page closes.
-    Prefs::set_float("ResolutionSliderValue", slider->value());
+    Prefs::set_float(saved_key::ResolutionSliderValue, slider->value());
 }
 
 void PauseMenuFirstlevelNew::reflect(TypeBuilder<PauseMenuFirstlevelNew>& t) {

@@ -4,13 +4,14 @@
 #include "platform/core/missing_ref.h"
 #include "platform/packages/first_person_controller.h"
 #include "platform/physics/physics.h"
+#include "progress/tags.h"
 
 #include <fmt/format.h>
 
 namespace fps {
 
 void PlayerFootStepSound::on_trigger_stay(Collider& other) {
-    if (!other.game_object().compare_tag("Player")) return;
+    if (!other.game_object().compare_tag(tags::Player)) return;
     static constexpr const char* kSkipped = "the player's footsteps keep their clips";
     GameObject* player = get_or_report(*this, Player, "Player", kSkipped);
     if (!player) return;

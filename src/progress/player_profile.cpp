@@ -5,6 +5,7 @@
 #include "platform/services/prefs.h"
 #include "platform/ui/ui.h"
 #include "progress/progress_display.h"
+#include "progress/saved_keys.h"
 
 namespace fps {
 
@@ -33,15 +34,15 @@ struct StarRow {
 const std::array<StarRow, 5>& star_rows() {
     using P = PlayerProfile;
     static const std::array<StarRow, 5> rows{{
-        {"FifthLevelStars",
+        {saved_key::FifthLevelStars,
          {&P::FifthLevel0Star, &P::FifthLevel1Star, &P::FifthLevel2Star, &P::FifthLevel3Star}},
-        {"FirstLevelNewStars",
+        {saved_key::FirstLevelNewStars,
          {&P::FirstLevelNew0Star, &P::FirstLevelNew1Star, &P::FirstLevelNew2Star, &P::FirstLevelNew3Star}},
-        {"SecondLevelStars",
+        {saved_key::SecondLevelStars,
          {&P::SecondLevel0Star, &P::SecondLevel1Star, &P::SecondLevel2Star, &P::SecondLevel3Star}},
-        {"ThirdLevelStars",
+        {saved_key::ThirdLevelStars,
          {&P::ThirdLevel0Star, &P::ThirdLevel1Star, &P::ThirdLevel2Star, &P::ThirdLevel3Star}},
-        {"FourthLevelStars",
+        {saved_key::FourthLevelStars,
          {&P::FourthLevel0Star, &P::FourthLevel1Star, &P::FourthLevel2Star, &P::FourthLevel3Star}},
     }};
     return rows;
@@ -50,37 +51,37 @@ const std::array<StarRow, 5>& star_rows() {
 }  // namespace
 
 void PlayerProfile::UpdateCoins() {
-    store_int("Coins", coins);
+    store_int(saved_key::Coins, coins);
 }
 void PlayerProfile::UpdateHearts() {
-    store_int("Hearts", HeartsNumber);
+    store_int(saved_key::Hearts, HeartsNumber);
 }
 void PlayerProfile::UpdatePlayerLevel() {
-    store_int("PlayerLevel", PlayerLevelXP);
+    store_int(saved_key::PlayerLevel, PlayerLevelXP);
 }
 void PlayerProfile::UpdateAchievementsNotCollected() {
-    store_int("AchievementsNotCollected", AchievementsNotCollectedNumber);
+    store_int(saved_key::AchievementsNotCollected, AchievementsNotCollectedNumber);
 }
 void PlayerProfile::UpdateDeadEnemies() {
-    store_float("AllDeadEnemies", DeadEnemies);
+    store_float(saved_key::AllDeadEnemies, DeadEnemies);
 }
 void PlayerProfile::UpdateDestroyedTanks() {
-    store_float("AllDestroyedTanks", DestroyedTanks);
+    store_float(saved_key::AllDestroyedTanks, DestroyedTanks);
 }
 void PlayerProfile::UpdateFirstLevelNew3StarWin() {
-    store_float("FirstLevelNew3StarWin", FirstLevelNew3StarWinNumber);
+    store_float(saved_key::FirstLevelNew3StarWin, FirstLevelNew3StarWinNumber);
 }
 void PlayerProfile::UpdateSecondLevel3StarWin() {
-    store_float("SecondLevel3StarWin", SecondLevel3StarWinNumber);
+    store_float(saved_key::SecondLevel3StarWin, SecondLevel3StarWinNumber);
 }
 void PlayerProfile::UpdateThirdLevel3StarWin() {
-    store_float("ThirdLevel3StarWin", ThirdLevel3StarWinNumber);
+    store_float(saved_key::ThirdLevel3StarWin, ThirdLevel3StarWinNumber);
 }
 void PlayerProfile::UpdateFourthLevel3StarWin() {
-    store_float("FourthLevel3StarWin", FourthLevel3StarWinNumber);
+    store_float(saved_key::FourthLevel3StarWin, FourthLevel3StarWinNumber);
 }
 void PlayerProfile::UpdateFifthLevel3StarWin() {
-    store_float("FifthLevel3StarWin", FifthLevel3StarWinNumber);
+    store_float(saved_key::FifthLevel3StarWin, FifthLevel3StarWinNumber);
 }
 
 // ---- the achievement table ---------------------------------------------------------------------------
@@ -89,71 +90,78 @@ const std::array<PlayerProfile::AchievementRow, PlayerProfile::kRowCount>& Playe
     using P = PlayerProfile;
     static const std::array<AchievementRow, kRowCount> rows{{
         {&P::DeadEnemies, 200, "/200", true, 200, "DeadEnemiesCoinColletc", "Calu_DeadEnemies",
-         "DeadEnemies_Bar", "DeadEnemiesCoinCollectButtonEnable", "DeadEnemiesCoinsReceived",
-         "DeadEnemiesCoinNotCollected", "DeadEnemiesAchievement", &P::DeadEnemiesText, &P::DeadEnemiesBar,
-         &P::DeadEnemiesCoinLock, &P::DeadEnemiesCoinCollectButton, &P::DeadEnemiesCoinsReceived},
+         "DeadEnemies_Bar", saved_key::DeadEnemiesCoinCollectButtonEnable,
+         saved_key::DeadEnemiesCoinsReceived, saved_key::DeadEnemiesCoinNotCollected,
+         "DeadEnemiesAchievement", &P::DeadEnemiesText, &P::DeadEnemiesBar, &P::DeadEnemiesCoinLock,
+         &P::DeadEnemiesCoinCollectButton, &P::DeadEnemiesCoinsReceived},
         {&P::DestroyedTanks, 100, "/100", true, 200, "DestroyedTanksCoinCollect", "Calu_DestroyedTanks",
-         "DestroyedTanks_Bar", "DestroyedTanksCoinCollectButtonEnable", "DestroyedTanksCoinsReceived",
-         "DestroyedTanksCoinNotCollected", "DestroyedTanksAchievement", &P::DestroyedTanksText,
-         &P::DestroyedTanksBar, &P::DestroyedTanksCoinLock, &P::DestroyedTanksCoinCollectButton,
-         &P::DestroyedTanksCoinsReceived},
+         "DestroyedTanks_Bar", saved_key::DestroyedTanksCoinCollectButtonEnable,
+         saved_key::DestroyedTanksCoinsReceived, saved_key::DestroyedTanksCoinNotCollected,
+         "DestroyedTanksAchievement", &P::DestroyedTanksText, &P::DestroyedTanksBar,
+         &P::DestroyedTanksCoinLock, &P::DestroyedTanksCoinCollectButton, &P::DestroyedTanksCoinsReceived},
         {&P::FirstLevelNew3StarWinNumber, 1, "/1", false, 100, "FirstLevelNewThreeStarWinCoinCollect",
          "Calu_FirstLevelNew3StarWin", "FirstLevelNew3StarWin_Bar",
-         "FirstLevelNewThreeStarWinCollectButtonEnable", "FirstLevelNewThreeStarWinCoinsReceived", nullptr,
-         "FirstLevelNewAchievement", &P::FirstLevelNew3StarWinNumberText, &P::FirstLevelNew3StarWinBar,
-         &P::FirstLevelNew3StarWinCoinLock, &P::FirstLevelNew3StarWinCoinCollectButton,
-         &P::FirstLevelNew3StarWinCoinsReceived},
+         saved_key::FirstLevelNewThreeStarWinCollectButtonEnable,
+         saved_key::FirstLevelNewThreeStarWinCoinsReceived, nullptr, "FirstLevelNewAchievement",
+         &P::FirstLevelNew3StarWinNumberText, &P::FirstLevelNew3StarWinBar, &P::FirstLevelNew3StarWinCoinLock,
+         &P::FirstLevelNew3StarWinCoinCollectButton, &P::FirstLevelNew3StarWinCoinsReceived},
         {&P::SecondLevel3StarWinNumber, 1, "/1", false, 100, "SecondLevelThreeStarWinCoinCollect",
-         "Calu_SecondLevel3StarWin", "SecondLevel3StarWin_Bar", "SecondLevelThreeStarWinCollectButtonEnable",
-         "SecondLevelThreeStarWinCoinsReceived", nullptr, "SecondLevelAchievement",
+         "Calu_SecondLevel3StarWin", "SecondLevel3StarWin_Bar",
+         saved_key::SecondLevelThreeStarWinCollectButtonEnable,
+         saved_key::SecondLevelThreeStarWinCoinsReceived, nullptr, "SecondLevelAchievement",
          &P::SecondLevel3StarWinNumberText, &P::SecondLevel3StarWinBar, &P::SecondLevel3StarWinCoinLock,
          &P::SecondLevel3StarWinCoinCollectButton, &P::SecondLevel3StarWinCoinsReceived},
         {&P::ThirdLevel3StarWinNumber, 1, "/1", false, 100, "ThirdLevelThreeStarWinCoinCollect",
-         "Calu_ThirdLevel3StarWin", "ThirdLevel3StarWin_Bar", "ThirdLevelThreeStarWinCollectButtonEnable",
-         "ThirdLevelThreeStarWinCoinsReceived", nullptr, "ThirdLevelAchievement",
-         &P::ThirdLevel3StarWinNumberText, &P::ThirdLevel3StarWinBar, &P::ThirdLevel3StarWinCoinLock,
-         &P::ThirdLevel3StarWinCoinCollectButton, &P::ThirdLevel3StarWinCoinsReceived},
+         "Calu_ThirdLevel3StarWin", "ThirdLevel3StarWin_Bar",
+         saved_key::ThirdLevelThreeStarWinCollectButtonEnable, saved_key::ThirdLevelThreeStarWinCoinsReceived,
+         nullptr, "ThirdLevelAchievement", &P::ThirdLevel3StarWinNumberText, &P::ThirdLevel3StarWinBar,
+         &P::ThirdLevel3StarWinCoinLock, &P::ThirdLevel3StarWinCoinCollectButton,
+         &P::ThirdLevel3StarWinCoinsReceived},
         {&P::FourthLevel3StarWinNumber, 1, "/1", false, 100, "FourthLevelThreeStarWinCoinCollect",
-         "Calu_FourthLevel3StarWin", "FourthLevel3StarWin_Bar", "FourthLevelThreeStarWinCollectButtonEnable",
-         "FourthLevelThreeStarWinCoinsReceived", nullptr, "FourthLevelAchievement",
+         "Calu_FourthLevel3StarWin", "FourthLevel3StarWin_Bar",
+         saved_key::FourthLevelThreeStarWinCollectButtonEnable,
+         saved_key::FourthLevelThreeStarWinCoinsReceived, nullptr, "FourthLevelAchievement",
          &P::FourthLevel3StarWinNumberText, &P::FourthLevel3StarWinBar, &P::FourthLevel3StarWinCoinLock,
          &P::FourthLevel3StarWinCoinCollectButton, &P::FourthLevel3StarWinCoinsReceived},
         {&P::FifthLevel3StarWinNumber, 1, "/1", false, 100, "FifthLevelThreeStarWinCoinCollect",
-         "Calu_FifthLevel3StarWin", "FifthLevel3StarWin_Bar", "FifthLevelThreeStarWinCollectButtonEnable",
-         "FifthLevelThreeStarWinCoinsReceived", nullptr, "FifthLevelAchievement",
-         &P::FifthLevel3StarWinNumberText, &P::FifthLevel3StarWinBar, &P::FifthLevel3StarWinCoinLock,
-         &P::FifthLevel3StarWinCoinCollectButton, &P::FifthLevel3StarWinCoinsReceived},
+         "Calu_FifthLevel3StarWin", "FifthLevel3StarWin_Bar",
+         saved_key::FifthLevelThreeStarWinCollectButtonEnable, saved_key::FifthLevelThreeStarWinCoinsReceived,
+         nullptr, "FifthLevelAchievement", &P::FifthLevel3StarWinNumberText, &P::FifthLevel3StarWinBar,
+         &P::FifthLevel3StarWinCoinLock, &P::FifthLevel3StarWinCoinCollectButton,
+         &P::FifthLevel3StarWinCoinsReceived},
         {&P::DeadZombies, 2000, "/2000", true, 200, "DeadZombiesCoinColletc", "Calu_DeadZombies",
-         "DeadZombies_Bar", "DeadZombiesCoinCollectButtonEnable", "DeadZombiesCoinsReceived",
-         "DeadZombiesCoinNotCollected", "DeadZombiesAchievement", &P::DeadZombiesText, &P::DeadZombiesBar,
-         &P::DeadZombiesCoinLock, &P::DeadZombiesCoinCollectButton, &P::DeadZombiesCoinsReceived},
+         "DeadZombies_Bar", saved_key::DeadZombiesCoinCollectButtonEnable,
+         saved_key::DeadZombiesCoinsReceived, saved_key::DeadZombiesCoinNotCollected,
+         "DeadZombiesAchievement", &P::DeadZombiesText, &P::DeadZombiesBar, &P::DeadZombiesCoinLock,
+         &P::DeadZombiesCoinCollectButton, &P::DeadZombiesCoinsReceived},
         {&P::HeadShotKilledZombies, 500, "/500", true, 250, "HeadShotKilledZombiesCoinColletc",
          "Calu_HeadShotKilledZombies", "HeadShotKilledZombies_Bar",
-         "HeadShotKilledZombiesCoinCollectButtonEnable", "HeadShotKilledZombiesCoinsReceived",
-         "HeadShotKilledZombiesCoinNotCollected", "HeadShotKilledZombiesAchievement",
-         &P::HeadShotKilledZombiesText, &P::HeadShotKilledZombiesBar, &P::HeadShotKilledZombiesCoinLock,
-         &P::HeadShotKilledZombiesCoinCollectButton, &P::HeadShotKilledZombiesCoinsReceived},
+         saved_key::HeadShotKilledZombiesCoinCollectButtonEnable,
+         saved_key::HeadShotKilledZombiesCoinsReceived, saved_key::HeadShotKilledZombiesCoinNotCollected,
+         "HeadShotKilledZombiesAchievement", &P::HeadShotKilledZombiesText, &P::HeadShotKilledZombiesBar,
+         &P::HeadShotKilledZombiesCoinLock, &P::HeadShotKilledZombiesCoinCollectButton,
+         &P::HeadShotKilledZombiesCoinsReceived},
         {&P::DestroyedDrones, 200, "/200", true, 200, "DestroyedDronesCoinColletc", "Calu_DestroyedDrones",
-         "DestroyedDrones_Bar", "DestroyedDronesCoinCollectButtonEnable", "DestroyedDronesCoinsReceived",
-         "DestroyedDronesCoinNotCollected", "DestroyedDronesAchievement", &P::DestroyedDronesText,
-         &P::DestroyedDronesBar, &P::DestroyedDronesCoinLock, &P::DestroyedDronesCoinCollectButton,
-         &P::DestroyedDronesCoinsReceived},
+         "DestroyedDrones_Bar", saved_key::DestroyedDronesCoinCollectButtonEnable,
+         saved_key::DestroyedDronesCoinsReceived, saved_key::DestroyedDronesCoinNotCollected,
+         "DestroyedDronesAchievement", &P::DestroyedDronesText, &P::DestroyedDronesBar,
+         &P::DestroyedDronesCoinLock, &P::DestroyedDronesCoinCollectButton, &P::DestroyedDronesCoinsReceived},
         {&P::ZombieModeWave10PassedNumber, 1, "/1", false, 100, "ZombieModeWave10PassedCoinCollect",
          "Calu_ZombieModeWave10Passed", "ZombieModeWave10Passed_Bar",
-         "ZombieModeWave10PassedCollectButtonEnable", "ZombieModeWave10PassedCoinsReceived", nullptr,
-         "ZombieModeWave10PassedAchievement", &P::ZombieModeWave10PassedNumberText,
+         saved_key::ZombieModeWave10PassedCollectButtonEnable, saved_key::ZombieModeWave10PassedCoinsReceived,
+         nullptr, "ZombieModeWave10PassedAchievement", &P::ZombieModeWave10PassedNumberText,
          &P::ZombieModeWave10PassedBar, &P::ZombieModeWave10PassedCoinLock,
          &P::ZombieModeWave10PassedCoinCollectButton, &P::ZombieModeWave10PassedCoinsReceived},
         {&P::ZombieModeWave15PassedNumber, 1, "/1", false, 200, "ZombieModeWave15PassedCoinCollect",
          "Calu_ZombieModeWave15Passed", "ZombieModeWave15Passed_Bar",
-         "ZombieModeWave15PassedCollectButtonEnable", "ZombieModeWave15PassedCoinsReceived", nullptr,
-         "ZombieModeWave15PassedAchievement", &P::ZombieModeWave15PassedNumberText,
+         saved_key::ZombieModeWave15PassedCollectButtonEnable, saved_key::ZombieModeWave15PassedCoinsReceived,
+         nullptr, "ZombieModeWave15PassedAchievement", &P::ZombieModeWave15PassedNumberText,
          &P::ZombieModeWave15PassedBar, &P::ZombieModeWave15PassedCoinLock,
          &P::ZombieModeWave15PassedCoinCollectButton, &P::ZombieModeWave15PassedCoinsReceived},
         {&P::ZombieModeWave20PassedNumber, 1, "/1", false, 400, "ZombieModeWave20PassedCoinCollect",
          "Calu_ZombieModeWave20Passed", "ZombieModeWave20Passed_Bar",
-         "ZombieModeWave20PassedCollectButtonEnable", "ZombieModeWave20PassedCoinsReceived", nullptr,
-         "ZombieModeWave20PassedAchievement", &P::ZombieModeWave20PassedNumberText,
+         saved_key::ZombieModeWave20PassedCollectButtonEnable, saved_key::ZombieModeWave20PassedCoinsReceived,
+         nullptr, "ZombieModeWave20PassedAchievement", &P::ZombieModeWave20PassedNumberText,
          &P::ZombieModeWave20PassedBar, &P::ZombieModeWave20PassedCoinLock,
          &P::ZombieModeWave20PassedCoinCollectButton, &P::ZombieModeWave20PassedCoinsReceived},
     }};
@@ -170,48 +178,48 @@ void PlayerProfile::awake() {
 }
 
 void PlayerProfile::load_cache() {
-    coins = Prefs::get_int("Coins");
-    PlayerLevelXP = Prefs::get_int("PlayerLevel");
-    HeartsNumber = Prefs::get_int("Hearts");
-    DeadEnemies = Prefs::get_float("AllDeadEnemies");
-    DestroyedTanks = Prefs::get_float("AllDestroyedTanks");
-    FirstLevelNew3StarWinNumber = Prefs::get_float("FirstLevelNew3StarWin");
-    SecondLevel3StarWinNumber = Prefs::get_float("SecondLevel3StarWin");
-    ThirdLevel3StarWinNumber = Prefs::get_float("ThirdLevel3StarWin");
-    FourthLevel3StarWinNumber = Prefs::get_float("FourthLevel3StarWin");
-    FifthLevel3StarWinNumber = Prefs::get_float("FifthLevel3StarWin");
-    DeadZombies = Prefs::get_float("AllDeadZombies");
-    HeadShotKilledZombies = Prefs::get_float("AllHeadShotKilledZombies");
-    DestroyedDrones = Prefs::get_float("AllDestroyedDrones");
-    ZombieModeWave10PassedNumber = Prefs::get_float("ZombieModeWave10Passed");
-    ZombieModeWave15PassedNumber = Prefs::get_float("ZombieModeWave15Passed");
-    ZombieModeWave20PassedNumber = Prefs::get_float("ZombieModeWave20Passed");
-    AchievementsNotCollectedNumber = Prefs::get_int("AchievementsNotCollected");
+    coins = Prefs::get_int(saved_key::Coins);
+    PlayerLevelXP = Prefs::get_int(saved_key::PlayerLevel);
+    HeartsNumber = Prefs::get_int(saved_key::Hearts);
+    DeadEnemies = Prefs::get_float(saved_key::AllDeadEnemies);
+    DestroyedTanks = Prefs::get_float(saved_key::AllDestroyedTanks);
+    FirstLevelNew3StarWinNumber = Prefs::get_float(saved_key::FirstLevelNew3StarWin);
+    SecondLevel3StarWinNumber = Prefs::get_float(saved_key::SecondLevel3StarWin);
+    ThirdLevel3StarWinNumber = Prefs::get_float(saved_key::ThirdLevel3StarWin);
+    FourthLevel3StarWinNumber = Prefs::get_float(saved_key::FourthLevel3StarWin);
+    FifthLevel3StarWinNumber = Prefs::get_float(saved_key::FifthLevel3StarWin);
+    DeadZombies = Prefs::get_float(saved_key::AllDeadZombies);
+    HeadShotKilledZombies = Prefs::get_float(saved_key::AllHeadShotKilledZombies);
+    DestroyedDrones = Prefs::get_float(saved_key::AllDestroyedDrones);
+    ZombieModeWave10PassedNumber = Prefs::get_float(saved_key::ZombieModeWave10Passed);
+    ZombieModeWave15PassedNumber = Prefs::get_float(saved_key::ZombieModeWave15Passed);
+    ZombieModeWave20PassedNumber = Prefs::get_float(saved_key::ZombieModeWave20Passed);
+    AchievementsNotCollectedNumber = Prefs::get_int(saved_key::AchievementsNotCollected);
 }
 
 void PlayerProfile::grant_first_run() {
     // Each guard key is written before the save that stores its grant, so the grant and its
     // guard reach the disk together: a process killed after the save never grants twice.
-    if (Prefs::get_string("CoinsHasIncreased") != "True") {
-        coins = Prefs::get_int("Coins");
+    if (Prefs::get_string(saved_key::CoinsHasIncreased) != "True") {
+        coins = Prefs::get_int(saved_key::Coins);
         coins += 1000;
-        Prefs::set_string("CoinsHasIncreased", "True");
+        Prefs::set_string(saved_key::CoinsHasIncreased, "True");
         UpdateCoins();
     }
-    if (Prefs::get_string("HeartsHasIncreased") != "True") {
-        HeartsNumber = Prefs::get_int("Hearts");
+    if (Prefs::get_string(saved_key::HeartsHasIncreased) != "True") {
+        HeartsNumber = Prefs::get_int(saved_key::Hearts);
         HeartsNumber += 2;
-        Prefs::set_string("HeartsHasIncreased", "True");
+        Prefs::set_string(saved_key::HeartsHasIncreased, "True");
         UpdateHearts();
     }
-    if (Prefs::get_string("SetMissionStars") != "True") {
-        Prefs::set_int("FifthLevelStars", 0);
-        Prefs::set_int("FirstLevelNewStars", 0);
-        Prefs::set_int("SecondLevelStars", 0);
-        Prefs::set_int("ThirdLevelStars", 0);
-        Prefs::set_int("FourthLevelStars", 0);
-        Prefs::set_int("ZombieFirstLevelWaveNumberRecord", 0);
-        Prefs::set_string("SetMissionStars", "True");
+    if (Prefs::get_string(saved_key::SetMissionStars) != "True") {
+        Prefs::set_int(saved_key::FifthLevelStars, 0);
+        Prefs::set_int(saved_key::FirstLevelNewStars, 0);
+        Prefs::set_int(saved_key::SecondLevelStars, 0);
+        Prefs::set_int(saved_key::ThirdLevelStars, 0);
+        Prefs::set_int(saved_key::FourthLevelStars, 0);
+        Prefs::set_int(saved_key::ZombieFirstLevelWaveNumberRecord, 0);
+        Prefs::set_string(saved_key::SetMissionStars, "True");
         Prefs::save();
     }
 }
@@ -238,7 +246,7 @@ void PlayerProfile::update() {
     paint_player_level(level, PlayerLevelText, PlayerLevelBar);
     set_text_if_set(PlayerLevelXPText, format_number(PlayerLevelXPNumber, "0000"));
 
-    const int record = Prefs::get_int("ZombieFirstLevelWaveNumberRecord");
+    const int record = Prefs::get_int(saved_key::ZombieFirstLevelWaveNumberRecord);
     if (record != 0) set_text_if_set(ZombieWaveNumberRecordText, int_to_text(record));
 
     set_text_if_set(PlayerProfileCoinsAmountText, coin_text);

@@ -8,6 +8,7 @@
 #include "platform/services/prefs.h"
 #include "platform/ui/ui.h"
 #include "progress/player_profile.h"
+#include "progress/saved_keys.h"
 #include "progress/time_passed.h"
 
 #include <fmt/format.h>
@@ -66,7 +67,7 @@ float level_clock_time(const Ref<GameObject>& holder, float fallback) {
 }
 
 PlayerLevel load_stored_player_level() {
-    PlayerProfile::PlayerLevelXP = Prefs::get_int("PlayerLevel");
+    PlayerProfile::PlayerLevelXP = Prefs::get_int(saved_key::PlayerLevel);
     return player_level_of(PlayerProfile::PlayerLevelXP);
 }
 

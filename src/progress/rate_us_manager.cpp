@@ -4,6 +4,7 @@
 #include "platform/services/prefs.h"
 #include "platform/services/settings.h"
 #include "progress/progress_display.h"
+#include "progress/saved_keys.h"
 
 #include <array>
 
@@ -26,9 +27,9 @@ void RateUsManager::awake() {
 
 Routine RateUsManager::Wait() {
     co_await wait_seconds(kAutoPromptDelay);
-    if (Prefs::get_string("FifthLevelHasPassed") == "True" &&
-        Prefs::get_string("RateUsDontShowAgain") != "True" &&
-        Prefs::get_string("RateUsButtonAccepted") != "True")
+    if (Prefs::get_string(saved_key::FifthLevelHasPassed) == "True" &&
+        Prefs::get_string(saved_key::RateUsDontShowAgain) != "True" &&
+        Prefs::get_string(saved_key::RateUsButtonAccepted) != "True")
         set_active_if_set(RateUsPageAuto, true);
 }
 
@@ -56,7 +57,7 @@ void RateUsManager::CloseRateUsPage() {
 
 void RateUsManager::DontShowAgainRateUsPage() {
     CloseRateUsPage();
-    Prefs::set_string("RateUsDontShowAgain", "True");
+    Prefs::set_string(saved_key::RateUsDontShowAgain, "True");
 }
 
 std::string RateUsManager::review_address() {
@@ -67,7 +68,7 @@ std::string RateUsManager::review_address() {
 void RateUsManager::RateUsInStore() {
     // Whether the store could be opened is not observable; the answer counts either way.
     PlatformBridge::start_view_intent(PlatformBridge::kActionView, review_address());
-    Prefs::set_string("RateUsButtonAccepted", "True");
+    Prefs::set_string(saved_key::RateUsButtonAccepted, "True");
     start_routine(Wait2());
 }
 

@@ -5,6 +5,7 @@
 #include "platform/services/app_services.h"
 #include "platform/services/prefs.h"
 #include "platform/ui/ui.h"
+#include "progress/saved_keys.h"
 
 #include <cmath>
 #include <limits>
@@ -13,7 +14,7 @@ namespace fps {
 
 namespace {
 
-constexpr const char* kLastWatchKey = "LastRewardADWatch";
+constexpr const char* kLastWatchKey = saved_key::LastRewardADWatch;
 
 uint64_t now_ticks() {
     return static_cast<uint64_t>(WallClock::current().ticks());

@@ -1,6 +1,7 @@
 #include "progress/video_ad_manager.h"
 
 #include "platform/animation/animator.h"
+#include "platform/core/find_tagged.h"
 #include "platform/core/missing_ref.h"
 #include "platform/core/text_format.h"
 #include "platform/services/ads.h"
@@ -15,6 +16,8 @@
 #include "progress/player_profile.h"
 #include "progress/progress_display.h"
 #include "progress/reward_ad_timer.h"
+#include "progress/saved_keys.h"
+#include "progress/tags.h"
 #include "progress/tank_resumable.h"
 #include "progress/zombie_offer_clock.h"
 #include "progress/zombie_shop_rewards.h"
@@ -101,7 +104,7 @@ bool shown(const Ref<GameObject>& obj) {
 }
 
 void add_coins(int amount) {
-    PlayerProfile::coins = Prefs::get_int("Coins");
+    PlayerProfile::coins = Prefs::get_int(saved_key::Coins);
     PlayerProfile::coins += amount;
     PlayerProfile::UpdateCoins();
 }
@@ -373,8 +376,8 @@ void VideoAdManager::grant_menu_coins() {
         report_missing(*this, "RewardAdTimerObj", "the coin ad's cooldown does not restart");
     set_active_if_set(RewardAdCoinsReceivedPage, true);
     // "False" means the player has followed already; it is never overwritten.
-    if (Prefs::get_string("InstaFollowButtonCanShow") != "False") {
-        Prefs::set_string("InstaFollowButtonCanShow", "True");
+    if (Prefs::get_string(saved_key::InstaFollowButtonCanShow) != "False") {
+        Prefs::set_string(saved_key::InstaFollowButtonCanShow, "True");
         GameObject* menu =
             get_or_report(*this, MainMenuManagerObj, "MainMenuManagerObj", "the follow button is not shown");
         if (FollowButtonHost* host = menu ? menu->get_component<FollowButtonHost>() : nullptr)
@@ -470,12 +473,8 @@ void VideoAdManager::grant_continue() {
 }
 
 void VideoAdManager::grant_shop_offer() {
-    GameObject* director = find_with_tag("SceneManager");
-    ZombieOfferClock* clock = director ? director->get_component<ZombieOfferClock>() : nullptr;
-    if (!clock)
-        report_missing_once(
-            *this, "SceneManager",
-            "no wave director tagged \"SceneManager\"; the next offer's countdown does not start");
+    ZombieOfferClock* clock =
+        find_tagged<ZombieOfferClock>(tags::SceneManager, *this, "the next offer's countdown does not start");
     set_active_if_set(ZombieShopRewardReceivedPage, true);
 
     const auto buttons = offer_buttons();
@@ -515,6 +514,7 @@ void VideoAdManager::grant_shop_offer() {
 // ---------------------------------------------------------------------------------------------
 
 void VideoAdManager::reflect(TypeBuilder<VideoAdManager>& t) {
+    t.may_look_up_tag(tags::SceneManager);  // the zombie run's shop offers
     FPS_FIELD(t, _responseId);
     FPS_FIELD(t, EndWinManager);
     FPS_FIELD(t, EndLoseManager);

@@ -3,6 +3,7 @@
 #include "platform/core/missing_ref.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render_state.h"
+#include "progress/tags.h"
 #include "tutorial/tutorial_manager.h"
 
 namespace fps {
@@ -16,7 +17,7 @@ void switch_off(const Component& owner, const Ref<GameObject>& ref, const char* 
 }  // namespace
 
 void TutorialCylinderTrigger::on_trigger_enter(Collider& other) {
-    if (!other.game_object().compare_tag("Player") || !DoForOnce) return;
+    if (!other.game_object().compare_tag(tags::Player) || !DoForOnce) return;
 
     switch_off(*this, Joystick, "Joystick");
     if (auto* mesh = get_component<MeshRenderer>()) destroy(mesh);

@@ -3,6 +3,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/missing_ref.h"
 #include "platform/physics/physics.h"
+#include "tutorial/tags.h"
 #include "tutorial/tutorial_car_explode.h"
 
 #include <fmt/format.h>
@@ -16,7 +17,7 @@ void TutorialGrenadeLuncherBullet::on_collision_enter(const Collision& collision
     if (!other) return;
     GameObject& round = game_object();
 
-    if (other->compare_tag("Untagged") && DoForOnce) {
+    if (other->compare_tag(tags::Untagged) && DoForOnce) {
         if (const GameObject* effect = get_or_report(*this, DefaultExplosion, "DefaultExplosion",
                                                      "the round explodes without an effect")) {
             if (GameObject* copy = instantiate(effect, round.position(), Quat(1, 0, 0, 0)))
@@ -31,7 +32,7 @@ void TutorialGrenadeLuncherBullet::on_collision_enter(const Collision& collision
         DoForOnce = false;
     }
 
-    if (other->compare_tag("Car")) {
+    if (other->compare_tag(tags::Car)) {
         blow_up_car();
         destroy(&round);
         removed_ = true;
@@ -39,7 +40,7 @@ void TutorialGrenadeLuncherBullet::on_collision_enter(const Collision& collision
 }
 
 void TutorialGrenadeLuncherBullet::blow_up_car() {
-    const std::vector<GameObject*> cars = find_all_with_tag("Car");
+    const std::vector<GameObject*> cars = find_all_with_tag(tags::Car);
     if (cars.empty()) {
         report_missing_once(*this, "no car", "no active object is tagged \"Car\"; nothing is blown up");
         return;
@@ -57,6 +58,7 @@ void TutorialGrenadeLuncherBullet::blow_up_car() {
 }
 
 void TutorialGrenadeLuncherBullet::reflect(TypeBuilder<TutorialGrenadeLuncherBullet>& t) {
+    t.may_look_up_tag(tags::Car);
     FPS_FIELD(t, DefaultExplosion);
     FPS_FIELD(t, DoForOnce);
 }

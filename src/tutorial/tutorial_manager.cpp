@@ -1,6 +1,7 @@
 #include "tutorial/tutorial_manager.h"
 
 #include "combat/fps_character_controller.h"
+#include "combat/tags.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
 #include "platform/core/missing_ref.h"
@@ -286,7 +287,7 @@ void TutorialManager::FogVisionTutorial() {
 }
 
 void TutorialManager::set_bottle_outlines(bool on) {
-    for (GameObject* bottle : scene().find_all_with_tag("Bottle"))
+    for (GameObject* bottle : scene().find_all_with_tag(tags::Bottle))
         if (auto* outline = bottle->get_component<Outline>()) outline->set_enabled(on);
 }
 
@@ -448,6 +449,7 @@ void TutorialManager::set_hide(const Ref<GameObject>& hands, const char* field) 
 }
 
 void TutorialManager::reflect(TypeBuilder<TutorialManager>& t) {
+    t.may_look_up_tag(tags::Bottle);
     FPS_FIELD(t, BrokeBottlesNumber);
     FPS_FIELD(t, CanSendRay);
     FPS_FIELD(t, RayOnPistol);

@@ -1,6 +1,8 @@
 #include "zombie/blast_pulse.h"
 
 #include "combat/barrel_explosion.h"
+#include "combat/tags.h"
+#include "platform/core/find_tagged.h"
 #include "platform/core/missing_ref.h"
 #include "platform/packages/first_person_controller.h"
 #include "platform/physics/physics.h"
@@ -41,17 +43,13 @@ void hurt_player(const Component& blast, Vec3 c, const BlastRule& rule, const Bl
     const Vec3 to = player.position() - c;
     auto hit = Physics::raycast(c, to, kPlayerRayRange);
     if (!hit) return;
-    GameObject* vitals_object = find_with_tag("EndLoseManager");
-    EndLoseMenu* vitals = vitals_object ? vitals_object->get_component<EndLoseMenu>() : nullptr;
+    EndLoseMenu* vitals =
+        find_tagged<EndLoseMenu>(tags::EndLoseManager, blast, "the blast spares the player");
     state.EndLoseHealthManager = vitals;
-    if (!vitals) {
-        report_missing_once(blast, "EndLoseManager",
-                            "no player-vitals object tagged \"EndLoseManager\"; the blast spares the player");
-        return;
-    }
-    if (!hit->game_object->compare_tag("Player") || vitals->FirstAidInUse) return;
+    if (!vitals) return;
+    if (!hit->game_object->compare_tag(tags::Player) || vitals->FirstAidInUse) return;
     const float d = distance(c, player.position());
-    GameObject* overlay = find_with_tag("BloodScreen");
+    GameObject* overlay = find_with_tag(tags::BloodScreen);
     state.BloodScreen = overlay;
     if (overlay)
         raise_blood_overlay(blast, *vitals, *overlay, blast_falloff(d, rule.radius) * rule.overlay_factor);

@@ -12,6 +12,7 @@
 // The fall-off is clamped at 0: a collider that touches the sphere with its root beyond r is
 // neither healed nor given a negative overlay.
 
+#include "combat/tags.h"
 #include "platform/core/core.h"
 
 #include <optional>
@@ -80,6 +81,7 @@ protected:
 
 template <typename C, typename Extra>
 void ZombieBlast::reflect_blast(TypeBuilder<C>& t, Extra extra) {
+    t.looks_up_tag(tags::EndLoseManager).may_look_up_tag(tags::BloodScreen);
     FPS_FIELD(t, GrenadeExplosionParticle);
     FPS_FIELD(t, ExplosionPower);
     FPS_FIELD(t, Upforce);

@@ -5,6 +5,7 @@
 #include "platform/data/content_check.h"
 #include "platform/physics/physics.h"
 #include "zombie/player_knife_controller.h"
+#include "zombie/tags.h"
 #include "zombie/zombie_controller.h"
 
 namespace fps {
@@ -48,7 +49,7 @@ void KnifeTriggerCheck::on_trigger_stay(Collider& other) {
 }
 
 void KnifeTriggerCheck::touch(GameObject& other, Vec3 point, Vec3 normal) {
-    for (const char* tag : {"Zombie", "Head", "ZombieForeArm"})
+    for (const char* tag : {tags::Zombie, tags::Head, tags::ZombieForeArm})
         if (other.compare_tag(tag) && CanAttack && window_open()) stab(other, point, normal);
 }
 

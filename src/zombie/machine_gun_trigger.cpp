@@ -3,6 +3,7 @@
 #include "platform/core/missing_ref.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render_state.h"
+#include "progress/tags.h"
 #include "zombie/zombie_first_level_scene_manager.h"
 
 namespace fps {
@@ -17,7 +18,7 @@ void MachineGunTrigger::follow_on_minimap(GameObject* target) {
 }
 
 void MachineGunTrigger::on_trigger_enter(Collider& other) {
-    if (!other.game_object().compare_tag("Player")) return;
+    if (!other.game_object().compare_tag(tags::Player)) return;
     if (MachinegunHasBeenBought)
         show(MachineGunTakeButton, "MachineGunTakeButton", true);
     else
@@ -25,7 +26,7 @@ void MachineGunTrigger::on_trigger_enter(Collider& other) {
 }
 
 void MachineGunTrigger::on_trigger_exit(Collider& other) {
-    if (!other.game_object().compare_tag("Player")) return;
+    if (!other.game_object().compare_tag(tags::Player)) return;
     show(MachineGunTakeButton, "MachineGunTakeButton", false);
     show(MachinegunBuyButton, "MachinegunBuyButton", false);
     show(MachinegunBuyPage, "MachinegunBuyPage", false);
@@ -98,6 +99,7 @@ void MachineGunTrigger::ExitMachineGun() {
 }
 
 void MachineGunTrigger::reflect(TypeBuilder<MachineGunTrigger>& t) {
+    t.looks_up_tag(tags::SceneManager);
     FPS_FIELD(t, Player);
     FPS_FIELD(t, MachineGun);
     FPS_FIELD(t, MachineGunTakeButton);

@@ -1,5 +1,6 @@
 #include "zombie/player_grenade_controller.h"
 
+#include "combat/tags.h"
 #include "combat/weapon_hands.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
@@ -51,6 +52,7 @@ void PlayerGrenadeController::ThrowSoundPlay() {
 }
 
 void PlayerGrenadeController::reflect(TypeBuilder<PlayerGrenadeController>& t) {
+    t.may_look_up_tag(tags::SceneManager).may_look_up_tag(tags::EnergyBar);
     FPS_FIELD(t, Anim);
     FPS_FIELD(t, FirstPersonControllerPlayer);
     FPS_FIELD(t, CrouchSprite);

@@ -1,6 +1,7 @@
 #include "zombie/player_syringe_controller.h"
 
 #include "combat/gun_upgrade_manager.h"
+#include "combat/tags.h"
 #include "combat/weapon_hands.h"
 
 namespace fps {
@@ -17,6 +18,7 @@ void PlayerSyringeController::update() {
 }
 
 void PlayerSyringeController::reflect(TypeBuilder<PlayerSyringeController>& t) {
+    t.may_look_up_tag(tags::SceneManager).may_look_up_tag(tags::EnergyBar);
     FPS_FIELD(t, FirstPersonControllerPlayer);
     FPS_FIELD(t, GunUpgradeManagerObj);
 }

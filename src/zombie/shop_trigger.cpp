@@ -5,6 +5,7 @@
 #include "platform/ui/ui.h"
 #include "progress/end_lose_menu.h"
 #include "progress/progress_display.h"
+#include "progress/tags.h"
 #include "zombie/player_grenade_controller.h"
 #include "zombie/zombie_first_level_scene_manager.h"
 
@@ -23,10 +24,10 @@ void set_interactable(const Ref<Button>& button, bool on) {
 }  // namespace
 
 void ShopTrigger::on_trigger_enter(Collider& other) {
-    if (!other.game_object().compare_tag("Player")) return;
+    if (!other.game_object().compare_tag(tags::Player)) return;
 
     auto* director = find_run_director(*this, "no run director; the ammunition item is not painted");
-    if (GameObject* v = find_with_tag("EndLoseManager"))
+    if (GameObject* v = find_with_tag(tags::EndLoseManager))
         EndLoseHealthManager = v->get_component<EndLoseMenu>();
 
     set_active_if_set(MainUI, false);
@@ -71,6 +72,7 @@ void ShopTrigger::show_grenade_count() {
 }
 
 void ShopTrigger::reflect(TypeBuilder<ShopTrigger>& t) {
+    t.looks_up_tag(tags::SceneManager).may_look_up_tag(tags::EndLoseManager);
     FPS_FIELD(t, MainUI);
     FPS_FIELD(t, ShopUI);
     FPS_FIELD(t, AmmoBuyButton);

@@ -10,6 +10,7 @@
 #include "platform/render/particles.h"
 #include "platform/render/render_state.h"
 #include "progress/end_lose_menu.h"
+#include "zombie/tags.h"
 #include "zombie/zombie_first_level_scene_manager.h"
 
 #include <fmt/format.h>
@@ -262,9 +263,9 @@ void ZombieController::police_sight_check() {
     GameObject* eye = ZombieEye.get();
     if (!eye) return;
     if (auto hit = Physics::raycast(eye->position(), eye->forward(), kSightRange)) {
-        if (is_on(MainPlayer)) PoliceZombieRaySeeingPlayer = hit->game_object->compare_tag("Player");
+        if (is_on(MainPlayer)) PoliceZombieRaySeeingPlayer = hit->game_object->compare_tag(tags::Player);
         if (is_on(MachineGunPlayer))
-            PoliceZombieRaySeeingPlayer = hit->game_object->compare_tag("MachineGunPlayer");
+            PoliceZombieRaySeeingPlayer = hit->game_object->compare_tag(tags::MachineGunPlayer);
     }
     PoliceZombieRayActive = false;
     start_routine(rearm_sight());
@@ -353,7 +354,8 @@ void ZombieController::ZombiePoliceShooting() {
     if (!eye) return;
     auto hit = Physics::raycast(eye->position(), eye->forward(), kSightRange);
     if (!hit) return;
-    if (!hit->game_object->compare_tag("Player") && !hit->game_object->compare_tag("MachineGunPlayer"))
+    if (!hit->game_object->compare_tag(tags::Player) &&
+        !hit->game_object->compare_tag(tags::MachineGunPlayer))
         return;
     if (const EndLoseMenu* vitals = EndLoseHealthManager.get(); vitals && vitals->FirstAidInUse) return;
     if (ParticleSystem* flash = FireMuzzle.get()) flash->play();
@@ -615,6 +617,8 @@ void ZombieController::set_speed(float speed) {
 // ---- registration ---------------------------------------------------------------------------------
 
 void ZombieController::reflect(TypeBuilder<ZombieController>& t) {
+    t.looks_up_tag(tags::SceneManager).looks_up_tag(tags::EndLoseManager).looks_up_tag(tags::BloodScreen);
+    t.may_look_up_tag(tags::MoneyText);
     FPS_FIELD(t, Anim);
     FPS_FIELD(t, Zombie);
     FPS_FIELD(t, ZombieHealth);
@@ -699,7 +703,7 @@ FPS_REGISTER_COMPONENT(ZombieController)
 
 namespace {
 bool has_fore_arm_collider(const GameObject& o) {
-    if (o.compare_tag("ZombieForeArm") && o.get_component<Collider>()) return true;
+    if (o.compare_tag(tags::ZombieForeArm) && o.get_component<Collider>()) return true;
     for (const GameObject* c : o.children())
         if (has_fore_arm_collider(*c)) return true;
     return false;

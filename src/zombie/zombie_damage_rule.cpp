@@ -1,37 +1,29 @@
 #include "zombie/zombie_damage_rule.h"
 
 #include "platform/animation/animator.h"
+#include "platform/core/find_tagged.h"
 #include "platform/core/missing_ref.h"
 #include "platform/ui/ui.h"
 #include "progress/end_lose_menu.h"
+#include "zombie/tags.h"
 #include "zombie/zombie_first_level_scene_manager.h"
 
 namespace fps {
 
 namespace {
-EndLoseMenu* vitals_by_tag() {
-    GameObject* o = find_with_tag("EndLoseManager");
-    return o ? o->get_component<EndLoseMenu>() : nullptr;
-}
-
 float player_health_divisor(const Component& attacker) {
-    GameObject* o = find_with_tag("SceneManager");
-    auto* director = o ? o->get_component<ZombieFirstLevelSceneManager>() : nullptr;
-    if (!director) {
-        report_missing_once(attacker, "SceneManager",
-                            "no run director tagged \"SceneManager\"; overlay damage is not divided");
-        return 1;
-    }
+    auto* director = find_tagged<ZombieFirstLevelSceneManager>(tags::SceneManager, attacker,
+                                                               "overlay damage is not divided");
+    if (!director) return 1;
     return director->PlayerHealthAmount > 0 ? director->PlayerHealthAmount : 1;
 }
 }  // namespace
 
 void play_money_text() {
-    if (GameObject* text = find_with_tag("MoneyText"))
-        if (auto* anim = text->get_component<Animator>()) {
-            anim->play("Money Text Animation");
-            anim->play("Money Text Animation1");
-        }
+    if (auto* anim = find_tagged<Animator>(tags::MoneyText)) {
+        anim->play("Money Text Animation");
+        anim->play("Money Text Animation1");
+    }
 }
 
 bool raise_blood_overlay(const Component& reporter, EndLoseMenu& vitals, GameObject& blood_screen,
@@ -58,16 +50,12 @@ ZombieDamageOutcome apply_zombie_damage_rule(const Component& attacker,
         report_missing(attacker, "EndLoseHealthManager",
                        "the first-aid test reads the player-vitals object found by tag");
 
-    GameObject* overlay = find_with_tag("BloodScreen");
+    GameObject* overlay = find_with_tag(tags::BloodScreen);
     BloodScreen = overlay;
     if (!overlay) return ZombieDamageOutcome::NoOverlay;
 
-    EndLoseMenu* vitals = vitals_by_tag();
-    if (!vitals) {
-        report_missing_once(attacker, "EndLoseManager",
-                            "no player-vitals object tagged \"EndLoseManager\"; the hit deals no damage");
-        return ZombieDamageOutcome::NoVitals;
-    }
+    EndLoseMenu* vitals = find_tagged<EndLoseMenu>(tags::EndLoseManager, attacker, "the hit deals no damage");
+    if (!vitals) return ZombieDamageOutcome::NoVitals;
     EndLoseHealthManager = vitals;
     if (!held && vitals->FirstAidInUse) return ZombieDamageOutcome::FirstAid;
 

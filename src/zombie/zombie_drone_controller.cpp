@@ -1,11 +1,13 @@
 #include "zombie/zombie_drone_controller.h"
 
 #include "platform/audio/audio.h"
+#include "platform/core/find_tagged.h"
 #include "platform/core/missing_ref.h"
 #include "platform/physics/physics.h"
 #include "platform/render/particles.h"
 #include "platform/render/render_state.h"
 #include "progress/end_lose_menu.h"
+#include "zombie/tags.h"
 #include "zombie/zombie_damage_rule.h"
 #include "zombie/zombie_first_level_scene_manager.h"
 
@@ -88,8 +90,8 @@ void ZombieDroneController::fire(GameObject& /*target*/) {
             return;
         }
         if (auto hit = Physics::raycast(gun->position(), gun->forward(), kShotRange)) {
-            hit_for_tag(*hit->game_object, "Player");
-            hit_for_tag(*hit->game_object, "MachineGunPlayer");
+            hit_for_tag(*hit->game_object, tags::Player);
+            hit_for_tag(*hit->game_object, tags::MachineGunPlayer);
         }
     } else if ((Dis_Player > kFireRange || DroneHasBeenDestroyed) && flash && flash->is_playing()) {
         flash->stop();
@@ -139,15 +141,11 @@ void ZombieDroneController::keep_height() {
 
 void ZombieDroneController::destruction() {
     DroneDestroy();
-    if (GameObject* o = find_with_tag("SceneManager")) {
-        if (auto* d = o->get_component<ZombieFirstLevelSceneManager>()) {
-            d->killedUnitsNumber += 1;
-            d->DestroyedDronesNumber += 1;
-            d->MoneyAmount += static_cast<float>(Random::range(60, 100));
-        }
-    } else {
-        report_missing_once(*this, "SceneManager",
-                            "no run director tagged \"SceneManager\"; run money and counts are skipped");
+    if (auto* d = find_tagged<ZombieFirstLevelSceneManager>(tags::SceneManager, *this,
+                                                            "run money and counts are skipped")) {
+        d->killedUnitsNumber += 1;
+        d->DestroyedDronesNumber += 1;
+        d->MoneyAmount += static_cast<float>(Random::range(60, 100));
     }
     play_money_text();
     DoForOnce2 = false;
@@ -190,7 +188,7 @@ Routine ZombieDroneController::PlayerSeenCheckDelay() {
         co_await wait_seconds(kSidestepInterval);
         GameObject& self = game_object();
         auto hit = Physics::raycast(self.position(), self.forward(), kSidestepRange);
-        if (hit && hit->game_object->compare_tag("Drone")) {
+        if (hit && hit->game_object->compare_tag(tags::Drone)) {
             const float side = Random::range(0, 2) == 0 ? kSidestepImpulse : -kSidestepImpulse;
             if (auto* body = get_component<Rigidbody>())
                 body->add_force(self.right() * side, ForceMode::Impulse);
@@ -209,6 +207,8 @@ Routine ZombieDroneController::rearm_grenade_damage() {
 }
 
 void ZombieDroneController::reflect(TypeBuilder<ZombieDroneController>& t) {
+    t.looks_up_tag(tags::SceneManager).looks_up_tag(tags::EndLoseManager).looks_up_tag(tags::BloodScreen);
+    t.may_look_up_tag(tags::MoneyText);
     FPS_FIELD(t, PlayerTransform);
     FPS_FIELD(t, DroneHealth);
     FPS_FIELD(t, RotSpeed);

@@ -3,12 +3,14 @@
 #include "combat/fps_character_controller.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
+#include "platform/core/find_tagged.h"
 #include "platform/core/missing_ref.h"
 #include "platform/core/text_format.h"
 #include "platform/data/content_check.h"
 #include "platform/ui/ui.h"
 #include "progress/end_lose_menu.h"
 #include "progress/progress_display.h"
+#include "progress/tags.h"
 #include "zombie/grenade_explosion.h"
 #include "zombie/raisable_bullet_damage.h"
 #include "zombie/zombie_controller.h"
@@ -760,9 +762,8 @@ size_t set_entries(const std::vector<Ref<GameObject>>& list) {
 }  // namespace
 
 ZombieFirstLevelSceneManager* find_run_director(const Component& reporter, std::string_view consequence) {
-    GameObject* o = find_with_tag("SceneManager");
-    auto* d = o ? o->get_component<ZombieFirstLevelSceneManager>() : nullptr;
-    if (!d) report_missing_once(reporter, "SceneManager", consequence);
+    auto* d = find_tagged<ZombieFirstLevelSceneManager>(tags::SceneManager);
+    if (!d) report_missing_once(reporter, tags::SceneManager, consequence);
     return d;
 }
 

@@ -4,12 +4,14 @@
 #include "platform/core/missing_ref.h"
 #include "platform/physics/physics.h"
 #include "progress/end_lose_menu.h"
+#include "zombie/tags.h"
 
 namespace fps {
 
 namespace {
 constexpr float kRemoveDelay = 3;
-constexpr const char* kExplodingTags[] = {"Untagged", "Zombie", "Head", "ZombieForeArm", "Drone"};
+constexpr const char* kExplodingTags[] = {tags::Untagged, tags::Zombie, tags::Head, tags::ZombieForeArm,
+                                          tags::Drone};
 }  // namespace
 
 void ZombieGrenadeLauncherBullet::awake() {

@@ -2,6 +2,7 @@
 
 #include "combat/fps_character_controller.h"
 #include "combat/gun_upgrade_manager.h"
+#include "combat/saved_keys.h"
 #include "platform/animation/animator.h"
 #include "platform/core/missing_ref.h"
 #include "platform/data/reflection.h"
@@ -53,12 +54,13 @@ struct LoadoutGun {
     Field image;
 };
 const std::array<LoadoutGun, 3> kPrimary = {
-    {{"Rifle1Equip", &M::Rifle1Controller, &M::Rifle1Image},
-     {"Rifle3Equip", &M::Rifle3Controller, &M::Rifle3Image},
-     {"SniperRifleEquip", &M::SniperRifleController, &M::SniperRifleImage}}};
-const std::array<LoadoutGun, 3> kSecondary = {{{"Pistol1Equip", &M::Pistol1Controller, &M::Pistol1Image},
-                                               {"Pistol2Equip", &M::Pistol2Controller, &M::Pistol2Image},
-                                               {"SMGEquip", &M::SMGController, &M::SMGImage}}};
+    {{saved_key::Rifle1Equip, &M::Rifle1Controller, &M::Rifle1Image},
+     {saved_key::Rifle3Equip, &M::Rifle3Controller, &M::Rifle3Image},
+     {saved_key::SniperRifleEquip, &M::SniperRifleController, &M::SniperRifleImage}}};
+const std::array<LoadoutGun, 3> kSecondary = {
+    {{saved_key::Pistol1Equip, &M::Pistol1Controller, &M::Pistol1Image},
+     {saved_key::Pistol2Equip, &M::Pistol2Controller, &M::Pistol2Image},
+     {saved_key::SMGEquip, &M::SMGController, &M::SMGImage}}};
 
 bool equipped(const char* key) {
     return Prefs::get_string(key) == "On";

@@ -2,10 +2,12 @@
 
 #include "combat/gun_upgrade_manager.h"
 #include "combat/hands_run_state.h"
+#include "combat/tags.h"
 #include "combat/weapon_hands.h"
 #include "combat/zombie_hits.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
+#include "platform/core/find_tagged.h"
 #include "platform/core/missing_ref.h"
 #include "platform/render/camera.h"
 #include "platform/ui/input.h"
@@ -21,8 +23,7 @@ void ZombieGunHands::on_enable() {
     set_anim_bool("Aim", false);
     NewPos = hands_positions().start;
 
-    if (GameObject* manager_object = find_with_tag("GunUpgradeManager"))
-        if (auto* manager = manager_object->get_component<GunUpgradeManager>()) manager->AimOut();
+    if (auto* manager = find_tagged<GunUpgradeManager>(tags::GunUpgradeManager)) manager->AimOut();
 
     if (hands::wants_reload(CurrentBulletsInMagazine, MaxBulletsInMagazine, AllBulletsRemain, CanReload))
         enable_reload();
@@ -134,7 +135,7 @@ void ZombieGunHands::set_anim_integer(const char* name, int value) {
 void ZombieRayGunHands::resolve_hit(const RaycastHit& hit, bool splashes, const GameObject* water) {
     if (!hit.game_object) return;
     const ZombieShot shot = shot_of(game_object());
-    if (hit.game_object->compare_tag("Water") && splashes) {
+    if (hit.game_object->compare_tag(tags::Water) && splashes) {
         if (water)
             spawn_hit_effect(water, hit.point, hit.normal, shot.gun_up);
         else

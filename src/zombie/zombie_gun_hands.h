@@ -26,6 +26,7 @@
 // All waits (cooldown, reload, reload animation, automatic reload) are timed steps in scaled
 // time and end when the hands are switched off.
 
+#include "combat/tags.h"
 #include "combat/weapon_hands.h"
 #include "combat/zombie_hits.h"
 #include "platform/core/core.h"
@@ -131,6 +132,10 @@ private:
 
 template <typename C, typename Extra>
 void ZombieGunHands::reflect_hands(TypeBuilder<C>& t, Extra extra) {
+    t.may_look_up_tag(tags::GunUpgradeManager)
+        .may_look_up_tag(tags::SceneManager)
+        .may_look_up_tag(tags::EnergyBar);
+    t.may_look_up_tag(tags::HitRawImage);
     FPS_FIELD(t, Anim);
     FPS_FIELD(t, FirstPersonControllerPlayer);
     FPS_FIELD(t, CrouchSprite);

@@ -8,6 +8,7 @@
 #include "platform/ui/ui.h"
 #include "progress/end_lose_menu.h"
 #include "progress/progress_display.h"
+#include "progress/tags.h"
 #include "zombie/grenade_explosion.h"
 #include "zombie/player_crossbow_controller.h"
 #include "zombie/player_grenade_controller.h"
@@ -92,7 +93,7 @@ ZombieFirstLevelSceneManager* ZombieShopManager::director(const char* consequenc
 }
 
 EndLoseMenu* ZombieShopManager::vitals(const char* consequence) {
-    if (GameObject* o = find_with_tag("EndLoseManager"))
+    if (GameObject* o = find_with_tag(tags::EndLoseManager))
         EndLoseHealthManager = o->get_component<EndLoseMenu>();
     EndLoseMenu* v = EndLoseHealthManager.get();
     if (!v) report_missing_once(*this, "EndLoseHealthManager", consequence);
@@ -296,6 +297,7 @@ void ZombieShopManager::AD_4000MoneyReward() {
 }
 
 void ZombieShopManager::reflect(TypeBuilder<ZombieShopManager>& t) {
+    t.looks_up_tag(tags::EndLoseManager).looks_up_tag(tags::SceneManager);
     FPS_FIELD(t, MoneyTextObj);
     FPS_FIELD(t, AmmoBuyButton);
     FPS_FIELD(t, ShieldBuyButton);

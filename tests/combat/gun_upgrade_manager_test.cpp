@@ -3,6 +3,7 @@
 
 #include "combat/rig_range.h"
 
+#include "combat/saved_keys.h"
 #include "platform/animation/animator.h"
 #include "platform/render/camera.h"
 #include "platform/ui/input.h"
@@ -84,7 +85,7 @@ TEST_F(LoadoutTest, TheStoredKeysSwitchOnTheirGunsIconsAndAttachments) {
             EXPECT_EQ(gun(g)->SilencerOn, c.silenced && std::string(c.silenced) == g) << g;
         EXPECT_TRUE(manager->CanAim);
         EXPECT_FALSE(manager->GunChange);
-        EXPECT_EQ(Prefs::get_string("Rifle1Equip") == "On", c.keys.front() == "Rifle1Equip")
+        EXPECT_EQ(Prefs::get_string(saved_key::Rifle1Equip) == "On", c.keys.front() == "Rifle1Equip")
             << "the manager writes no key";
         destroy(rig(""));
         destroy(find_object("World"));

@@ -4,6 +4,7 @@
 
 #include "menu/menu_fixture.h"
 
+#include "menu/saved_keys.h"
 #include "platform/core/layers.h"
 #include "platform/data/scene_file.h"
 #include "platform/data/scene_loader.h"
@@ -453,9 +454,9 @@ TEST_F(MenuTest, AFreshInstallGetsTheFirstRunLoadoutAndTankAndShowsTheM1A2Only) 
     for (const char* key :
          {"Rifle2Equip", "Pistol2Equip", "Rifle1SilencersCanShow", "SniperRifleEquip", "T90"})
         EXPECT_FALSE(Prefs::has_key(key)) << key;
-    EXPECT_EQ(Prefs::get_string("FirstTimeGunSelect"), "True");
-    EXPECT_EQ(Prefs::get_string("FirstTimeTankSelect"), "True");
-    EXPECT_EQ(Prefs::get_string("AbramsBF3"), "On");
+    EXPECT_EQ(Prefs::get_string(saved_key::FirstTimeGunSelect), "True");
+    EXPECT_EQ(Prefs::get_string(saved_key::FirstTimeTankSelect), "True");
+    EXPECT_EQ(Prefs::get_string(saved_key::AbramsBF3), "On");
 
     EXPECT_TRUE(shown("Garage/M1A2TankObj"));
     EXPECT_TRUE(shown("Garage/TankM1A2ButtonsGroup"));
@@ -486,10 +487,10 @@ TEST_F(MenuTest, ALaterStartRewritesNoLoadoutOrTankKey) {
     Prefs::set_string("T90", "On");
     start(load_start_up_fixture());
 
-    EXPECT_EQ(Prefs::get_string("Rifle1Equip"), "Off");
-    EXPECT_EQ(Prefs::get_string("Rifle1DefaultSightEquip"), "Off");
-    EXPECT_EQ(Prefs::get_string("AbramsBF3"), "Off");
-    EXPECT_FALSE(Prefs::has_key("Pistol1Equip"));
+    EXPECT_EQ(Prefs::get_string(saved_key::Rifle1Equip), "Off");
+    EXPECT_EQ(Prefs::get_string(saved_key::Rifle1DefaultSightEquip), "Off");
+    EXPECT_EQ(Prefs::get_string(saved_key::AbramsBF3), "Off");
+    EXPECT_FALSE(Prefs::has_key(saved_key::Pistol1Equip));
     EXPECT_TRUE(shown("Garage/T90TankObj"));
     EXPECT_TRUE(shown("Garage/TankT90ButtonsGroup"));
     EXPECT_FALSE(shown("Garage/M1A2TankObj"));
@@ -793,14 +794,14 @@ TEST_F(MenuTest, ZombieRecordsShowWavesAndMinutesAndSeconds) {
 
 TEST_F(MenuTest, LevelOnesVariantChoiceOnlyRecordsTheChoice) {
     load_menu_scene();
-    EXPECT_FALSE(Prefs::has_key("FirstLevelCinematicPageSelect"));
-    EXPECT_FALSE(Prefs::has_key("FirstLevelNewPageSelect"));
+    EXPECT_FALSE(Prefs::has_key(saved_key::FirstLevelCinematicPageSelect));
+    EXPECT_FALSE(Prefs::has_key(saved_key::FirstLevelNewPageSelect));
     ASSERT_TRUE(call_method(menu, "FirstLevelNewPageSelectButton"));
-    EXPECT_EQ(Prefs::get_string("FirstLevelCinematicPageSelect"), "Off");
-    EXPECT_EQ(Prefs::get_string("FirstLevelNewPageSelect"), "On");
+    EXPECT_EQ(Prefs::get_string(saved_key::FirstLevelCinematicPageSelect), "Off");
+    EXPECT_EQ(Prefs::get_string(saved_key::FirstLevelNewPageSelect), "On");
     ASSERT_TRUE(call_method(menu, "FirstLevelCinematicPageSelectButton"));
-    EXPECT_EQ(Prefs::get_string("FirstLevelCinematicPageSelect"), "On");
-    EXPECT_EQ(Prefs::get_string("FirstLevelNewPageSelect"), "Off");
+    EXPECT_EQ(Prefs::get_string(saved_key::FirstLevelCinematicPageSelect), "On");
+    EXPECT_EQ(Prefs::get_string(saved_key::FirstLevelNewPageSelect), "Off");
     EXPECT_EQ(last_loaded_index(), -1);
 }
 
@@ -837,7 +838,7 @@ TEST_F(MenuTest, ALevelIsBoughtWithEnoughCoinsOnceAndOpensWithoutLeavingTheMenu)
         EXPECT_TRUE(shown("Canvas/MissionsBuyNoEnoughCoinsPage"));
         EXPECT_TRUE(shown("Canvas/MissionsBuyPage"));
         EXPECT_FALSE(Prefs::has_key(c.key));
-        EXPECT_EQ(Prefs::get_int("Coins"), c.price - 1);
+        EXPECT_EQ(Prefs::get_int(saved_key::Coins), c.price - 1);
         ASSERT_TRUE(call_method(menu, "BuyMissionsNoEnoughCoinsBackButton"));
 
         // Exactly the price buys and leaves nothing.
@@ -845,10 +846,10 @@ TEST_F(MenuTest, ALevelIsBoughtWithEnoughCoinsOnceAndOpensWithoutLeavingTheMenu)
         ASSERT_TRUE(call_method(menu, c.buy));
         ASSERT_TRUE(call_method(menu, c.accept));
         EXPECT_EQ(Prefs::get_string(c.key), "True");
-        EXPECT_EQ(Prefs::get_int("Coins"), 0);
+        EXPECT_EQ(Prefs::get_int(saved_key::Coins), 0);
         EXPECT_EQ(PlayerProfile::coins, 0);
         EXPECT_EQ(store_on_disk().get_string(c.key), "True") << "paid and bought reach the disk together";
-        EXPECT_EQ(store_on_disk().get_int("Coins"), 0);
+        EXPECT_EQ(store_on_disk().get_int(saved_key::Coins), 0);
         EXPECT_FALSE(shown("Canvas/MissionsBuyPage"));
         EXPECT_FALSE(shown("Canvas/MissionsBuyNoEnoughCoinsPage"));
         EXPECT_FALSE(at(SM + c.lock)->active_self());
@@ -861,7 +862,7 @@ TEST_F(MenuTest, ALevelIsBoughtWithEnoughCoinsOnceAndOpensWithoutLeavingTheMenu)
         Prefs::set_int("Coins", 20000);
         ASSERT_TRUE(call_method(menu, c.buy));
         ASSERT_TRUE(call_method(menu, c.accept));
-        EXPECT_EQ(Prefs::get_int("Coins"), 20000);
+        EXPECT_EQ(Prefs::get_int(saved_key::Coins), 20000);
         EXPECT_FALSE(shown("Canvas/MissionsBuyPage"));
         EXPECT_EQ(events().events().size(), 1u);
     }
@@ -886,13 +887,13 @@ TEST_F(MenuTest, TheTestGrantOpensLevelTwoAndNeverOverflowsTheCoins) {
     load_menu_scene();
     Prefs::set_int("Coins", 100);
     menu->FirstLevelNewPassedTest();
-    EXPECT_EQ(Prefs::get_string("FirstLevelNewHasPassed"), "True");
-    EXPECT_EQ(Prefs::get_int("Coins"), 50100);
+    EXPECT_EQ(Prefs::get_string(saved_key::FirstLevelNewHasPassed), "True");
+    EXPECT_EQ(Prefs::get_int(saved_key::Coins), 50100);
     Prefs::set_int("Coins", INT_MAX - 20000);
     menu->FirstLevelNewPassedTest();
-    EXPECT_EQ(Prefs::get_int("Coins"), INT_MAX);
+    EXPECT_EQ(Prefs::get_int(saved_key::Coins), INT_MAX);
     menu->FirstLevelNewPassedTest();
-    EXPECT_EQ(Prefs::get_int("Coins"), INT_MAX);
+    EXPECT_EQ(Prefs::get_int(saved_key::Coins), INT_MAX);
     EXPECT_EQ(PlayerProfile::coins, INT_MAX);
 }
 
@@ -1118,26 +1119,26 @@ TEST_F(MenuFollowTest, TheFollowRewardIsPaidOnceSixRealSecondsAfterOneTap) {
     EXPECT_EQ(opened()[0], Settings::current().text(setting_keys::kSocialProfileUrl).reveal());
 
     advance(5.9);
-    EXPECT_EQ(Prefs::get_int("Coins"), 1000);
+    EXPECT_EQ(Prefs::get_int(saved_key::Coins), 1000);
     advance(0.2);
-    EXPECT_EQ(Prefs::get_int("Coins"), 1250);
+    EXPECT_EQ(Prefs::get_int(saved_key::Coins), 1250);
     EXPECT_TRUE(shown("Canvas/InstagramFollowPage"));
     EXPECT_FALSE(shown("Canvas/FollowInstagramButton"));
     // Paid and remembered reach the disk in one save.
     const PrefsStore disk = store_on_disk();
-    EXPECT_EQ(disk.get_int("Coins"), 1250);
-    EXPECT_EQ(disk.get_string("InstagramFollowRewardTaken"), "True");
-    EXPECT_EQ(disk.get_string("InstaFollowButtonCanShow"), "False");
+    EXPECT_EQ(disk.get_int(saved_key::Coins), 1250);
+    EXPECT_EQ(disk.get_string(saved_key::InstagramFollowRewardTaken), "True");
+    EXPECT_EQ(disk.get_string(saved_key::InstaFollowButtonCanShow), "False");
 }
 
 TEST_F(MenuFollowTest, ALaterFollowAfterTheRewardPaysNothing) {
     Prefs::set_string("InstagramFollowRewardTaken", "True");
     ASSERT_TRUE(tap("Canvas/FollowInstagramButton"));
     advance(6.5);
-    EXPECT_EQ(Prefs::get_int("Coins"), 1000);
+    EXPECT_EQ(Prefs::get_int(saved_key::Coins), 1000);
     EXPECT_FALSE(shown("Canvas/InstagramFollowPage"));
     EXPECT_FALSE(shown("Canvas/FollowInstagramButton"));
-    EXPECT_EQ(store_on_disk().get_string("InstaFollowButtonCanShow"), "False");
+    EXPECT_EQ(store_on_disk().get_string(saved_key::InstaFollowButtonCanShow), "False");
 }
 
 TEST_F(MenuFollowTest, LeavingTheMenuDuringTheWaitPaysAndWritesNothing) {
@@ -1145,9 +1146,9 @@ TEST_F(MenuFollowTest, LeavingTheMenuDuringTheWaitPaysAndWritesNothing) {
     menu->LoadLevel(10);
     ASSERT_TRUE(run_until_scene_swapped());
     advance(7);
-    EXPECT_EQ(Prefs::get_int("Coins"), 1000);
-    EXPECT_FALSE(Prefs::has_key("InstagramFollowRewardTaken"));
-    EXPECT_EQ(Prefs::get_string("InstaFollowButtonCanShow"), "True");
+    EXPECT_EQ(Prefs::get_int(saved_key::Coins), 1000);
+    EXPECT_FALSE(Prefs::has_key(saved_key::InstagramFollowRewardTaken));
+    EXPECT_EQ(Prefs::get_string(saved_key::InstaFollowButtonCanShow), "True");
 }
 
 TEST_F(MenuFollowTest, TheAboutPagesLinkOpensTheProfileAndSaysSo) {

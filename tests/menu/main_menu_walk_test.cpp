@@ -7,6 +7,7 @@
 
 #include "menu/weapon_catalogue.h"
 
+#include "menu/saved_keys.h"
 #include "platform/data/scene_loader.h"
 #include "platform/render/render_state.h"
 #include "platform/services/app_services.h"
@@ -201,7 +202,7 @@ void MenuWalkTest::walk_side_pages(const StoreState& s) {
     }
 
     // The hearts shop's no-coins page: closed once, then the way to the coin shop.
-    if (Prefs::get_int("Coins") < 300) {
+    if (Prefs::get_int(saved_key::Coins) < 300) {
         use(C + "MainScreen/HeartsBuyButton");
         tap(C + "HeartsBuyPage/Buy1HeartButton");
         ASSERT_TRUE(shown(C + "HeartsBuyPage/HeartsNotEnoughCoinsPage"));
@@ -222,13 +223,13 @@ void MenuWalkTest::walk_side_pages(const StoreState& s) {
 void MenuWalkTest::walk_follow(const StoreState& s) {
     EXPECT_EQ(shown(C + "FollowInstagramButton"), s.follow_shown);
     if (!s.follow_shown) return;
-    const int coins = Prefs::get_int("Coins");
+    const int coins = Prefs::get_int(saved_key::Coins);
     use(C + "FollowInstagramButton");
     EXPECT_FALSE(usable(C + "FollowInstagramButton")) << "one tap per visit";
     advance(6.1);
-    EXPECT_EQ(Prefs::get_int("Coins"), s.follow_taken ? coins : coins + 250);
-    EXPECT_EQ(Prefs::get_string("InstagramFollowRewardTaken"), "True");
-    EXPECT_EQ(Prefs::get_string("InstaFollowButtonCanShow"), "False");
+    EXPECT_EQ(Prefs::get_int(saved_key::Coins), s.follow_taken ? coins : coins + 250);
+    EXPECT_EQ(Prefs::get_string(saved_key::InstagramFollowRewardTaken), "True");
+    EXPECT_EQ(Prefs::get_string(saved_key::InstaFollowButtonCanShow), "False");
     EXPECT_FALSE(shown(C + "FollowInstagramButton"));
     EXPECT_EQ(shown(C + "InstagramFollowPage"), !s.follow_taken);
     if (!s.follow_taken) {
@@ -275,11 +276,11 @@ void MenuWalkTest::walk_level_selection(const StoreState& s) {
         use(SM + "Mission2SelectPage/Mission2SelectButton");
         EXPECT_TRUE(shown(SM + "Mission2Page"));
         use(SM + "Mission2Page/CinematicSelectButton");
-        EXPECT_EQ(Prefs::get_string("FirstLevelCinematicPageSelect"), "On");
-        EXPECT_EQ(Prefs::get_string("FirstLevelNewPageSelect"), "Off");
+        EXPECT_EQ(Prefs::get_string(saved_key::FirstLevelCinematicPageSelect), "On");
+        EXPECT_EQ(Prefs::get_string(saved_key::FirstLevelNewPageSelect), "Off");
         use(SM + "Mission2Page/LevelSelectButton");
-        EXPECT_EQ(Prefs::get_string("FirstLevelCinematicPageSelect"), "Off");
-        EXPECT_EQ(Prefs::get_string("FirstLevelNewPageSelect"), "On");
+        EXPECT_EQ(Prefs::get_string(saved_key::FirstLevelCinematicPageSelect), "Off");
+        EXPECT_EQ(Prefs::get_string(saved_key::FirstLevelNewPageSelect), "On");
         use(SM + "Mission2Page/BackButton");
         EXPECT_FALSE(shown(SM + "Mission2Page"));
     } else {
@@ -329,7 +330,7 @@ void MenuWalkTest::walk_level_selection(const StoreState& s) {
             EXPECT_TRUE(usable(page + sale.select_button));
         } else {
             EXPECT_FALSE(usable(page + sale.select_button));
-            const int coins = Prefs::get_int("Coins");
+            const int coins = Prefs::get_int(saved_key::Coins);
             use(page + sale.lock + "/BuyButton");
             EXPECT_TRUE(shown(C + "MissionsBuyPage"));
             use(C + "MissionsBuyPage/BackButton");
@@ -338,14 +339,14 @@ void MenuWalkTest::walk_level_selection(const StoreState& s) {
             use(C + "MissionsBuyPage/" + sale.accept);
             if (coins >= sale.price) {
                 EXPECT_EQ(Prefs::get_string(sale.key), "True");
-                EXPECT_EQ(Prefs::get_int("Coins"), coins - sale.price);
+                EXPECT_EQ(Prefs::get_int(saved_key::Coins), coins - sale.price);
                 EXPECT_FALSE(shown(C + "MissionsBuyPage"));
                 EXPECT_FALSE(shown(page + sale.lock));
                 EXPECT_TRUE(usable(page + sale.select_button));
             } else {
                 EXPECT_TRUE(shown(C + "MissionsBuyNoEnoughCoinsPage"));
                 EXPECT_FALSE(Prefs::has_key(sale.key));
-                EXPECT_EQ(Prefs::get_int("Coins"), coins);
+                EXPECT_EQ(Prefs::get_int(saved_key::Coins), coins);
                 use(C + "MissionsBuyNoEnoughCoinsPage/BackButton");
                 EXPECT_FALSE(shown(C + "MissionsBuyPage"));
                 EXPECT_FALSE(shown(C + "MissionsBuyNoEnoughCoinsPage"));
@@ -359,7 +360,7 @@ void MenuWalkTest::walk_level_selection(const StoreState& s) {
             use(page + "NextButton");
         }
     }
-    if (Prefs::get_string("FourthLevelBought") == "True") {
+    if (Prefs::get_string(saved_key::FourthLevelBought) == "True") {
         use(SM + "Mission5SelectPage/Mission5SelectButton");
         EXPECT_TRUE(shown(SM + "Mission5SelectPage/FourthLevelStartPanel"));
     }
@@ -373,7 +374,7 @@ void MenuWalkTest::walk_level_selection(const StoreState& s) {
     only_page(5);
 
     // Not enough coins for level four (unless bought): the no-coins page's way to the coin shop.
-    if (Prefs::get_string("FourthLevelBought") != "True") {
+    if (Prefs::get_string(saved_key::FourthLevelBought) != "True") {
         use(SM + "Mission5SelectPage/FourthLevelLock/BuyButton");
         use(C + "MissionsBuyPage/FourthLevelBuyButton");
         if (shown(C + "MissionsBuyNoEnoughCoinsPage")) {
@@ -482,18 +483,18 @@ void MenuWalkTest::buy(const std::string& buy_button, const std::string& accept_
     use(page + "CancelButton");
     EXPECT_TRUE(shown(WP + "AllGunsPage"));
     use(buy_button);
-    const int coins = Prefs::get_int("Coins");
+    const int coins = Prefs::get_int(saved_key::Coins);
     use(page + accept_button);
     if (coins >= item.price) {
         EXPECT_EQ(Prefs::get_string(item.bought_key), "True");
-        EXPECT_EQ(Prefs::get_int("Coins"), coins - item.price);
+        EXPECT_EQ(Prefs::get_int(saved_key::Coins), coins - item.price);
         EXPECT_FALSE(shown(buy_button));
         EXPECT_TRUE(shown(WP + "AllGunsPage"));
         return;
     }
     EXPECT_TRUE(shown(page + "GunsNoEnoughCoinsPage"));
     EXPECT_FALSE(Prefs::has_key(item.bought_key));
-    EXPECT_EQ(Prefs::get_int("Coins"), coins);
+    EXPECT_EQ(Prefs::get_int(saved_key::Coins), coins);
     use(page + "GunsNoEnoughCoinsPage/BackButton");
     EXPECT_FALSE(shown(page + "GunsNoEnoughCoinsPage"));
     EXPECT_TRUE(shown(WP + "AllGunsPage"));
@@ -605,7 +606,8 @@ void MenuWalkTest::walk_loadout(const StoreState& s) {
     for (const Place& place : places) {
         const std::string buy_button = AG + place.page + place.gun + "BuyButton";
         const SoldItem* item = sold(place.gun);
-        if (!item || Prefs::get_string(item->bought_key) == "True" || Prefs::get_int("Coins") >= item->price)
+        if (!item || Prefs::get_string(item->bought_key) == "True" ||
+            Prefs::get_int(saved_key::Coins) >= item->price)
             continue;
         if (place.pistols_half) use(AG + "GunsPageRifles/NextButton");
         use(AG + (place.pistols_half ? "GunsPagePistols/" : "GunsPageRifles/") + place.category);
@@ -677,16 +679,16 @@ void MenuWalkTest::walk_garage(const StoreState& s) {
         use(C + "BuyTankAskPage/BackButton");
         EXPECT_FALSE(shown(C + "BuyTankAskPage"));
         use(first);
-        const int coins = Prefs::get_int("Coins");
+        const int coins = Prefs::get_int(saved_key::Coins);
         use(accept);
         EXPECT_FALSE(shown(C + "BuyTankAskPage"));
         if (coins >= tank.price) {
-            EXPECT_EQ(Prefs::get_int("Coins"), coins - tank.price);
+            EXPECT_EQ(Prefs::get_int(saved_key::Coins), coins - tank.price);
             EXPECT_FALSE(shown(first));
             EXPECT_TRUE(usable(select));
         } else {
             EXPECT_TRUE(shown(C + "BuyTankNoEnoughCoinsPage"));
-            EXPECT_EQ(Prefs::get_int("Coins"), coins);
+            EXPECT_EQ(Prefs::get_int(saved_key::Coins), coins);
             use(C + "BuyTankNoEnoughCoinsPage/BackButton");
             EXPECT_FALSE(shown(C + "BuyTankNoEnoughCoinsPage"));
             EXPECT_FALSE(usable(select));
@@ -709,7 +711,7 @@ void MenuWalkTest::walk_garage(const StoreState& s) {
     // Out to the coin shop: from the shortage page while a tank is dear, else from the garage.
     for (std::size_t t = 0; t < kTanks.size(); ++t) {
         const Tank& tank = kTanks[t];
-        if (!tank.bought_key || Prefs::get_int("Coins") >= tank.price) continue;
+        if (!tank.bought_key || Prefs::get_int(saved_key::Coins) >= tank.price) continue;
         show(t);
         const std::string first = group(t) + "Buy" + tank.name + "FirstButton";
         if (!shown(first)) continue;
@@ -774,13 +776,13 @@ TEST_F(MenuWalkTest, EveryMenuButtonInEveryKindOfStoredProgress) {
         SCOPED_TRACE(s.name);
         store(s);
         reload_menu();
-        for (const char* key : {"FirstTimeGunSelect", "FirstTimeTankSelect"})
+        for (const char* key : {saved_key::FirstTimeGunSelect, saved_key::FirstTimeTankSelect})
             EXPECT_EQ(Prefs::get_string(key), "True");
-        EXPECT_EQ(Prefs::get_int("Coins"), s.coins < 0 ? 1000 : s.coins);
+        EXPECT_EQ(Prefs::get_int(saved_key::Coins), s.coins < 0 ? 1000 : s.coins);
         walk_side_pages(s);
         walk_follow(s);
         // The shops and the level purchase each start from the state's coins.
-        const int coins = Prefs::get_int("Coins");
+        const int coins = Prefs::get_int(saved_key::Coins);
         walk_loadout(s);
         Prefs::set_int("Coins", coins);
         reload_menu();
@@ -794,7 +796,7 @@ TEST_F(MenuWalkTest, EveryMenuButtonInEveryKindOfStoredProgress) {
         EXPECT_TRUE(shown(C + "WeaponSelectPage"));
         // The repaint shows the gun previewed last in the walk over the weapons button's first rifle.
         expect_repaint_agrees();
-        EXPECT_EQ(shown("World/Rifle1"), Prefs::get_string("Rifle1") == "On");
+        EXPECT_EQ(shown("World/Rifle1"), Prefs::get_string(saved_key::Rifle1) == "On");
         for (const Route& r : routes()) {
             const bool through_loadout =
                 std::find(r.taps.begin(), r.taps.end(), std::string(kNext)) != r.taps.end();

@@ -4,6 +4,7 @@
 #include "menu/menu_fixture.h"
 
 #include "platform/services/app_services.h"
+#include "progress/saved_keys.h"
 #include "progress/video_ad_manager.h"
 
 #include <chrono>
@@ -17,7 +18,7 @@ TEST_F(MenuTest, TheCoinAdPaysShowsTheFollowButtonAndCountsDownItsHour) {
     FakeWallClock& clock =
         FakeWallClock::install(std::chrono::system_clock::time_point(std::chrono::hours(500000)));
     load_menu_scene();
-    const int coins = Prefs::get_int("Coins");
+    const int coins = Prefs::get_int(saved_key::Coins);
     ASSERT_FALSE(shown("Canvas/FollowInstagramButton"));
     EXPECT_TRUE(shown(std::string(kAdButton) + "/AdReadyText"));
 
@@ -26,10 +27,10 @@ TEST_F(MenuTest, TheCoinAdPaysShowsTheFollowButtonAndCountsDownItsHour) {
     EXPECT_TRUE(shown(std::string(kAdButton) + "/RewardAdPleaseWaitText"));
     EXPECT_FALSE(tap(kAdButton)) << "held while the ad is asked for";
     step(8);
-    EXPECT_EQ(Prefs::get_int("Coins"), coins + 400);
+    EXPECT_EQ(Prefs::get_int(saved_key::Coins), coins + 400);
     EXPECT_TRUE(shown("Canvas/RewardAdCoinsReceivedPage"));
     EXPECT_TRUE(shown("Canvas/FollowInstagramButton"));
-    EXPECT_EQ(Prefs::get_string("InstaFollowButtonCanShow"), "True");
+    EXPECT_EQ(Prefs::get_string(saved_key::InstaFollowButtonCanShow), "True");
     EXPECT_FALSE(button_at(kAdButton)->interactable);
     EXPECT_FALSE(shown(std::string(kAdButton) + "/AdReadyText"));
     EXPECT_EQ(at(std::string(kAdButton) + "/AdTimerText")->get_component<Text>()->text, "1h00m00s");

@@ -6,6 +6,7 @@
 
 #include "combat/gun_upgrade_manager.h"
 #include "menu/menu_guns_rotate.h"
+#include "menu/saved_keys.h"
 #include "menu/weapon_catalogue.h"
 #include "platform/core/layers.h"
 #include "platform/data/project_settings.h"
@@ -86,7 +87,7 @@ TEST_F(ShopsTest, SelectingATankWritesTheFourKeysOneHotAndLabelsOnlyIt) {
     for (const auto& tank : kTanks)
         EXPECT_EQ(label(tank.select_button), std::string(tank.name) == "T54" ? "Equiped" : "Select")
             << tank.name;
-    EXPECT_EQ(store_on_disk().get_string("T54"), "On") << "a selection survives a restart";
+    EXPECT_EQ(store_on_disk().get_string(saved_key::T54), "On") << "a selection survives a restart";
 }
 
 TEST_F(ShopsTest, ATankIsBoughtWithItsPriceExactlyAndNotWithOneCoinLess) {
@@ -106,8 +107,8 @@ TEST_F(ShopsTest, ATankIsBoughtWithItsPriceExactlyAndNotWithOneCoinLess) {
         EXPECT_FALSE(on(&M::BuyT90Button));
         if (coins == 3000) {
             EXPECT_EQ(key("T90TankBought"), "True");
-            EXPECT_EQ(Prefs::get_int("Coins"), 0);
-            EXPECT_EQ(store_on_disk().get_int("Coins"), 0);
+            EXPECT_EQ(Prefs::get_int(saved_key::Coins), 0);
+            EXPECT_EQ(store_on_disk().get_int(saved_key::Coins), 0);
             EXPECT_FALSE(on(&M::BuyT90FirstButton));
             EXPECT_TRUE(enabled(&M::TankT90SelectButton));
             EXPECT_EQ(key("AbramsBF3"), "On") << "buying does not select";
@@ -116,8 +117,8 @@ TEST_F(ShopsTest, ATankIsBoughtWithItsPriceExactlyAndNotWithOneCoinLess) {
             EXPECT_EQ(events().events()[0].params.at("TanksBought"), "T90TankBought");
         } else {
             EXPECT_TRUE(on(&M::BuyTankNoEnoughCoinsPage));
-            EXPECT_FALSE(Prefs::has_key("T90TankBought"));
-            EXPECT_EQ(Prefs::get_int("Coins"), 2999);
+            EXPECT_FALSE(Prefs::has_key(saved_key::T90TankBought));
+            EXPECT_EQ(Prefs::get_int(saved_key::Coins), 2999);
             EXPECT_TRUE(on(&M::BuyT90FirstButton));
             EXPECT_FALSE(enabled(&M::TankT90SelectButton));
             EXPECT_TRUE(events().events().empty());
@@ -198,8 +199,8 @@ TEST_F(ShopsTest, APurchaseAtThePriceBuysAndOneCoinShortOpensTheShortagePage) {
         call(item->accept_handler);
         if (c.bought) {
             EXPECT_EQ(key(item->bought_key), "True");
-            EXPECT_EQ(Prefs::get_int("Coins"), 0);
-            EXPECT_EQ(store_on_disk().get_int("Coins"), 0);
+            EXPECT_EQ(Prefs::get_int(saved_key::Coins), 0);
+            EXPECT_EQ(store_on_disk().get_int(saved_key::Coins), 0);
             EXPECT_FALSE(on(item->buy_button));
             EXPECT_TRUE(enabled(item->equip_button));
             EXPECT_FALSE(on(&M::GunsBuyPage));
@@ -209,7 +210,7 @@ TEST_F(ShopsTest, APurchaseAtThePriceBuysAndOneCoinShortOpensTheShortagePage) {
             EXPECT_TRUE(on(&M::GunsNoEnoughCoinsPage));
             EXPECT_TRUE(on(&M::GunsBuyPage)) << "the buy page stays under the shortage page";
             EXPECT_FALSE(Prefs::has_key(item->bought_key));
-            EXPECT_EQ(Prefs::get_int("Coins"), c.coins);
+            EXPECT_EQ(Prefs::get_int(saved_key::Coins), c.coins);
             EXPECT_TRUE(on(item->buy_button));
             EXPECT_FALSE(enabled(item->equip_button));
         }
@@ -378,7 +379,7 @@ TEST_F(ShopsTest, EquipHandlersWriteTheirKindOneHot) {
             EXPECT_FALSE(Prefs::has_key(c.unwritten));
         }
     }
-    EXPECT_EQ(store_on_disk().get_string("Rifle1DefaultSightEquip"), "On")
+    EXPECT_EQ(store_on_disk().get_string(saved_key::Rifle1DefaultSightEquip), "On")
         << "an equip choice survives a restart";
 }
 
@@ -523,7 +524,8 @@ TEST_F(ShopsTest, TheRepaintShowsWhatTheKeysSay) {
     EXPECT_EQ(label(&M::Rifle3EquipButton), "Equiped");
     EXPECT_TRUE(outlined(&M::Rifle1EquipButton));
     EXPECT_EQ(label(&M::Rifle1EquipButton), "Equip");
-    EXPECT_EQ(store_on_disk().get_string("Rifle3Equip"), "On") << "the levels read it in a later run";
+    EXPECT_EQ(store_on_disk().get_string(saved_key::Rifle3Equip), "On")
+        << "the levels read it in a later run";
 }
 
 TEST_F(ShopsTest, TheRepaintWinsOverTheWeaponsButtonsPreview) {
@@ -591,7 +593,7 @@ TEST_F(ShopsTest, AGunAndSightBoughtAndEquippedInTheMenuAreTheOnesALevelSwitches
     ASSERT_TRUE(tap(sights + "Rifle3Sight2BuyButton"));
     ASSERT_TRUE(tap("Canvas/WeaponSelectPage/GunsBuyPage/Rifle3Sight2BuyAcceptButton"));
     ASSERT_TRUE(tap(sights + "Rifle3Sight2Equip"));
-    EXPECT_EQ(Prefs::get_int("Coins"), 0);
+    EXPECT_EQ(Prefs::get_int(saved_key::Coins), 0);
 
     // A restart of the game: the level reads what the disk holds.
     const PrefsStore disk = store_on_disk();

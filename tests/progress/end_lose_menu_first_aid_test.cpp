@@ -12,6 +12,7 @@
 #include "platform/ui/ui.h"
 #include "progress/end_lose_menu.h"
 #include "progress/mounted_gun.h"
+#include "progress/saved_keys.h"
 #include "progress/zombie_shop_shield.h"
 #include "zombie/zombie_damage_rule.h"
 
@@ -322,7 +323,7 @@ TEST_F(FirstAidTest, AReviveOnTheResumeChancePageFillsTheShieldAndMarksTheShopsS
         EXPECT_FALSE(blurred());
         EXPECT_EQ(Time::time_scale(), 1.0f);
         EXPECT_EQ(Time::fixed_delta_time(), 0.02f);
-        EXPECT_EQ(Prefs::get_int("Hearts"), c.hearts_after);
+        EXPECT_EQ(Prefs::get_int(saved_key::Hearts), c.hearts_after);
         EXPECT_TRUE(events().events().empty()) << "no \"HeartSpent\" in the zombie mode";
         step(30);
         EXPECT_FALSE(shown("HUD/ResumeChancePage"));

@@ -11,6 +11,7 @@
 #include "platform/ui/ui.h"
 #include "progress/end_lose_menu.h"
 #include "progress/player_profile.h"
+#include "progress/saved_keys.h"
 #include "progress/time_passed.h"
 
 #include <cmath>
@@ -231,8 +232,8 @@ TEST_F(EndLoseMenuTest, SpentHeartRevivesEachLevel) {
         fixed_step();
         ASSERT_TRUE(lose_page_shown());
         s.vitals->SpentHeart();
-        EXPECT_EQ(Prefs::get_int("Hearts"), 2);
-        EXPECT_EQ(store_on_disk().get_int("Hearts"), 2);
+        EXPECT_EQ(Prefs::get_int(saved_key::Hearts), 2);
+        EXPECT_EQ(store_on_disk().get_int(saved_key::Hearts), 2);
         EXPECT_FALSE(s.lose_canvas->active_self());
         EXPECT_FALSE(s.end_canvas->active_self());
         EXPECT_TRUE(s.controls->active_self());
@@ -288,7 +289,7 @@ TEST_F(EndLoseMenuTest, RewardedReviveTakesNoHeartAndSendsNothing) {
     ASSERT_TRUE(lose_page_shown());
     events().clear();
     s.vitals->ResumeGameRewardAD();
-    EXPECT_EQ(Prefs::get_int("Hearts"), 3);
+    EXPECT_EQ(Prefs::get_int(saved_key::Hearts), 3);
     EXPECT_TRUE(events().events().empty());
     EXPECT_FALSE(lose_page_shown());
     EXPECT_EQ(s.blood->color.a, 0.0f);

@@ -11,6 +11,7 @@
 #include "progress/end_lose_menu.h"
 #include "progress/end_win_menu.h"
 #include "progress/player_profile.h"
+#include "progress/saved_keys.h"
 #include "progress/time_passed.h"
 
 #include <fmt/format.h>
@@ -91,17 +92,17 @@ TEST_F(EndWinMenuTest, RatesPaysAndSavesEachLevel) {
         win();
 
         const std::string stem = c.stem;
-        EXPECT_EQ(Prefs::get_int("Coins"), 1000 + 100 * c.stars);
-        EXPECT_EQ(Prefs::get_int("PlayerLevel"), 30 + 20 * c.stars);
+        EXPECT_EQ(Prefs::get_int(saved_key::Coins), 1000 + 100 * c.stars);
+        EXPECT_EQ(Prefs::get_int(saved_key::PlayerLevel), 30 + 20 * c.stars);
         if (c.counter_key) {
             EXPECT_FLOAT_EQ(Prefs::get_float(c.counter_key), 5 + c.counter_amount);
         }
-        EXPECT_FLOAT_EQ(Prefs::get_float("AllDeadEnemies"),
+        EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::AllDeadEnemies),
                         c.counter_key && stem != "SecondLevel" ? 5 + c.counter_amount : 0);
         EXPECT_EQ(Prefs::get_int(stem + "Stars"), c.stars);
         EXPECT_EQ(Prefs::get_string(stem + "HasPassed"), "True");
         EXPECT_FLOAT_EQ(Prefs::get_float(stem + "3StarWin"), c.stars == 3 ? 1 : 0);
-        EXPECT_EQ(Prefs::get_int("AchievementsNotCollected"), c.stars == 3 ? 1 : 0);
+        EXPECT_EQ(Prefs::get_int(saved_key::AchievementsNotCollected), c.stars == 3 ? 1 : 0);
         EXPECT_EQ(level_values("LevelWin"),
                   (std::vector<std::string>{stem + "Win", stem + "Win" + std::to_string(c.stars) + "Star"}));
         EXPECT_EQ(s.one_star->active_self(), c.stars == 1);
@@ -114,7 +115,7 @@ TEST_F(EndWinMenuTest, RatesPaysAndSavesEachLevel) {
         EXPECT_EQ(s.gain_xp->text, fmt::format("+{}", 20 * c.stars));
         // Later frames repaint but never rate or pay again.
         step(30);
-        EXPECT_EQ(Prefs::get_int("Coins"), 1000 + 100 * c.stars);
+        EXPECT_EQ(Prefs::get_int(saved_key::Coins), 1000 + 100 * c.stars);
         EXPECT_EQ(events().count("LevelWin"), 2);
         destroy(s.world);
         step();
@@ -146,10 +147,10 @@ TEST_F(EndWinMenuTest, StarsAreOnlyRaisedButEveryWinPays) {
     LevelScene& s = build(LevelFlag::FirstLevelNew);
     s.vitals->FirstLevelNewMissionFinishedStealth = false;
     win();
-    EXPECT_EQ(Prefs::get_int("FirstLevelNewStars"), 3);
-    EXPECT_EQ(Prefs::get_int("Coins"), 100);
-    EXPECT_EQ(Prefs::get_int("PlayerLevel"), 20);
-    EXPECT_FLOAT_EQ(Prefs::get_float("AllDeadEnemies"), 10);
+    EXPECT_EQ(Prefs::get_int(saved_key::FirstLevelNewStars), 3);
+    EXPECT_EQ(Prefs::get_int(saved_key::Coins), 100);
+    EXPECT_EQ(Prefs::get_int(saved_key::PlayerLevel), 20);
+    EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::AllDeadEnemies), 10);
 }
 
 TEST_F(EndWinMenuTest, RepeatedThreeStarWinCountsTheAchievementOnlyOnce) {
@@ -159,8 +160,8 @@ TEST_F(EndWinMenuTest, RepeatedThreeStarWinCountsTheAchievementOnlyOnce) {
     s.clock->HeadShotsNumber = 12;
     s.clock->CurrentTime = 10;
     win();
-    EXPECT_FLOAT_EQ(Prefs::get_float("FifthLevel3StarWin"), 2);
-    EXPECT_EQ(Prefs::get_int("AchievementsNotCollected"), 0);
+    EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::FifthLevel3StarWin), 2);
+    EXPECT_EQ(Prefs::get_int(saved_key::AchievementsNotCollected), 0);
 }
 
 TEST_F(EndWinMenuTest, WonLevelIsOnDiskBeforeThePageIsLeft) {
@@ -168,9 +169,9 @@ TEST_F(EndWinMenuTest, WonLevelIsOnDiskBeforeThePageIsLeft) {
     s.clock->CurrentTime = 500;
     win();
     PrefsStore disk = store_on_disk();
-    EXPECT_EQ(disk.get_int("FifthLevelStars"), 1);
-    EXPECT_EQ(disk.get_string("FifthLevelHasPassed"), "True");
-    EXPECT_EQ(disk.get_int("Coins"), 100);
+    EXPECT_EQ(disk.get_int(saved_key::FifthLevelStars), 1);
+    EXPECT_EQ(disk.get_string(saved_key::FifthLevelHasPassed), "True");
+    EXPECT_EQ(disk.get_int(saved_key::Coins), 100);
 }
 
 TEST_F(EndWinMenuTest, FourthLevelPaysEveryWindowTheTimeLiesIn) {
@@ -205,9 +206,9 @@ TEST_F(EndWinMenuTest, FourthLevelPaysEveryWindowTheTimeLiesIn) {
             best = std::max(best, n);
         }
         EXPECT_EQ(level_values("LevelWin"), wins);
-        EXPECT_EQ(Prefs::get_int("Coins"), coins);
-        EXPECT_EQ(Prefs::get_int("FourthLevelStars"), best);
-        EXPECT_EQ(Prefs::get_string("FourthLevelHasPassed"), c.paid.empty() ? "" : "True");
+        EXPECT_EQ(Prefs::get_int(saved_key::Coins), coins);
+        EXPECT_EQ(Prefs::get_int(saved_key::FourthLevelStars), best);
+        EXPECT_EQ(Prefs::get_string(saved_key::FourthLevelHasPassed), c.paid.empty() ? "" : "True");
         auto paid = [&](int n) { return std::find(c.paid.begin(), c.paid.end(), n) != c.paid.end(); };
         EXPECT_EQ(s.one_star->active_self(), paid(1));
         EXPECT_EQ(s.two_star->active_self(), paid(2));
@@ -217,7 +218,7 @@ TEST_F(EndWinMenuTest, FourthLevelPaysEveryWindowTheTimeLiesIn) {
         EXPECT_EQ(s.win->WinThreeStar, paid(3));
         // Later frames pay nothing more.
         step();
-        EXPECT_EQ(Prefs::get_int("Coins"), coins);
+        EXPECT_EQ(Prefs::get_int(saved_key::Coins), coins);
         destroy(s.world);
         step();
     }

@@ -5,6 +5,7 @@
 #include "platform/data/scene_file.h"
 #include "progress/hearts_buy.h"
 #include "progress/player_profile.h"
+#include "progress/saved_keys.h"
 
 namespace fps::test {
 namespace {
@@ -46,16 +47,16 @@ TEST_F(HeartsBuyTest, EachBundleSellsItsHeartsOnlyWhenTheStoredCoinsCoverIt) {
 
         ASSERT_TRUE(call_method(shop, c.handler));
 
-        EXPECT_EQ(Prefs::get_int("Coins"), c.coins_after);
-        EXPECT_EQ(Prefs::get_int("Hearts"), c.hearts_after);
+        EXPECT_EQ(Prefs::get_int(saved_key::Coins), c.coins_after);
+        EXPECT_EQ(Prefs::get_int(saved_key::Hearts), c.hearts_after);
         EXPECT_EQ(shop->NoEnoughCoinsPage->active_self(), c.not_enough_page);
         if (!c.not_enough_page) {
             EXPECT_EQ(PlayerProfile::coins, c.coins_after);
             EXPECT_EQ(PlayerProfile::HeartsNumber, c.hearts_after);
             // Both balances are on disk once the handler returns.
             PrefsStore disk = store_on_disk();
-            EXPECT_EQ(disk.get_int("Coins"), c.coins_after);
-            EXPECT_EQ(disk.get_int("Hearts"), c.hearts_after);
+            EXPECT_EQ(disk.get_int(saved_key::Coins), c.coins_after);
+            EXPECT_EQ(disk.get_int(saved_key::Hearts), c.hearts_after);
         }
     }
 }
@@ -84,8 +85,8 @@ TEST_F(HeartsBuyTest, HeartsShopPrefabSellsByItsButtonsAndClosesItsNoCoinsPage) 
     };
     Prefs::set_int("Coins", 1000);
     ASSERT_TRUE(tap(*button("Buy2HeartButton")));
-    EXPECT_EQ(Prefs::get_int("Hearts"), 2);
-    EXPECT_EQ(Prefs::get_int("Coins"), 420);
+    EXPECT_EQ(Prefs::get_int(saved_key::Hearts), 2);
+    EXPECT_EQ(Prefs::get_int(saved_key::Coins), 420);
     step();
     EXPECT_EQ(page->find_child("HeartsNumberText")->get_component<Text>()->text, "2");
 
@@ -93,8 +94,8 @@ TEST_F(HeartsBuyTest, HeartsShopPrefabSellsByItsButtonsAndClosesItsNoCoinsPage) 
     ASSERT_TRUE(tap(*button("Buy5HeartButton")));
     GameObject* no_coins = page->find_child("HeartsNotEnoughCoinsPage");
     EXPECT_TRUE(no_coins->active_self());
-    EXPECT_EQ(Prefs::get_int("Hearts"), 3);
-    EXPECT_EQ(Prefs::get_int("Coins"), 120);
+    EXPECT_EQ(Prefs::get_int(saved_key::Hearts), 3);
+    EXPECT_EQ(Prefs::get_int(saved_key::Coins), 120);
     ASSERT_TRUE(tap(*button("HeartsNotEnoughCoinsPage/CloseButton")));
     EXPECT_FALSE(no_coins->active_self());
 }

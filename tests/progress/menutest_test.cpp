@@ -6,6 +6,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/ui_label.h"
 #include "progress/menutest.h"
+#include "progress/saved_keys.h"
 
 namespace fps::test {
 namespace {
@@ -50,7 +51,7 @@ TEST_F(MenutestTest, StoredIndexPicksTheToggleAndSwitchingOneAppliesAndSavesIt) 
     EXPECT_EQ(Screen::current().width(), 2560);
     EXPECT_EQ(Screen::current().height(), 1440);
     EXPECT_FALSE(Screen::current().full_screen());
-    EXPECT_EQ(store_on_disk().get_int("screen res index"), 2);
+    EXPECT_EQ(store_on_disk().get_int(saved_key::ScreenResIndex), 2);
 
     // A toggle that is off changes nothing.
     m->SetScreenResolution(0);
@@ -68,14 +69,14 @@ TEST_F(MenutestTest, FullScreenTakesTheLargestModeAndLeavingItRestoresTheChosenW
     EXPECT_EQ(Screen::current().height(), 2160);
     EXPECT_TRUE(Screen::current().full_screen());
     for (const auto& t : m->resolutionToggles) EXPECT_FALSE(t->interactable);
-    EXPECT_EQ(store_on_disk().get_int("fullscreen"), 1);
+    EXPECT_EQ(store_on_disk().get_int(saved_key::Fullscreen), 1);
 
     m->SetFullscreen(false);
     EXPECT_EQ(Screen::current().width(), 1280);
     EXPECT_EQ(Screen::current().height(), 720);
     EXPECT_FALSE(Screen::current().full_screen());
     for (const auto& t : m->resolutionToggles) EXPECT_TRUE(t->interactable);
-    EXPECT_EQ(store_on_disk().get_int("fullscreen"), 0);
+    EXPECT_EQ(store_on_disk().get_int(saved_key::Fullscreen), 0);
 }
 
 TEST_F(MenutestTest, BadIndicesAndAnEmptyModeListAreReportedAndChangeNothing) {
@@ -99,7 +100,7 @@ TEST_F(MenutestTest, BadIndicesAndAnEmptyModeListAreReportedAndChangeNothing) {
         m->SetFullscreen(false);
         EXPECT_EQ(Screen::current().width(), 1024);
         EXPECT_TRUE(log().contains(LogLevel::Warning, c.warning));
-        EXPECT_EQ(Prefs::get_int("fullscreen"), 0);
+        EXPECT_EQ(Prefs::get_int(saved_key::Fullscreen), 0);
         destroy(panel);
         step();
         log().clear();
@@ -110,7 +111,7 @@ TEST_F(MenutestTest, BadIndicesAndAnEmptyModeListAreReportedAndChangeNothing) {
     m->SetFullscreen(true);
     EXPECT_EQ(Screen::current().width(), 1024);
     EXPECT_TRUE(log().contains(LogLevel::Warning, "lists no resolutions"));
-    EXPECT_EQ(Prefs::get_int("fullscreen"), 1);
+    EXPECT_EQ(Prefs::get_int(saved_key::Fullscreen), 1);
 }
 
 TEST_F(MenutestTest, SwitchesFollowTheirTogglesAndBackAndPToggleThePauseMenu) {

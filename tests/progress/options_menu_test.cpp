@@ -11,6 +11,7 @@
 #include "platform/services/app_services.h"
 #include "progress/options_menu.h"
 #include "progress/player_profile.h"
+#include "progress/saved_keys.h"
 
 #include <fstream>
 #include <sstream>
@@ -73,17 +74,18 @@ protected:
 TEST_F(OptionsMenuTest, FirstRunWritesTheDefaultsAndPlaysAtFullVolumeWithTheMediumPreset) {
     OptionsMenu* m = open_page();
 
-    EXPECT_EQ(Prefs::get_float("DefaultScreenWidth"), 1050.0f);
-    EXPECT_EQ(Prefs::get_string("MediumGraphic"), "On");
-    for (const char* key : {"MasterVolumeSliderValue", "MusicVolumeSliderValue", "SFXVolumeSliderValue",
-                            "MainSensitivitySliderValue", "TankSensitivityValue"})
+    EXPECT_EQ(Prefs::get_float(saved_key::DefaultScreenWidth), 1050.0f);
+    EXPECT_EQ(Prefs::get_string(saved_key::MediumGraphic), "On");
+    for (const char* key : {saved_key::MasterVolumeSliderValue, saved_key::MusicVolumeSliderValue,
+                            saved_key::SFXVolumeSliderValue, saved_key::MainSensitivitySliderValue,
+                            saved_key::TankSensitivityValue})
         EXPECT_EQ(Prefs::get_float(key), 1.0f) << key;
-    EXPECT_EQ(Prefs::get_float("FPSSensitivityValue"), 2.0f);
-    EXPECT_EQ(Prefs::get_float("HelicopterSensitivityValue"), 2.5f);
-    EXPECT_FLOAT_EQ(Prefs::get_float("DroneSensitivityValue"), 0.6f);
-    EXPECT_FLOAT_EQ(Prefs::get_float("ResolutionSliderValue"), 1.05f);
-    EXPECT_EQ(Prefs::get_string("FirstTimeGraphicSet"), "True");
-    EXPECT_EQ(Prefs::get_string("FirstTimeResolutionSet"), "True");
+    EXPECT_EQ(Prefs::get_float(saved_key::FPSSensitivityValue), 2.0f);
+    EXPECT_EQ(Prefs::get_float(saved_key::HelicopterSensitivityValue), 2.5f);
+    EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::DroneSensitivityValue), 0.6f);
+    EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::ResolutionSliderValue), 1.05f);
+    EXPECT_EQ(Prefs::get_string(saved_key::FirstTimeGraphicSet), "True");
+    EXPECT_EQ(Prefs::get_string(saved_key::FirstTimeResolutionSet), "True");
 
     for (const char* p : {"MasterAudioVol", "MusicAudioVol", "SFXAudioVol"}) EXPECT_EQ(level(p), 0.0f) << p;
     EXPECT_FLOAT_EQ(QualitySettings::current().lod_bias(), 2.6f);
@@ -124,13 +126,15 @@ TEST_F(OptionsMenuTest, FirstRunGuardsAreSeparateAndNeverRewriteWhatTheyGuard) {
         o->add_component<OptionsMenu>();
         o->set_active(true);
 
-        EXPECT_EQ(Prefs::get_float("DefaultScreenWidth"), c.expect_graphic_defaults ? 1050.0f : 2100.0f);
-        EXPECT_EQ(Prefs::get_float("MasterVolumeSliderValue"), c.expect_graphic_defaults ? 1.0f : 0.3f);
-        EXPECT_EQ(Prefs::get_float("FPSSensitivityValue"), c.expect_graphic_defaults ? 2.0f : 5.0f);
-        EXPECT_FLOAT_EQ(Prefs::get_float("ResolutionSliderValue"),
+        EXPECT_EQ(Prefs::get_float(saved_key::DefaultScreenWidth),
+                  c.expect_graphic_defaults ? 1050.0f : 2100.0f);
+        EXPECT_EQ(Prefs::get_float(saved_key::MasterVolumeSliderValue),
+                  c.expect_graphic_defaults ? 1.0f : 0.3f);
+        EXPECT_EQ(Prefs::get_float(saved_key::FPSSensitivityValue), c.expect_graphic_defaults ? 2.0f : 5.0f);
+        EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::ResolutionSliderValue),
                         c.expect_resolution_default ? 1.05f : 0.8f);
-        EXPECT_EQ(Prefs::get_string("FirstTimeGraphicSet"), "True");
-        EXPECT_EQ(Prefs::get_string("FirstTimeResolutionSet"), "True");
+        EXPECT_EQ(Prefs::get_string(saved_key::FirstTimeGraphicSet), "True");
+        EXPECT_EQ(Prefs::get_string(saved_key::FirstTimeResolutionSet), "True");
         destroy(o);
         step();
     }
@@ -182,9 +186,9 @@ TEST_F(OptionsMenuTest, VolumeSlidersStoreAndApplyDecibels) {
         SCOPED_TRACE(c.slider);
         ASSERT_TRUE(m->MasterVolumeSlider->drag(c.slider));
         EXPECT_NEAR(level("MasterAudioVol"), c.decibels, 1e-3);
-        EXPECT_NEAR(Prefs::get_float("MasterVolumeValue"), c.decibels, 1e-3);
-        EXPECT_TRUE(std::isfinite(Prefs::get_float("MasterVolumeValue")));
-        EXPECT_EQ(Prefs::get_float("MasterVolumeSliderValue"), c.slider);
+        EXPECT_NEAR(Prefs::get_float(saved_key::MasterVolumeValue), c.decibels, 1e-3);
+        EXPECT_TRUE(std::isfinite(Prefs::get_float(saved_key::MasterVolumeValue)));
+        EXPECT_EQ(Prefs::get_float(saved_key::MasterVolumeSliderValue), c.slider);
         // Re-dragging to the same place changes nothing; move away between rows.
         m->MasterVolumeSlider->set_value_without_notify(0.77f);
     }
@@ -258,11 +262,11 @@ TEST_F(OptionsMenuTest, OnlyAPresetReadingExactlyOnIsApplied) {
 TEST_F(OptionsMenuTest, SensitivitySliderStoresTheFourDerivedSpeeds) {
     OptionsMenu* m = open_page();
     ASSERT_TRUE(m->TouchSensitivitySlider->drag(1.5f));
-    EXPECT_FLOAT_EQ(Prefs::get_float("FPSSensitivityValue"), 3.0f);
-    EXPECT_FLOAT_EQ(Prefs::get_float("HelicopterSensitivityValue"), 3.75f);
-    EXPECT_FLOAT_EQ(Prefs::get_float("TankSensitivityValue"), 1.5f);
-    EXPECT_FLOAT_EQ(Prefs::get_float("DroneSensitivityValue"), 0.9f);
-    EXPECT_FLOAT_EQ(Prefs::get_float("MainSensitivitySliderValue"), 1.5f);
+    EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::FPSSensitivityValue), 3.0f);
+    EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::HelicopterSensitivityValue), 3.75f);
+    EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::TankSensitivityValue), 1.5f);
+    EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::DroneSensitivityValue), 0.9f);
+    EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::MainSensitivitySliderValue), 1.5f);
     EXPECT_EQ(m->TouchSensitivityText->text, "1.5X");
 }
 
@@ -271,7 +275,7 @@ TEST_F(OptionsMenuTest, ResolutionSliderOnlyStoresUntilTheMenuClosesThePage) {
     ASSERT_FLOAT_EQ(dpi_factor(), 1.05f);
 
     ASSERT_TRUE(m->ResolutionSlider->drag(0.8f));
-    EXPECT_FLOAT_EQ(Prefs::get_float("ResolutionSliderValue"), 0.8f);
+    EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::ResolutionSliderValue), 0.8f);
     EXPECT_FLOAT_EQ(dpi_factor(), 1.05f);
 
     GameObject* manager = make("MainMenuManager");
@@ -295,7 +299,7 @@ TEST_F(OptionsMenuTest, AMissingScreenWidthIsMeasuredAgainstTheCurrentScreen) {
     Screen::current().set_size(2100, 1000);
     open_page();
     EXPECT_TRUE(log().contains(LogLevel::Warning, "no \"DefaultScreenWidth\" stored"));
-    EXPECT_FALSE(Prefs::has_key("DefaultScreenWidth"));
+    EXPECT_FALSE(Prefs::has_key(saved_key::DefaultScreenWidth));
     EXPECT_FLOAT_EQ(menu->Screen_dpiScaleFactor, 0.5f);
     EXPECT_FLOAT_EQ(dpi_factor(), 0.525f);
 }
@@ -414,7 +418,7 @@ TEST_F(OptionsMenuTest, SettingsPagePrefabRunsTheFirstRunAndItsControlsReachThei
     for (const auto& p : problems) ADD_FAILURE() << p;
     auto* m = root->get_component<OptionsMenu>();
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(Prefs::get_string("FirstTimeGraphicSet"), "True");
+    EXPECT_EQ(Prefs::get_string(saved_key::FirstTimeGraphicSet), "True");
     EXPECT_FLOAT_EQ(dpi_factor(), 1.05f) << "the slider's range holds the first-run value";
     EXPECT_EQ(m->TouchSensitivityText->text, "1.0X");
     EXPECT_EQ(sprite_of(m->MediumGraphicButton), green.get());
@@ -430,12 +434,12 @@ TEST_F(OptionsMenuTest, SettingsPagePrefabRunsTheFirstRunAndItsControlsReachThei
     EXPECT_TRUE(m->GraphicsPage->active_self());
     EXPECT_FALSE(m->AudioPage->active_self());
     ASSERT_TRUE(tap_at("OptionsPage/GraphicsPage/HighGraphicButton"));
-    EXPECT_EQ(Prefs::get_string("HighGraphic"), "On");
+    EXPECT_EQ(Prefs::get_string(saved_key::HighGraphic), "On");
     EXPECT_EQ(sprite_of(m->HighGraphicButton), green.get());
     ASSERT_TRUE(m->TouchSensitivitySlider->drag(2));
-    EXPECT_FLOAT_EQ(Prefs::get_float("HelicopterSensitivityValue"), 5);
+    EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::HelicopterSensitivityValue), 5);
     ASSERT_TRUE(m->ResolutionSlider->drag(0.9f));
-    EXPECT_FLOAT_EQ(Prefs::get_float("ResolutionSliderValue"), 0.9f);
+    EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::ResolutionSliderValue), 0.9f);
 
     // The menu music fades in from silence.
     step(100);
@@ -475,16 +479,16 @@ TEST_F(OptionsMenuTest, MenuSceneSettingsAndHeartsShopSession) {
     EXPECT_FALSE(page->AudioPage->active_in_hierarchy());
     EXPECT_TRUE(scene().find("Canvas/MainScreen/CurrentCoins"));
     EXPECT_FALSE(blur_camera->get_component<GaussianBlurFilter>()->enabled());
-    EXPECT_NEAR(Prefs::get_float("MasterVolumeValue"), -6.0206f, 1e-3);
+    EXPECT_NEAR(Prefs::get_float(saved_key::MasterVolumeValue), -6.0206f, 1e-3);
     EXPECT_NEAR(level("MasterAudioVol"), -6.0206f, 1e-3);
-    EXPECT_FLOAT_EQ(Prefs::get_float("FPSSensitivityValue"), 3);
+    EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::FPSSensitivityValue), 3);
 
     // The profile granted the first-run 1000 coins and 2 hearts.
-    ASSERT_EQ(Prefs::get_int("Coins"), 1000);
+    ASSERT_EQ(Prefs::get_int(saved_key::Coins), 1000);
     ASSERT_TRUE(tap_at("Canvas/MainScreen/HeartsBuyButton"));
     ASSERT_TRUE(tap_at("Canvas/HeartsBuyPage/Buy2HeartButton"));
-    EXPECT_EQ(Prefs::get_int("Coins"), 420);
-    EXPECT_EQ(Prefs::get_int("Hearts"), 4);
+    EXPECT_EQ(Prefs::get_int(saved_key::Coins), 420);
+    EXPECT_EQ(Prefs::get_int(saved_key::Hearts), 4);
     step();
     EXPECT_EQ(scene().find("Canvas/HeartsBuyPage/HeartsNumberText")->get_component<Text>()->text, "4");
     EXPECT_EQ(scene().find("Canvas/HeartsBuyPage/CoinsText")->get_component<Text>()->text, "420");

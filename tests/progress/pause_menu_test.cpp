@@ -12,6 +12,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/render_state.h"
 #include "progress/pause_menu_firstlevel_new.h"
+#include "progress/saved_keys.h"
 
 namespace fps::test {
 namespace {
@@ -144,7 +145,8 @@ TEST_F(PauseMenuTest, StartAppliesTheStoredSettingsToTheLevel) {
     EXPECT_FLOAT_EQ(pause->Screen_dpiScaleFactor, 0.5f);
     EXPECT_FLOAT_EQ(dpi_factor(), 0.6f);
     EXPECT_EQ(volume->profile.get(), original_profile) << "only the zombie scene swaps the profile";
-    EXPECT_FALSE(Prefs::has_key("FirstTimeGraphicSet")) << "the pause menu writes no first-run defaults";
+    EXPECT_FALSE(Prefs::has_key(saved_key::FirstTimeGraphicSet))
+        << "the pause menu writes no first-run defaults";
 }
 
 TEST_F(PauseMenuTest, OnlyTheControllersALevelHasAreSetAndTheSensitivityChangeIsFeltAtOnce) {
@@ -160,10 +162,10 @@ TEST_F(PauseMenuTest, OnlyTheControllersALevelHasAreSetAndTheSensitivityChangeIs
     EXPECT_FLOAT_EQ(fpc->x_sensitivity, 4);
     EXPECT_FLOAT_EQ(fpc->y_sensitivity, 4);
     EXPECT_EQ(pause->TouchSensitivityText->text, "2.0X");
-    EXPECT_FLOAT_EQ(Prefs::get_float("HelicopterSensitivityValue"), 5);
-    EXPECT_FLOAT_EQ(Prefs::get_float("TankSensitivityValue"), 2);
-    EXPECT_FLOAT_EQ(Prefs::get_float("DroneSensitivityValue"), 1.2f);
-    EXPECT_FLOAT_EQ(Prefs::get_float("MainSensitivitySliderValue"), 2);
+    EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::HelicopterSensitivityValue), 5);
+    EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::TankSensitivityValue), 2);
+    EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::DroneSensitivityValue), 1.2f);
+    EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::MainSensitivitySliderValue), 2);
 }
 
 TEST_F(PauseMenuTest, VehicleControllersFollowTheSensitivitySlider) {
@@ -222,7 +224,7 @@ TEST_F(PauseMenuTest, AMovedResolutionSliderTakesEffectWhenTheOptionsPageCloses)
     EXPECT_TRUE(pause->OptionsPage->active_self());
 
     ASSERT_TRUE(pause->ResolutionSlider->drag(1.4f));
-    EXPECT_FLOAT_EQ(Prefs::get_float("ResolutionSliderValue"), 1.4f);
+    EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::ResolutionSliderValue), 1.4f);
     EXPECT_FLOAT_EQ(dpi_factor(), 0.6f);
 
     pause->OptionsPageBackButton();
@@ -237,13 +239,13 @@ TEST_F(PauseMenuTest, VolumeAndPresetHandlersMatchTheSettingsPage) {
     open_options();
     ASSERT_TRUE(pause->SFXVolumeSlider->drag(0.5f));
     EXPECT_NEAR(level("SFXAudioVol"), -6.0206f, 1e-3);
-    EXPECT_NEAR(Prefs::get_float("SFXVolumeValue"), -6.0206f, 1e-3);
-    EXPECT_FLOAT_EQ(Prefs::get_float("SFXVolumeSliderValue"), 0.5f);
+    EXPECT_NEAR(Prefs::get_float(saved_key::SFXVolumeValue), -6.0206f, 1e-3);
+    EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::SFXVolumeSliderValue), 0.5f);
 
     pause->LowQualityGraphic();
-    EXPECT_EQ(Prefs::get_string("LowGraphic"), "On");
-    EXPECT_EQ(Prefs::get_string("MediumGraphic"), "Off");
-    EXPECT_EQ(Prefs::get_string("HighGraphic"), "Off");
+    EXPECT_EQ(Prefs::get_string(saved_key::LowGraphic), "On");
+    EXPECT_EQ(Prefs::get_string(saved_key::MediumGraphic), "Off");
+    EXPECT_EQ(Prefs::get_string(saved_key::HighGraphic), "Off");
     EXPECT_EQ(QualitySettings::current().master_texture_limit(), 1);
     EXPECT_FLOAT_EQ(QualitySettings::current().lod_bias(), 2.5f);
 }

@@ -6,6 +6,7 @@
 #include "platform/data/scene_file.h"
 #include "platform/ui/ui.h"
 #include "progress/player_profile.h"
+#include "progress/saved_keys.h"
 
 namespace fps::test {
 namespace {
@@ -47,12 +48,13 @@ protected:
 
 TEST_F(PlayerProfileTest, FirstStartGrantsCoinsHeartsAndZeroStarsOnce) {
     start_menu();
-    EXPECT_EQ(Prefs::get_int("Coins"), 1000);
-    EXPECT_EQ(Prefs::get_int("Hearts"), 2);
+    EXPECT_EQ(Prefs::get_int(saved_key::Coins), 1000);
+    EXPECT_EQ(Prefs::get_int(saved_key::Hearts), 2);
     EXPECT_EQ(PlayerProfile::coins, 1000);
     EXPECT_EQ(PlayerProfile::HeartsNumber, 2);
-    for (const char* key : {"FifthLevelStars", "FirstLevelNewStars", "SecondLevelStars", "ThirdLevelStars",
-                            "FourthLevelStars", "ZombieFirstLevelWaveNumberRecord"}) {
+    for (const char* key : {saved_key::FifthLevelStars, saved_key::FirstLevelNewStars,
+                            saved_key::SecondLevelStars, saved_key::ThirdLevelStars,
+                            saved_key::FourthLevelStars, saved_key::ZombieFirstLevelWaveNumberRecord}) {
         ASSERT_NE(Prefs::store().find(key), nullptr) << key;
         EXPECT_EQ(Prefs::get_int(key, -1), 0) << key;
     }
@@ -71,9 +73,9 @@ TEST_F(PlayerProfileTest, FirstStartGrantsCoinsHeartsAndZeroStarsOnce) {
     Prefs::set_int("Coins", 250);
     Prefs::set_int("SecondLevelStars", 2);
     restart_game();
-    EXPECT_EQ(Prefs::get_int("Coins"), 250);
-    EXPECT_EQ(Prefs::get_int("Hearts"), 2);
-    EXPECT_EQ(Prefs::get_int("SecondLevelStars"), 2);
+    EXPECT_EQ(Prefs::get_int(saved_key::Coins), 250);
+    EXPECT_EQ(Prefs::get_int(saved_key::Hearts), 2);
+    EXPECT_EQ(Prefs::get_int(saved_key::SecondLevelStars), 2);
     EXPECT_TRUE(child("PlayerProfilePage/LevelStars/SecondLevel/2Star")->active_self());
 }
 
@@ -82,11 +84,11 @@ TEST_F(PlayerProfileTest, FirstRunGrantsReachTheDiskTogetherWithTheirGuards) {
     // say that the grants were given, or the next start grants them again.
     start_menu();
     PrefsStore disk = store_on_disk();
-    EXPECT_EQ(disk.get_int("Coins"), 1000);
-    EXPECT_EQ(disk.get_string("CoinsHasIncreased"), "True");
-    EXPECT_EQ(disk.get_int("Hearts"), 2);
-    EXPECT_EQ(disk.get_string("HeartsHasIncreased"), "True");
-    EXPECT_EQ(disk.get_string("SetMissionStars"), "True");
+    EXPECT_EQ(disk.get_int(saved_key::Coins), 1000);
+    EXPECT_EQ(disk.get_string(saved_key::CoinsHasIncreased), "True");
+    EXPECT_EQ(disk.get_int(saved_key::Hearts), 2);
+    EXPECT_EQ(disk.get_string(saved_key::HeartsHasIncreased), "True");
+    EXPECT_EQ(disk.get_string(saved_key::SetMissionStars), "True");
     EXPECT_NE(disk.find("FourthLevelStars"), nullptr);
 }
 
@@ -119,19 +121,19 @@ TEST_F(PlayerProfileTest, CountRowIsCountedOnceAndCollectedOnce) {
     const std::string row = "AchievementPage/Rows/DeadEnemies/";
     EXPECT_EQ(text_of(row + "CounterText"), "400/200");
     EXPECT_FALSE(child(row + "CoinLock")->active_self());
-    EXPECT_EQ(Prefs::get_int("AchievementsNotCollected"), 1);
-    EXPECT_EQ(Prefs::get_string("DeadEnemiesCoinNotCollected"), "True");
+    EXPECT_EQ(Prefs::get_int(saved_key::AchievementsNotCollected), 1);
+    EXPECT_EQ(Prefs::get_string(saved_key::DeadEnemiesCoinNotCollected), "True");
     step(30);
-    EXPECT_EQ(Prefs::get_int("AchievementsNotCollected"), 1) << "counted again on a later repaint";
+    EXPECT_EQ(Prefs::get_int(saved_key::AchievementsNotCollected), 1) << "counted again on a later repaint";
     // The bar is not limited to its full length.
     EXPECT_FLOAT_EQ(child(row + "Bar")->local_scale().x, 2.0f);
 
     open_achievements();
     ASSERT_TRUE(tap(collect_button("DeadEnemies")));
-    EXPECT_EQ(Prefs::get_int("Coins"), 1200);
-    EXPECT_EQ(Prefs::get_int("AchievementsNotCollected"), 0);
-    EXPECT_EQ(Prefs::get_string("DeadEnemiesCoinCollectButtonEnable"), "Off");
-    EXPECT_EQ(Prefs::get_string("DeadEnemiesCoinsReceived"), "On");
+    EXPECT_EQ(Prefs::get_int(saved_key::Coins), 1200);
+    EXPECT_EQ(Prefs::get_int(saved_key::AchievementsNotCollected), 0);
+    EXPECT_EQ(Prefs::get_string(saved_key::DeadEnemiesCoinCollectButtonEnable), "Off");
+    EXPECT_EQ(Prefs::get_string(saved_key::DeadEnemiesCoinsReceived), "On");
     EXPECT_EQ(events().count("Achievements", "AchievementsRewardTake", "DeadEnemiesAchievement"), 1);
     step();
     EXPECT_FALSE(child(row + "CoinCollectButton")->active_self());
@@ -142,7 +144,7 @@ TEST_F(PlayerProfileTest, CountRowIsCountedOnceAndCollectedOnce) {
 
     // Every later visit shows the row as collected and never counts it again.
     restart_game();
-    EXPECT_EQ(Prefs::get_int("AchievementsNotCollected"), 0);
+    EXPECT_EQ(Prefs::get_int(saved_key::AchievementsNotCollected), 0);
     EXPECT_FALSE(child(row + "CoinCollectButton")->active_self());
     EXPECT_TRUE(child(row + "CoinsReceived")->active_self());
     EXPECT_FALSE(child(row + "CounterText")->active_self());
@@ -155,7 +157,7 @@ TEST_F(PlayerProfileTest, OnceRowOpensButIsNotCountedByTheProfile) {
     const std::string row = "AchievementPage/Rows/FirstLevelNew3StarWin/";
     EXPECT_EQ(text_of(row + "CounterText"), "3/1");
     EXPECT_FALSE(child(row + "CoinLock")->active_self());
-    EXPECT_EQ(Prefs::get_int("AchievementsNotCollected"), 0);
+    EXPECT_EQ(Prefs::get_int(saved_key::AchievementsNotCollected), 0);
     EXPECT_FALSE(child("AchievementsBadge")->active_self());
     // A row below its target stays locked.
     EXPECT_TRUE(child("AchievementPage/Rows/DeadEnemies/CoinLock")->active_self());
@@ -224,10 +226,10 @@ TEST_F(PlayerProfileTest, EveryCollectButtonPaysItsRowOnce) {
     // Once rows are counted by their writers; count them here as those would have.
     Prefs::set_int("AchievementsNotCollected", 8);
     start_menu();
-    ASSERT_EQ(Prefs::get_int("AchievementsNotCollected"), 13);
+    ASSERT_EQ(Prefs::get_int(saved_key::AchievementsNotCollected), 13);
     open_achievements();
 
-    int coins = Prefs::get_int("Coins");
+    int coins = Prefs::get_int(saved_key::Coins);
     int waiting = 13;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
@@ -237,13 +239,13 @@ TEST_F(PlayerProfileTest, EveryCollectButtonPaysItsRowOnce) {
         ASSERT_TRUE(tap(button));
         coins += c.coins;
         --waiting;
-        EXPECT_EQ(Prefs::get_int("Coins"), coins);
-        EXPECT_EQ(Prefs::get_int("AchievementsNotCollected"), waiting);
+        EXPECT_EQ(Prefs::get_int(saved_key::Coins), coins);
+        EXPECT_EQ(Prefs::get_int(saved_key::AchievementsNotCollected), waiting);
         EXPECT_EQ(Prefs::get_string(c.button_key), "Off");
         EXPECT_EQ(Prefs::get_string(c.received_key), "On");
         EXPECT_EQ(events().count("Achievements", "AchievementsRewardTake", c.value), 1);
         // What was paid is on disk at once.
-        EXPECT_EQ(store_on_disk().get_int("Coins"), coins);
+        EXPECT_EQ(store_on_disk().get_int(saved_key::Coins), coins);
         step();
         EXPECT_FALSE(button.game_object().active_self());
     }

@@ -6,6 +6,7 @@
 #include "platform/services/app_services.h"
 #include "platform/services/settings.h"
 #include "progress/rate_us_manager.h"
+#include "progress/saved_keys.h"
 
 namespace fps::test {
 namespace {
@@ -94,7 +95,7 @@ TEST_F(RateUsTest, TheRateButtonOpensOverABlurredMenuAndClosingHidesBothPages) {
     EXPECT_FALSE(r->RateUsPageAuto->active_self());
     EXPECT_FALSE(main_camera_blurred());
     EXPECT_TRUE(menu_shown(*r));
-    EXPECT_FALSE(Prefs::has_key("RateUsDontShowAgain")) << "closing is not an answer";
+    EXPECT_FALSE(Prefs::has_key(saved_key::RateUsDontShowAgain)) << "closing is not an answer";
 }
 
 TEST_F(RateUsTest, DecliningForGoodClosesAndIsRemembered) {
@@ -103,7 +104,7 @@ TEST_F(RateUsTest, DecliningForGoodClosesAndIsRemembered) {
     r->DontShowAgainRateUsPage();
     EXPECT_FALSE(r->RateUsPage->active_self());
     EXPECT_TRUE(menu_shown(*r));
-    EXPECT_EQ(Prefs::get_string("RateUsDontShowAgain"), "True");
+    EXPECT_EQ(Prefs::get_string(saved_key::RateUsDontShowAgain), "True");
 }
 
 TEST_F(RateUsTest, RatingStartsTheStoreIntentRemembersItAndClosesThreeSecondsLater) {
@@ -116,7 +117,7 @@ TEST_F(RateUsTest, RatingStartsTheStoreIntentRemembersItAndClosesThreeSecondsLat
     ASSERT_EQ(intents.size(), 1u);
     EXPECT_EQ(intents[0].action, "android.intent.action.VIEW");
     EXPECT_EQ(intents[0].uri, "teststore://comment?id=org.example.shooter");
-    EXPECT_EQ(Prefs::get_string("RateUsButtonAccepted"), "True");
+    EXPECT_EQ(Prefs::get_string(saved_key::RateUsButtonAccepted), "True");
 
     advance(2.9);
     EXPECT_TRUE(r->RateUsPage->active_self());
@@ -136,7 +137,7 @@ TEST_F(RateUsTest, RatePromptPrefabOpensByItselfAndItsButtonsAnswer) {
     advance(2.1);
     ASSERT_TRUE(automatic->active_self());
     ASSERT_TRUE(tap(*root->find_child("RateUsPageAuto/RateButton")->get_component<Button>()));
-    EXPECT_EQ(Prefs::get_string("RateUsButtonAccepted"), "True");
+    EXPECT_EQ(Prefs::get_string(saved_key::RateUsButtonAccepted), "True");
     ASSERT_EQ(PlatformBridge::intents().size(), 1u);
     advance(3.1);
     EXPECT_FALSE(automatic->active_self());
@@ -144,7 +145,7 @@ TEST_F(RateUsTest, RatePromptPrefabOpensByItselfAndItsButtonsAnswer) {
     root->get_component<RateUsManager>()->OpenRateUsPage();
     ASSERT_TRUE(tap(*root->find_child("RateUsPage/NeverButton")->get_component<Button>()));
     EXPECT_FALSE(root->find_child("RateUsPage")->active_self());
-    EXPECT_EQ(Prefs::get_string("RateUsDontShowAgain"), "True");
+    EXPECT_EQ(Prefs::get_string(saved_key::RateUsDontShowAgain), "True");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "progress/end_win_menu.h"
 #include "progress/follow_button_host.h"
 #include "progress/reward_ad_timer.h"
+#include "progress/saved_keys.h"
 #include "progress/video_ad_manager.h"
 #include "progress/zombie_offer_clock.h"
 #include "progress/zombie_shop_rewards.h"
@@ -219,7 +220,7 @@ protected:
         level.vitals->GainedCoins = 150;
         scene().end_batch();
         step();
-        coins_before = Prefs::get_int("Coins");
+        coins_before = Prefs::get_int(saved_key::Coins);
         events().clear();
     }
 
@@ -248,7 +249,7 @@ protected:
 
     // How many times the placement has paid since build().
     int payments(P p) const {
-        const int coins = Prefs::get_int("Coins") - coins_before;
+        const int coins = Prefs::get_int(saved_key::Coins) - coins_before;
         switch (p) {
             case P::MenuCoins:
                 return coins / 400;
@@ -460,7 +461,7 @@ TEST_F(VideoAdManagerTest, AnAdPaysOnlyThePlacementThatShowedIt) {
     EXPECT_EQ(ads().shows()[1].response_id, "continue-ad");
     EXPECT_EQ(m->_responseId, "continue-ad");
     EXPECT_EQ(payments(P::ContinueAfterDie), 1);
-    EXPECT_EQ(Prefs::get_int("Coins"), coins_before) << "the closed double-coins ad pays nothing";
+    EXPECT_EQ(Prefs::get_int(saved_key::Coins), coins_before) << "the closed double-coins ad pays nothing";
     EXPECT_TRUE(double_coin->game_object().active_self());
 }
 
@@ -487,8 +488,8 @@ TEST_F(VideoAdManagerTest, CoinAdHoldsTheButtonUntilOpenedThenStartsTheCooldown)
     EXPECT_EQ(ads().requests().size(), 1u);
 
     step(6);
-    EXPECT_EQ(Prefs::get_int("Coins"), coins_before + 400);
-    EXPECT_EQ(Prefs::get_string("LastRewardADWatch"), std::to_string(WallClock::to_ticks(kStart)));
+    EXPECT_EQ(Prefs::get_int(saved_key::Coins), coins_before + 400);
+    EXPECT_EQ(Prefs::get_string(saved_key::LastRewardADWatch), std::to_string(WallClock::to_ticks(kStart)));
     EXPECT_FALSE(coin_button->interactable);
     EXPECT_TRUE(received_page->active_self());
     EXPECT_EQ(menu->follow_shown, 1);
@@ -528,7 +529,7 @@ TEST_F(VideoAdManagerTest, CoinRewardOffersTheFollowButtonUnlessThePlayerFollowe
         build();
         m->RequestRewardVideoAD();
         step(6);
-        EXPECT_EQ(Prefs::get_string("InstaFollowButtonCanShow"), c.after);
+        EXPECT_EQ(Prefs::get_string(saved_key::InstaFollowButtonCanShow), c.after);
         EXPECT_EQ(menu->follow_shown, c.shown);
     }
 }
@@ -539,7 +540,8 @@ TEST_F(VideoAdManagerTest, CooldownIsSavedAndHoldsAfterARestart) {
     step(6);
     ASSERT_EQ(payments(P::MenuCoins), 1);
     // On disk at once: a game killed right after the reward keeps its cooldown with its coins.
-    EXPECT_EQ(store_on_disk().get_string("LastRewardADWatch"), std::to_string(WallClock::to_ticks(kStart)));
+    EXPECT_EQ(store_on_disk().get_string(saved_key::LastRewardADWatch),
+              std::to_string(WallClock::to_ticks(kStart)));
 
     // The next start of the game, twenty seconds later: the store comes from the disk.
     Prefs::set_data_dir(data_dir());
@@ -633,7 +635,7 @@ TEST_F(VideoAdManagerTest, DoubleCoinsPayEachStarFlagOfTheWin) {
         gain_text->text = "+200";
         m->RequestRewardVideoADDoubleCoins();
         step(6);
-        EXPECT_EQ(Prefs::get_int("Coins") - coins_before, c.paid);
+        EXPECT_EQ(Prefs::get_int(saved_key::Coins) - coins_before, c.paid);
         EXPECT_EQ(gain_text->text, c.text ? c.text : "+200");
         EXPECT_EQ(double_coin->game_object().active_self(), c.paid == 0);
         EXPECT_EQ(events().count("DoubleCoinRewardVideoADonReward"), 1);
@@ -645,7 +647,7 @@ TEST_F(VideoAdManagerTest, ZombieDoubleCoinsPayTheRunsCoinsAgain) {
     level.vitals->GainedCoins = 370;
     m->RequestRewardVideoADZombieModeDoubleCoins();
     step(6);
-    EXPECT_EQ(Prefs::get_int("Coins") - coins_before, 370);
+    EXPECT_EQ(Prefs::get_int(saved_key::Coins) - coins_before, 370);
     EXPECT_EQ(gain_text->text, "370+370");
     EXPECT_FALSE(double_coin->game_object().active_self());
 }
@@ -661,12 +663,12 @@ TEST_F(VideoAdManagerTest, WinPagePrefabPaysItsRatedCoinsAgain) {
     page->set_active(true);  // the director's win: finished at once, three stars
     step(2);
     ASSERT_TRUE(page->get_component<EndWinMenu>()->WinThreeStar);
-    const int coins = Prefs::get_int("Coins");
+    const int coins = Prefs::get_int(saved_key::Coins);
     Button* double_coins = page->find_child("DoubleCoinButton")->get_component<Button>();
     ASSERT_TRUE(double_coins->tap());
     EXPECT_FALSE(double_coins->interactable);
     step(6);
-    EXPECT_EQ(Prefs::get_int("Coins"), coins + 300);
+    EXPECT_EQ(Prefs::get_int(saved_key::Coins), coins + 300);
     EXPECT_EQ(page->find_child("GainCoinsText")->get_component<Text>()->text, "300+300");
     EXPECT_FALSE(double_coins->game_object().active_self());
     ASSERT_EQ(ads().requests().size(), 1u);
@@ -691,7 +693,7 @@ TEST_F(VideoAdManagerTest, ContinueRevivesTheLevelAndTimeRunsAtItsNormalStep) {
         Time::set_time_scale(1);
         Time::set_fixed_delta_time(0.02f);
         build(c.flag);
-        const int hearts = Prefs::get_int("Hearts");
+        const int hearts = Prefs::get_int(saved_key::Hearts);
         put_player_down();
         m->RequestRewardDieVideoAD();
         step(6);
@@ -705,7 +707,7 @@ TEST_F(VideoAdManagerTest, ContinueRevivesTheLevelAndTimeRunsAtItsNormalStep) {
         EXPECT_FALSE(level.blur->get_component<GaussianBlurFilter>()->enabled());
         EXPECT_FALSE(continue_button->game_object().active_self());
         EXPECT_FLOAT_EQ(level.tank->Tank_Health, c.flag == LevelFlag::SecondLevel ? 170.0f : 100.0f);
-        EXPECT_EQ(Prefs::get_int("Hearts"), hearts) << "no heart is spent";
+        EXPECT_EQ(Prefs::get_int(saved_key::Hearts), hearts) << "no heart is spent";
         EXPECT_EQ(events().count("LostLevelDieVideAD", "Level", c.value), 1);
         const std::vector<std::string> names = event_names();
         const auto revived = std::find(names.begin(), names.end(), "LostLevelDieVideAD");

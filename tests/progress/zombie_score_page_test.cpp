@@ -5,6 +5,7 @@
 
 #include "platform/ui/ui.h"
 #include "progress/end_lose_menu.h"
+#include "progress/saved_keys.h"
 #include "progress/time_passed.h"
 #include "zombie/zombie_first_level_scene_manager.h"
 
@@ -92,16 +93,16 @@ TEST_F(ZombieScorePageTest, PaysForTheWavesCompletedAndRaisesTheWaveCounters) {
 
         EXPECT_EQ(vitals->GainedCoins, c.coins);
         EXPECT_EQ(vitals->GainedXP, c.xp);
-        EXPECT_EQ(Prefs::get_int("Coins"), 1000 + c.coins);
-        EXPECT_EQ(Prefs::get_int("PlayerLevel"), 50 + c.xp);
+        EXPECT_EQ(Prefs::get_int(saved_key::Coins), 1000 + c.coins);
+        EXPECT_EQ(Prefs::get_int(saved_key::PlayerLevel), 50 + c.xp);
         EXPECT_EQ(vitals->EndCoinsGainedText->text, fmt::format(" +{}", c.coins));
         EXPECT_EQ(vitals->GainedXpText->text, fmt::format("+{}", c.xp));
         EXPECT_EQ(vitals->EndWaveNemberText->text, std::to_string(c.wave));
         EXPECT_EQ(vitals->PlayerLevelText->text, std::to_string((50 + c.xp) / 100 + 1));
-        EXPECT_FLOAT_EQ(Prefs::get_float("ZombieModeWave10Passed"), c.wave10);
-        EXPECT_FLOAT_EQ(Prefs::get_float("ZombieModeWave15Passed"), c.wave15);
-        EXPECT_FLOAT_EQ(Prefs::get_float("ZombieModeWave20Passed"), c.wave20);
-        EXPECT_EQ(Prefs::get_int("AchievementsNotCollected"),
+        EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::ZombieModeWave10Passed), c.wave10);
+        EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::ZombieModeWave15Passed), c.wave15);
+        EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::ZombieModeWave20Passed), c.wave20);
+        EXPECT_EQ(Prefs::get_int(saved_key::AchievementsNotCollected),
                   static_cast<int>(c.wave10 + c.wave15 + c.wave20));
         EXPECT_EQ(vitals->EndWinButtons->active_self(), c.win_buttons);
         EXPECT_EQ(vitals->EndLoseButtons->active_self(), !c.win_buttons);
@@ -113,19 +114,19 @@ TEST_F(ZombieScorePageTest, PaysForTheWavesCompletedAndRaisesTheWaveCounters) {
 
 TEST_F(ZombieScorePageTest, KeepsTheBestWaveWithItsTimeAndAnEqualWaveKeepsTheOlderTime) {
     end_run(7, false, 400);
-    EXPECT_EQ(Prefs::get_int("ZombieFirstLevelWaveNumberRecord"), 7);
-    EXPECT_FLOAT_EQ(Prefs::get_float("ZombieFirstLevelTimeFinishedRecord"), 400);
+    EXPECT_EQ(Prefs::get_int(saved_key::ZombieFirstLevelWaveNumberRecord), 7);
+    EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::ZombieFirstLevelTimeFinishedRecord), 400);
 
     end_run(7, false, 200);  // same wave, faster: the record stays as it was
-    EXPECT_EQ(Prefs::get_int("ZombieFirstLevelWaveNumberRecord"), 7);
-    EXPECT_FLOAT_EQ(Prefs::get_float("ZombieFirstLevelTimeFinishedRecord"), 400);
+    EXPECT_EQ(Prefs::get_int(saved_key::ZombieFirstLevelWaveNumberRecord), 7);
+    EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::ZombieFirstLevelTimeFinishedRecord), 400);
 
     end_run(5, false, 50);  // a worse run
-    EXPECT_EQ(Prefs::get_int("ZombieFirstLevelWaveNumberRecord"), 7);
+    EXPECT_EQ(Prefs::get_int(saved_key::ZombieFirstLevelWaveNumberRecord), 7);
 
     end_run(9, false, 900);
-    EXPECT_EQ(Prefs::get_int("ZombieFirstLevelWaveNumberRecord"), 9);
-    EXPECT_FLOAT_EQ(Prefs::get_float("ZombieFirstLevelTimeFinishedRecord"), 900);
+    EXPECT_EQ(Prefs::get_int(saved_key::ZombieFirstLevelWaveNumberRecord), 9);
+    EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::ZombieFirstLevelTimeFinishedRecord), 900);
 }
 
 TEST_F(ZombieScorePageTest, AddsTheRunsKillsToTheLifetimeCounters) {
@@ -134,17 +135,17 @@ TEST_F(ZombieScorePageTest, AddsTheRunsKillsToTheLifetimeCounters) {
     director->HeadShotKilledZombiesNumber = 9;
     director->DestroyedDronesNumber = 6;
     end_run(12, false);
-    EXPECT_FLOAT_EQ(Prefs::get_float("AllDeadZombies"), 142);
-    EXPECT_FLOAT_EQ(Prefs::get_float("AllHeadShotKilledZombies"), 9);
-    EXPECT_FLOAT_EQ(Prefs::get_float("AllDestroyedDrones"), 6);
+    EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::AllDeadZombies), 142);
+    EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::AllHeadShotKilledZombies), 9);
+    EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::AllDestroyedDrones), 6);
 }
 
 TEST_F(ZombieScorePageTest, OnlyTheFirstRunPastWaveTenOpensAnAchievement) {
     end_run(12, false);
-    EXPECT_EQ(Prefs::get_int("AchievementsNotCollected"), 1);
+    EXPECT_EQ(Prefs::get_int(saved_key::AchievementsNotCollected), 1);
     end_run(14, false);
-    EXPECT_FLOAT_EQ(Prefs::get_float("ZombieModeWave10Passed"), 2);
-    EXPECT_EQ(Prefs::get_int("AchievementsNotCollected"), 1);
+    EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::ZombieModeWave10Passed), 2);
+    EXPECT_EQ(Prefs::get_int(saved_key::AchievementsNotCollected), 1);
 }
 
 // The record and the lifetime counters are written after the profile's own saves; a process
@@ -154,11 +155,11 @@ TEST_F(ZombieScorePageTest, TheWholeResultIsOnDiskWhenThePageShows) {
     director->DestroyedDronesNumber = 4;
     end_run(9, false, 321);  // no achievement opens, so no later profile save carries them
     PrefsStore disk = store_on_disk();
-    EXPECT_EQ(disk.get_int("Coins"), 272);
-    EXPECT_EQ(disk.get_int("ZombieFirstLevelWaveNumberRecord"), 9);
-    EXPECT_FLOAT_EQ(disk.get_float("ZombieFirstLevelTimeFinishedRecord"), 321);
-    EXPECT_FLOAT_EQ(disk.get_float("AllDeadZombies"), 30);
-    EXPECT_FLOAT_EQ(disk.get_float("AllDestroyedDrones"), 4);
+    EXPECT_EQ(disk.get_int(saved_key::Coins), 272);
+    EXPECT_EQ(disk.get_int(saved_key::ZombieFirstLevelWaveNumberRecord), 9);
+    EXPECT_FLOAT_EQ(disk.get_float(saved_key::ZombieFirstLevelTimeFinishedRecord), 321);
+    EXPECT_FLOAT_EQ(disk.get_float(saved_key::AllDeadZombies), 30);
+    EXPECT_FLOAT_EQ(disk.get_float(saved_key::AllDestroyedDrones), 4);
 }
 
 TEST_F(ZombieScorePageTest, GivingUpInWaveOneShowsThePagePaysNothingAndSetsTheFirstRecord) {
@@ -177,9 +178,9 @@ TEST_F(ZombieScorePageTest, GivingUpInWaveOneShowsThePagePaysNothingAndSetsTheFi
     EXPECT_FALSE(vitals->PauseMenuPage->active_self());
     EXPECT_TRUE(vitals->EndLoseButtons->active_self());
     EXPECT_EQ(vitals->GainedCoins, 0);
-    EXPECT_EQ(Prefs::get_int("Coins"), 0);
-    EXPECT_EQ(Prefs::get_int("ZombieFirstLevelWaveNumberRecord"), 1);
-    EXPECT_FLOAT_EQ(Prefs::get_float("ZombieFirstLevelTimeFinishedRecord"), 37.5f);
+    EXPECT_EQ(Prefs::get_int(saved_key::Coins), 0);
+    EXPECT_EQ(Prefs::get_int(saved_key::ZombieFirstLevelWaveNumberRecord), 1);
+    EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::ZombieFirstLevelTimeFinishedRecord), 37.5f);
 }
 
 }  // namespace

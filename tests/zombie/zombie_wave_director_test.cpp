@@ -14,6 +14,7 @@
 #include "platform/services/prefs.h"
 #include "platform/ui/ui.h"
 #include "progress/end_lose_menu.h"
+#include "progress/saved_keys.h"
 #include "zombie/grenade_explosion.h"
 #include "zombie/raisable_bullet_damage.h"
 #include "zombie/zombie_controller.h"
@@ -284,7 +285,7 @@ TEST_F(ZombieWaveDirectorTest, AfterWaveTwentyNothingIsPaidNoPageOpensAndTheScor
     EXPECT_FALSE(object("Vitals/ResumeChancePage")->active_self());
     EXPECT_FALSE(object("MainUI")->active_self());
     EXPECT_EQ(vitals->GainedCoins, 1600);
-    EXPECT_EQ(Prefs::get_int("ZombieFirstLevelWaveNumberRecord"), 20);
+    EXPECT_EQ(Prefs::get_int(saved_key::ZombieFirstLevelWaveNumberRecord), 20);
     advance(10);
     EXPECT_FALSE(object("SceneManager/LevelUpPage")->active_self());
 }
@@ -614,8 +615,8 @@ TEST_F(ZombieWaveDirectorTest, AWholeRunKilledByTheTestKeepsItsBooks) {
     EXPECT_EQ(director->DestroyedDronesNumber, static_cast<float>(drones));
     EXPECT_EQ(vitals->GainedCoins, 1600);
     EXPECT_EQ(vitals->GainedXP, 450);
-    EXPECT_FLOAT_EQ(Prefs::get_float("AllDeadZombies"), director->KilledZombiesNumber);
-    EXPECT_FLOAT_EQ(Prefs::get_float("ZombieModeWave20Passed"), 1);
+    EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::AllDeadZombies), director->KilledZombiesNumber);
+    EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::ZombieModeWave20Passed), 1);
     EXPECT_EQ(object("SceneManager/Templates/SimpleZombie1")->get_component<ZombieController>()->ZombieHealth,
               24);
 }

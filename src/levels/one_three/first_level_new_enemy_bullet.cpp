@@ -1,5 +1,7 @@
 #include "levels/one_three/first_level_new_enemy_bullet.h"
 
+#include "combat/tags.h"
+#include "platform/core/find_tagged.h"
 #include "platform/core/missing_ref.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/ui.h"
@@ -16,27 +18,22 @@ void FirstLevelNewEnemyBullet::fixed_update() {
     GameObject& self = game_object();
     auto hit = Physics::raycast(self.position(), self.forward(), kRayLength);
     if (!hit) return;
-    if (hit->game_object->compare_tag("Player")) {
+    if (hit->game_object->compare_tag(tags::Player)) {
         hit_player();
         destroy(&self);
-    } else if (hit->game_object->compare_tag("Untagged")) {
+    } else if (hit->game_object->compare_tag(tags::Untagged)) {
         destroy(&self);
     }
 }
 
 void FirstLevelNewEnemyBullet::hit_player() {
-    GameObject* vitals = find_with_tag("EndLoseManager");
-    EndLoseHealthManager = vitals ? vitals->get_component<EndLoseMenu>() : nullptr;
+    EndLoseHealthManager =
+        find_tagged<EndLoseMenu>(tags::EndLoseManager, *this, "the overlay's fade is not restarted");
     if (EndLoseMenu* menu = EndLoseHealthManager.get()) {
         menu->BloodScreenHitReduceAmount = 100;
         menu->BloodScreenHitReduceAmount2 = 1;
-    } else {
-        report_missing_once(
-            *this, "EndLoseManager",
-            "no active object tagged \"EndLoseManager\" with an EndLoseMenu; the overlay's fade "
-            "is not restarted");
     }
-    BloodScreen = find_with_tag("BloodScreen");
+    BloodScreen = find_with_tag(tags::BloodScreen);
     if (GameObject* blood = BloodScreen.get())
         if (Image* image = blood->get_component<Image>())
             image->color.a += Random::range(MinBloodScreenHitAmount, MaxBloodScreenHitAmount);
@@ -47,6 +44,7 @@ void FirstLevelNewEnemyBullet::reflect(TypeBuilder<FirstLevelNewEnemyBullet>& t)
     FPS_FIELD(t, BloodScreen);
     FPS_FIELD(t, MinBloodScreenHitAmount);
     FPS_FIELD(t, MaxBloodScreenHitAmount);
+    t.looks_up_tag(tags::EndLoseManager).may_look_up_tag(tags::BloodScreen);
 }
 FPS_REGISTER_COMPONENT(FirstLevelNewEnemyBullet)
 

@@ -2,6 +2,7 @@
 
 #include "combat/fps_character_controller.h"
 #include "combat/soldier_parts.h"
+#include "combat/tags.h"
 #include "platform/animation/animator.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/physics.h"
@@ -96,6 +97,7 @@ void FifthLevelEnemy::DisableRagdoll() {
 }
 
 void FifthLevelEnemy::reflect(TypeBuilder<FifthLevelEnemy>& t) {
+    t.looks_up_tag(tags::ThirdLevelCharacter);
     FPS_FIELD(t, EnemyAnim);
     FPS_FIELD(t, Player);
     FPS_FIELD(t, PlayerFireplaces);

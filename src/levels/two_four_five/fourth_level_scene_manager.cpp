@@ -1,5 +1,6 @@
 #include "levels/two_four_five/fourth_level_scene_manager.h"
 
+#include "combat/tags.h"
 #include "platform/core/missing_ref.h"
 #include "platform/ui/ui.h"
 #include "progress/end_lose_menu.h"
@@ -26,7 +27,7 @@ void FourthLevelSceneManager::drain_tick() {
     } else if (holder) {
         report_missing_component(*this, "EndLoseManager", *holder, "EndLoseMenu", kSkipped);
     }
-    BloodScreen = find_with_tag("BloodScreen");
+    BloodScreen = find_with_tag(tags::BloodScreen);
     if (BloodScreen) {
         if (Image* img = BloodScreen->get_component<Image>()) img->color.a += BloodScreenHitAmount;
     }
@@ -40,6 +41,7 @@ Routine FourthLevelSceneManager::Wait7() {
 }
 
 void FourthLevelSceneManager::reflect(TypeBuilder<FourthLevelSceneManager>& t) {
+    t.may_look_up_tag(tags::BloodScreen);
     FPS_FIELD(t, CanHitEnemy);
     FPS_FIELD(t, CanHitEnemy2);
     FPS_FIELD(t, EndLoseManager);

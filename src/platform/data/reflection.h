@@ -419,6 +419,12 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     uint32_t hooks = 0;  // which per-frame calls the type overrides (see Component)
+    // Tags the type looks up in its scene (TypeBuilder::looks_up_tag), for `fpsgame scenes`.
+    struct TagLookup {
+        std::string tag;
+        bool required = true;  // false: the component copes without the tagged object
+    };
+    std::vector<TagLookup> tag_lookups;
 
     const FieldInfo* find_field(std::string_view n) const;
     const MethodInfo* find_method(std::string_view n) const;
@@ -498,6 +504,17 @@ public:
             return (static_cast<C&>(c).*fn)(v);
         };
         info_.methods.push_back(std::move(m));
+        return *this;
+    }
+
+    // The type finds an object of its scene by `tag`: `fpsgame scenes` reports a scene that holds
+    // the type and no object so tagged, as a problem, or as a warning for may_look_up_tag.
+    TypeBuilder& looks_up_tag(std::string tag) {
+        info_.tag_lookups.push_back({std::move(tag), true});
+        return *this;
+    }
+    TypeBuilder& may_look_up_tag(std::string tag) {
+        info_.tag_lookups.push_back({std::move(tag), false});
         return *this;
     }
 

@@ -4,6 +4,7 @@
 #include "platform/core/layers.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/core/tags.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +33,7 @@ float tan_half_fov(float fov_degrees) {
 Camera* Camera::main() {
     if (!Engine::has_current()) return nullptr;
     Camera* best = nullptr;
-    for (GameObject* o : active_scene().find_all_with_tag("MainCamera"))
+    for (GameObject* o : active_scene().find_all_with_tag(tags::MainCamera))
         for (Camera* c : o->get_components<Camera>())
             if (c->enabled() && (!best || c->creation_number() < best->creation_number())) best = c;
     return best;
