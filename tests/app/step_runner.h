@@ -18,12 +18,12 @@ inline StepResult run_session_step(Engine& engine, InputSource& input, const Ses
                                    const std::function<void()>& next_frame) {
     StepHandler handler = scripted_player_step(st.kind);
     if (!handler) return StepResult::failed("no scripted-player step \"" + st.kind + "\"");
-    Json scratch = Json::object();
+    StepState state;
     const StepArgs args(st.args);
     const double t0 = engine.time(), r0 = engine.unscaled_time();
     const int64_t f0 = engine.frame_count();
     for (bool first = true;; first = false) {
-        StepContext ctx{engine, input, st, args, first, t0, r0, f0, scratch};
+        StepContext ctx{engine, input, st, args, first, t0, r0, f0, state};
         StepResult r = handler(ctx);
         if (r.kind != StepResult::Running) return r;
         next_frame();
