@@ -410,7 +410,7 @@ int run_play_session(const PlayOptions& options, std::ostream& out) {
     double step_start_time = 0, step_start_real = 0;
     int64_t step_start_frame = 0;
     double stopped_clock = 0;  // frame time that passed with the time scale at 0
-    Json scratch;
+    StepState state;
     std::string failure;
     int stop_signal = 0;
     auto wall_start = std::chrono::steady_clock::now();
@@ -436,15 +436,15 @@ int run_play_session(const PlayOptions& options, std::ostream& out) {
                     step_start_time = engine.time();
                     step_start_real = engine.unscaled_time();
                     step_start_frame = engine.frame_count();
-                    scratch = Json::object();
+                    state.reset();
                 }
                 auto it = step_handlers().find(st.kind);
                 StepResult r =
                     it == step_handlers().end() ? StepResult::failed("no handler for this step") : [&] {
                         StepArgs args(st.args);
                         StepContext ctx{
-                            engine,           input,  st, args, step_first, step_start_time, step_start_real,
-                            step_start_frame, scratch};
+                            engine,           input, st, args, step_first, step_start_time, step_start_real,
+                            step_start_frame, state};
                         // Options of the wrong kind fail the step, not the program.
                         try {
                             return it->second(ctx);

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace fps {
@@ -45,6 +47,31 @@ struct StepResult {
     static StepResult failed(std::string m) { return {Failed, std::move(m)}; }
 };
 
+// What a step keeps between its calls, in a type of its own (a small struct): `get<T>()` makes a T
+// on the step's first use and hands back the same one on every later call of that step; the next
+// step starts with none. A step keeps one type; asking for another is a programming error.
+class StepState {
+public:
+    template <typename T>
+    T& get() {
+        if (!held_) held_ = std::make_unique<Held<T>>();
+        auto* held = dynamic_cast<Held<T>*>(held_.get());
+        if (!held) throw std::logic_error("a step asked for its state as a second type");
+        return held->value;
+    }
+    void reset() { held_.reset(); }
+
+private:
+    struct Base {
+        virtual ~Base() = default;
+    };
+    template <typename T>
+    struct Held final : Base {
+        T value{};
+    };
+    std::unique_ptr<Base> held_;
+};
+
 // What a step sees while it runs. A step is called once per frame (before the frame runs) until
 // it is done or fails; `first` is true on its first call.
 struct StepContext {
@@ -56,7 +83,7 @@ struct StepContext {
     double step_start_time;  // game time when the step began
     double step_start_real;  // unscaled time when the step began
     int64_t step_start_frame;
-    Json& scratch;  // per-step state
+    StepState& state;  // the step's own state
 };
 
 using StepHandler = std::function<StepResult(StepContext&)>;

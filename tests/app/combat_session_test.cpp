@@ -5,9 +5,7 @@
 
 #include "combat/combat_range.h"
 
-#include "app/scripted_player.h"
 #include "app/session_script.h"
-#include "app/step_runner.h"
 #include "combat/view_cone_soldier.h"
 #include "levels/two_four_five/fifth_level_enemy.h"
 #include "platform/physics/physics.h"
@@ -15,6 +13,7 @@
 #include "platform/services/prefs.h"
 #include "platform/ui/input.h"
 #include "progress/time_passed.h"
+#include "support/step_runner.h"
 
 #include <fmt/format.h>
 
@@ -34,27 +33,14 @@ protected:
         int64_t frames = 0;         // frames the session took
     };
 
-    // Plays the script's steps as the session runner does; waits in game seconds are kept here,
-    // the rest are the scripted player's.
+    // Plays the script's steps as the session runner does, watching every frame.
     void play(const SessionScript& script) {
-        for (const SessionStep& st : script.steps) {
-            if (st.kind == "wait_seconds") {
-                const double until = engine().time() + StepArgs(st.args).number("wait_seconds", 0);
-                ASSERT_TRUE(run_until(
-                    [&] {
-                        watch();
-                        return engine().time() >= until;
-                    },
-                    120))
-                    << "game time stopped";
-                continue;
-            }
-            const StepResult r = run_session_step(engine(), input, st, [&] {
-                step();
-                watch();
-            });
-            ASSERT_NE(r.kind, StepResult::Failed) << st.kind << ": " << r.message;
-        }
+        ASSERT_EQ(test::play(engine(), input, script.steps,
+                             [&] {
+                                 step();
+                                 watch();
+                             }),
+                  "");
     }
 
     // What the frames went through: the slow-motion ramp and the kill camera's slowed view.

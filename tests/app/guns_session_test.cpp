@@ -6,23 +6,16 @@
 
 #include "zombie/guns_range.h"
 
-#include "app/scripted_player.h"
-#include "app/session_script.h"
-#include "app/step_runner.h"
+#include "support/step_runner.h"
 
 namespace fps::test {
 namespace {
 
 class GunsSessionTest : public GunsRangeTest {
 protected:
-    void play(const std::string& steps) {
-        std::string error;
-        auto script = parse_session_script("{\"steps\": [" + steps + "]}", "guns.json", error);
-        ASSERT_TRUE(script) << error;
-        for (const SessionStep& st : script->steps) {
-            const StepResult r = run_session_step(engine(), input, st, [&] { step(); });
-            if (r.kind == StepResult::Failed) FAIL() << st.kind << ": " << r.message;
-        }
+    // Plays the steps; "" when all finished, else the first failure.
+    std::string play(const std::string& steps) {
+        return test::play(engine(), input, steps, [&] { step(); });
     }
 };
 
@@ -36,8 +29,7 @@ TEST_F(GunsSessionTest, TheScriptedPlayerDownsTheComingZombieWithTheShotgun) {
 
     int shots = 0;
     while (!walker->ZombieDied && shots < 10) {
-        play(R"({"aim_at": {"object": "Enemies/Walker", "child": "Body"}})");
-        if (HasFatalFailure()) return;
+        ASSERT_EQ(play(R"({"aim_at": {"object": "Enemies/Walker", "child": "Body"}})"), "");
         const int loaded = shotgun->CurrentBulletsInMagazine;
         input.press_mouse_button(0);
         ASSERT_TRUE(run_until([&] { return shotgun->CurrentBulletsInMagazine < loaded; }, 2))

@@ -4,10 +4,9 @@
 
 #include "combat/rig_range.h"
 
-#include "app/scripted_player.h"
 #include "app/session_script.h"
-#include "app/step_runner.h"
 #include "support/game_process.h"
+#include "support/step_runner.h"
 
 #include <gmock/gmock.h>
 #include "platform/animation/animator.h"

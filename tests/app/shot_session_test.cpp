@@ -4,29 +4,22 @@
 
 #include "combat/soldier_scene.h"
 
-#include "app/scripted_player.h"
-#include "app/session_script.h"
-#include "app/step_runner.h"
 #include "combat/third_level_enemy.h"
 #include "platform/animation/animator.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render_state.h"
 #include "platform/ui/input.h"
 #include "progress/time_passed.h"
+#include "support/step_runner.h"
 
 namespace fps::test {
 namespace {
 
 class ShotSessionTest : public SoldierSceneTest {
 protected:
-    void play(const std::string& steps) {
-        std::string error;
-        auto script = parse_session_script("{\"steps\": [" + steps + "]}", "shots.json", error);
-        ASSERT_TRUE(script) << error;
-        for (const SessionStep& st : script->steps) {
-            const StepResult r = run_session_step(engine(), input, st, [&] { step(); });
-            if (r.kind == StepResult::Failed) FAIL() << st.kind << ": " << r.message;
-        }
+    // Plays the steps; "" when all finished, else the first failure.
+    std::string play(const std::string& steps) {
+        return test::play(engine(), input, steps, [&] { step(); });
     }
     InputSource input;
 };
@@ -48,8 +41,10 @@ TEST_F(ShotSessionTest, HeadShotsFellTheGuardCountOnceAndTheRagdollStays) {
         g->maxDistanceToForcePlayAnimation = 1000;  // no kill camera in this range
         g->SlowMotionChanceNumber = -1;
     }
-    play(
-        R"({"walk_to": [9, 0, 8]}, {"aim_at": {"object": "World/Soldiers/Guard", "child": "mixamorig:Head"}}, {"fire": 1})");
+    ASSERT_EQ(
+        play(
+            R"({"walk_to": [9, 0, 8]}, {"aim_at": {"object": "World/Soldiers/Guard", "child": "mixamorig:Head"}}, {"fire": 1})"),
+        "");
     EXPECT_EQ(guard->EnemyHealth, 0) << "a head hit costs 3";
     EXPECT_EQ(timer->HeadShotsNumber, 1);
     step(2);  // the soldier's own death runs at its next physics step

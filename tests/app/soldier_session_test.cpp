@@ -3,31 +3,23 @@
 
 #include "combat/soldier_scene.h"
 
-#include "app/scripted_player.h"
-#include "app/session_script.h"
-#include "app/step_runner.h"
 #include "combat/third_level_enemy.h"
 #include "platform/ui/input.h"
 #include "progress/end_lose_menu.h"
+#include "support/step_runner.h"
 
 namespace fps::test {
 namespace {
 
 class SoldierSessionTest : public SoldierSceneTest {
 protected:
-    // Runs the steps one after another as the session runner does; `each_frame` runs after
-    // every frame. Fails the test on a step that does not finish.
-    void play(const std::string& steps, const std::function<void()>& each_frame = {}) {
-        std::string error;
-        auto script = parse_session_script("{\"steps\": [" + steps + "]}", "soldiers.json", error);
-        ASSERT_TRUE(script) << error;
-        for (const SessionStep& st : script->steps) {
-            const StepResult r = run_session_step(engine(), input, st, [&] {
-                step();
-                if (each_frame) each_frame();
-            });
-            if (r.kind == StepResult::Failed) FAIL() << st.kind << ": " << r.message;
-        }
+    // Plays the steps; `each_frame` runs after every frame. "" when all finished, else the
+    // first failure.
+    std::string play(const std::string& steps, const std::function<void()>& each_frame = {}) {
+        return test::play(engine(), input, steps, [&] {
+            step();
+            if (each_frame) each_frame();
+        });
     }
     InputSource input;
 };
@@ -43,9 +35,9 @@ TEST_F(SoldierSessionTest, ThePlayerWhoWalksIntoTheGuardsConeIsShotUntilTheOverl
         if (a > last + 0.1f) ++rises;  // a bullet adds 0.2 to 0.3; the fade takes off far less
         last = a;
     };
-    play(R"({"walk_to": [8, 0, 5]})", watch);
+    ASSERT_EQ(play(R"({"walk_to": [8, 0, 5]})", watch), "");
     EXPECT_FALSE(guard->Saw) << "the middle wall hid the player so far";
-    play(R"({"walk_to": {"point": [8, 0, 13], "within": 1}})", watch);
+    ASSERT_EQ(play(R"({"walk_to": {"point": [8, 0, 13], "within": 1}})", watch), "");
     ASSERT_TRUE(run_until(
         [&] {
             watch();
@@ -63,11 +55,11 @@ TEST_F(SoldierSessionTest, GunfireBehindAWallWithinSightRangeAlertsAPatrollingSo
     load_range();
     auto* patrol = soldier_at<ThirdLevelEnemy>("World/Soldiers/PatrolA");
     ASSERT_NE(patrol, nullptr);
-    play(R"({"walk_to": [-10, 0, 8]}, {"look": {"yaw": 0, "pitch": 5}})");
+    ASSERT_EQ(play(R"({"walk_to": [-10, 0, 8]}, {"look": {"yaw": 0, "pitch": 5}})"), "");
     advance(0.5);
     ASSERT_FALSE(patrol->Saw) << "the west wall hides the player";
     ASSERT_TRUE(patrol->CanFollow) << "still on patrol";
-    play(R"({"fire": 3})");
+    ASSERT_EQ(play(R"({"fire": 3})"), "");
     ASSERT_TRUE(run_until([&] { return patrol->Saw; }, 1));
     step(2);
     EXPECT_FALSE(patrol->CanFollow) << "alert for good";

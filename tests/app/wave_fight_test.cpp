@@ -4,9 +4,6 @@
 
 #include "support/engine_fixture.h"
 
-#include "app/scripted_player.h"
-#include "app/session_script.h"
-#include "app/step_runner.h"
 #include "combat/fps_character_controller.h"
 #include "platform/data/project_settings.h"
 #include "platform/data/scene_file.h"
@@ -14,6 +11,7 @@
 #include "platform/services/prefs.h"
 #include "platform/ui/input.h"
 #include "progress/end_lose_menu.h"
+#include "support/step_runner.h"
 #include "zombie/player_crossbow_controller.h"
 #include "zombie/shotgun_controller.h"
 #include "zombie/zombie_first_level_scene_manager.h"
@@ -52,15 +50,7 @@ protected:
     }
     // Runs the steps in turn; the first failure's message, or "" when all finished.
     std::string run(const std::string& steps) {
-        std::string error;
-        auto script = parse_session_script("{\"steps\": [" + steps + "]}", "fight.json", error);
-        EXPECT_TRUE(script) << error;
-        if (!script) return error;
-        for (const SessionStep& st : script->steps) {
-            const StepResult r = run_session_step(engine(), input, st, [&] { step(); });
-            if (r.kind == StepResult::Failed) return st.kind + ": " + r.message;
-        }
-        return {};
+        return play(engine(), input, steps, [&] { step(); });
     }
     void empty_guns() {
         for (const char* path : {kRifles, kPistols})

@@ -5,12 +5,10 @@
 
 #include "zombie/zombie_arena.h"
 
-#include "app/scripted_player.h"
-#include "app/session_script.h"
-#include "app/step_runner.h"
 #include "combat/fps_character_controller.h"
 #include "platform/services/prefs.h"
 #include "platform/ui/input.h"
+#include "support/step_runner.h"
 
 #include <fmt/format.h>
 
@@ -27,18 +25,9 @@ protected:
     }
     // Plays the steps; false (with the failure recorded) when one fails.
     bool play(const std::string& steps) {
-        std::string error;
-        auto script = parse_session_script("{\"steps\": [" + steps + "]}", "arena.json", error);
-        EXPECT_TRUE(script) << error;
-        if (!script) return false;
-        for (const SessionStep& st : script->steps) {
-            const StepResult r = run_session_step(engine(), input, st, [&] { step(); });
-            if (r.kind == StepResult::Failed) {
-                ADD_FAILURE() << st.kind << ": " << r.message;
-                return false;
-            }
-        }
-        return true;
+        const std::string failure = test::play(engine(), input, steps, [&] { step(); });
+        if (!failure.empty()) ADD_FAILURE() << failure;
+        return failure.empty();
     }
     // Aims at `target` (a path, or a path and a child's name) and fires one shot at a time until
     // `down` holds; the number of shots it took, or -1 when a step failed or `limit` ran out.

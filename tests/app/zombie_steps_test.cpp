@@ -4,10 +4,9 @@
 
 #include "zombie/weapons_arena.h"
 
-#include "app/scripted_player.h"
 #include "app/session_script.h"
-#include "app/step_runner.h"
 #include "platform/navigation/navigation.h"
+#include "support/step_runner.h"
 #include "zombie/knife_trigger_check.h"
 #include "zombie/player_grenade_controller.h"
 

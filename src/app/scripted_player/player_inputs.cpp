@@ -1,0 +1,94 @@
+#include "app/scripted_player/player_inputs.h"
+
+#include "app/scripted_player/scene_probes.h"
+#include "combat/mouse_rotator.h"
+#include "platform/core/core.h"
+#include "platform/packages/first_person_controller.h"
+#include "platform/ui/input.h"
+#include "platform/ui/ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace fps::scripted {
+
+namespace {
+
+float degrees(float radians) {
+    return radians * 180.0f / 3.14159265f;
+}
+
+}  // namespace
+
+Vec2 turn_between(Vec3 from, Vec3 to) {
+    const float yaw = degrees(std::atan2(from.z * to.x - from.x * to.z, from.x * to.x + from.z * to.z));
+    const float elevation_from = degrees(std::asin(std::clamp(normalized(from).y, -1.0f, 1.0f)));
+    const float elevation_to = degrees(std::asin(std::clamp(normalized(to).y, -1.0f, 1.0f)));
+    return {yaw, elevation_to - elevation_from};
+}
+
+bool swipe(StepContext& c, FirstPersonController& p, Vec2 turn, std::string& error) {
+    if (p.x_sensitivity == 0 || p.y_sensitivity == 0) {
+        error =
+            "the look does not turn: the first-person controller's sensitivity is 0 (is "
+            "\"FPSSensitivityValue\" saved?)";
+        return false;
+    }
+    const float yaw = std::clamp(turn.x, -kMaxTurnPerFrame, kMaxTurnPerFrame);
+    const float pitch = std::clamp(turn.y, -kMaxTurnPerFrame, kMaxTurnPerFrame);
+    if (yaw != 0) c.input.add_axis_delta("Mouse X", yaw / p.x_sensitivity);
+    if (pitch != 0) c.input.add_axis_delta("Mouse Y", pitch / p.y_sensitivity);
+    return true;
+}
+
+bool swipe_post(StepContext& c, MouseRotator& look, Vec2 turn, std::string& error) {
+    if (look.rotationSpeed == 0) {
+        error = "the gun post does not turn: its MouseRotator's rotationSpeed is 0";
+        return false;
+    }
+    const float yaw = std::clamp(turn.x, -kMaxTurnPerFrame, kMaxTurnPerFrame);
+    const float pitch = std::clamp(turn.y, -kMaxTurnPerFrame, kMaxTurnPerFrame);
+    if (yaw != 0) c.input.add_axis_delta("Mouse X", yaw / look.rotationSpeed);
+    if (pitch != 0) c.input.add_axis_delta("Mouse Y", pitch / look.rotationSpeed);
+    return true;
+}
+
+void walk_along(StepContext& c, const GameObject& body, Vec3 direction) {
+    const Vec3 local = body.inverse_transform_direction(direction);
+    c.input.set_axis("Horizontal", local.x);
+    c.input.set_axis("Vertical", local.z);
+    c.input.press_key("W");
+}
+
+void stop_walking(StepContext& c) {
+    c.input.set_axis("Horizontal", 0);
+    c.input.set_axis("Vertical", 0);
+    c.input.release_key("W");
+}
+
+void let_go(StepContext& c) {
+    stop_walking(c);
+    c.input.release_mouse_button(0);
+}
+
+Button* button_calling(std::string_view method) {
+    for (Button* b : active_scene().find_objects_of_type<Button>(false)) {
+        if (!b->game_object().active_in_hierarchy()) continue;
+        for (const UiBinding& binding : b->on_click)
+            if (binding.method == method) return b;
+    }
+    return nullptr;
+}
+
+bool tap_calling(std::string_view method) {
+    Button* b = button_calling(method);
+    return b && b->tap();
+}
+
+bool tap_first_button_under(GameObject& root) {
+    for (Button* b : active_scene().find_objects_of_type<Button>(false))
+        if (is_or_under(&b->game_object(), &root) && b->tap()) return true;
+    return false;
+}
+
+}  // namespace fps::scripted

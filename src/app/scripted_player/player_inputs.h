@@ -1,0 +1,48 @@
+#pragma once
+// The inputs a person has, as the scripted player presses them: swipes of the look pad (on foot
+// or on the gun post), the movement stick and W, and taps of on-screen buttons found by the
+// method their click calls.
+
+#include "app/session_runner.h"
+#include "platform/core/math.h"
+
+#include <string>
+#include <string_view>
+
+namespace fps {
+class Button;
+class FirstPersonController;
+class GameObject;
+class MouseRotator;
+}  // namespace fps
+
+namespace fps::scripted {
+
+// A player turns the look by a swipe of at most this much per frame.
+constexpr float kMaxTurnPerFrame = 15;
+
+// Yaw (to the right) and pitch (up) in degrees that turn `from` onto `to`.
+Vec2 turn_between(Vec3 from, Vec3 to);
+
+// Swipes the look pad by (yaw, pitch) degrees for the next frame, at most a swipe's worth.
+// Returns false (saying why in `error`) when the look does not turn at all.
+bool swipe(StepContext& c, FirstPersonController& p, Vec2 turn, std::string& error);
+// The same swipe on the gun post, whose look turns by rotationSpeed degrees per unit.
+bool swipe_post(StepContext& c, MouseRotator& look, Vec2 turn, std::string& error);
+
+// Pushes the movement stick along `direction` (in the world, on the ground) in the frame of
+// `body`, all the way, and holds W.
+void walk_along(StepContext& c, const GameObject& body, Vec3 direction);
+// Lets the stick and W go.
+void stop_walking(StepContext& c);
+// Lets the stick, W and the fire button go.
+void let_go(StepContext& c);
+
+// The first active, usable button whose click calls `method`.
+Button* button_calling(std::string_view method);
+// Taps that button; false when there is none or it refused the tap.
+bool tap_calling(std::string_view method);
+// Taps the first usable button under `root` (in creation order); false when none can be tapped.
+bool tap_first_button_under(GameObject& root);
+
+}  // namespace fps::scripted

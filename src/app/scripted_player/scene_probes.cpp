@@ -1,0 +1,137 @@
+#include "app/scripted_player/scene_probes.h"
+
+#include "app/scripted_player/step_options.h"
+#include "combat/fps_character_controller.h"
+#include "combat/mouse_rotator.h"
+#include "platform/packages/first_person_controller.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "zombie/player_grenade_controller.h"
+#include "zombie/player_knife_controller.h"
+#include "zombie/zombie_gun_hands.h"
+#include "zombie/zombie_level_machine_gun.h"
+
+#include <fmt/format.h>
+
+namespace fps::scripted {
+
+namespace {
+
+// The same fields of both firearm families.
+template <typename Gun>
+HandsInHand firearm(Gun& g, const bool& aiming) {
+    HandsInHand h;
+    h.object = &g.game_object();
+    h.magazine = &g.CurrentBulletsInMagazine;
+    h.capacity = &g.MaxBulletsInMagazine;
+    h.spare = &g.AllBulletsRemain;
+    h.can_reload = &g.CanReload;
+    h.aiming = &aiming;
+    h.crouched = &g.Crouch;
+    h.bullets_remain = &g.BulletsRemain;
+    return h;
+}
+
+}  // namespace
+
+FirstPersonController* player() {
+    return find_object_of_type<FirstPersonController>();
+}
+
+HandsInHand hands_in_hand() {
+    HandsInHand h;
+    if (FPSCharacterController* g = find_object_of_type<FPSCharacterController>()) {
+        h = firearm(*g, g->aim);
+        h.camera = g->CharacterMainCamera;
+    } else if (ZombieGunHands* z = find_object_of_type<ZombieGunHands>()) {
+        h = firearm(*z, z->isAiming);
+        if (Camera* cam = z->playerCamera.get()) h.camera = &cam->game_object();
+    } else if (PlayerGrenadeController* grenade = find_object_of_type<PlayerGrenadeController>()) {
+        h.object = &grenade->game_object();
+        h.crouched = &grenade->Crouch;
+    } else if (PlayerKnifeController* knife = find_object_of_type<PlayerKnifeController>()) {
+        h.object = &knife->game_object();
+        h.crouched = &knife->Crouch;
+    }
+    return h;
+}
+
+std::string gun_state(const HandsInHand& h) {
+    if (!h) return "no gun in hand";
+    if (!h.has_magazine()) return fmt::format("{} has no magazine", h.object->name());
+    return fmt::format("{} holds {}/{}", h.object->name(), *h.magazine, *h.spare);
+}
+
+Camera* view_camera() {
+    if (Camera* c = Camera::main()) return c;
+    if (const HandsInHand h = hands_in_hand(); h && h.camera) return h.camera->get_component<Camera>();
+    return nullptr;
+}
+
+MouseRotator* post_look() {
+    if (ZombieLevelMachineGun* post = find_object_of_type<ZombieLevelMachineGun>())
+        return post->get_component<MouseRotator>();
+    return nullptr;
+}
+
+GameObject* find_path(const std::string& path) {
+    Scene& s = active_scene();
+    if (GameObject* o = s.find_by_path(path)) return o->active_in_hierarchy() ? o : nullptr;
+    return s.find(path);
+}
+
+GameObject* find_descendant(GameObject& root, const std::string& name) {
+    if (GameObject* direct = root.find_child(name)) return direct;
+    for (GameObject* child : root.children()) {
+        if (child->name() == name) return child;
+        if (GameObject* deeper = find_descendant(*child, name)) return deeper;
+    }
+    return nullptr;
+}
+
+GameObject* find_target(const StepContext& c, const Vec3& from, std::string& what) {
+    GameObject* target = nullptr;
+    std::string child;
+    if (c.args.is_text(c.step.kind)) {
+        what = fmt::format("active object \"{}\"", c.args.text(c.step.kind));
+        target = find_path(c.args.text(c.step.kind));
+    } else if (c.args.raw(c.step.kind).is_object()) {
+        const StepArgs spec = options(c);
+        child = spec.text_or("child", "");
+        if (spec.has("object")) {
+            what = fmt::format("active object \"{}\"", spec.text("object"));
+            target = find_path(spec.text("object"));
+        } else if (spec.has("tag")) {
+            const std::string tag = spec.text("tag");
+            what = "active object tagged \"" + tag + "\"";
+            float best = 0;
+            for (GameObject* o : find_all_with_tag(tag)) {
+                const float d = glm::length(o->position() - from);
+                if (!target || d < best) {
+                    target = o;
+                    best = d;
+                }
+            }
+        } else {
+            what = "object: name one with \"object\": path or \"tag\": tag";
+        }
+    }
+    if (target && !child.empty()) {
+        what += " with a child \"" + child + "\"";
+        target = find_descendant(*target, child);
+    }
+    return target;
+}
+
+Vec3 aim_point(const GameObject& o) {
+    if (auto* b = o.get_component<BoxCollider>()) return o.transform_point(b->center());
+    if (auto* s = o.get_component<SphereCollider>()) return o.transform_point(s->center());
+    if (auto* c = o.get_component<CapsuleCollider>()) return o.transform_point(c->center());
+    return o.position();
+}
+
+bool is_or_under(const GameObject* hit, const GameObject* target) {
+    return hit && (hit == target || hit->is_child_of(target));
+}
+
+}  // namespace fps::scripted

@@ -1,0 +1,78 @@
+#pragma once
+// What the scripted player reads in the scene to decide what to press: the player, the hands in
+// hand and their camera, the gun post's look, the objects a step is after and where to aim at
+// them. Fields are read, never written.
+
+#include "app/session_runner.h"
+#include "platform/core/core.h"
+
+#include <string>
+
+namespace fps {
+class Camera;
+class FirstPersonController;
+class MouseRotator;
+}  // namespace fps
+
+namespace fps::scripted {
+
+// A one-of-a-kind object of the running scene (the run director, the player vitals, the kiosk,
+// the category page), looked up once and then kept by handle in a step's state: the handle goes
+// empty when its object goes, and an object switched off is looked up again. A fight asks for
+// these every frame.
+template <typename T>
+class Kept {
+public:
+    T* get() {
+        if (T* t = ref_.get(); t && t->enabled() && t->game_object().active_in_hierarchy()) return t;
+        T* found = find_object_of_type<T>();
+        ref_ = found;
+        return found;
+    }
+
+private:
+    Ref<T> ref_;
+};
+
+// The player on foot; none while the gun post is manned.
+FirstPersonController* player();
+
+// The weapon in hand, whichever hands class it is: the story and zombie-mode firearms, the zombie
+// mode's own guns (shotgun, crossbow, grenade launcher) and the light hands (grenade, knife),
+// which have no magazine and do not aim. The fields are read, never written.
+struct HandsInHand {
+    GameObject* object = nullptr;
+    const int* magazine = nullptr;
+    const int* capacity = nullptr;  // a full magazine
+    const int* spare = nullptr;
+    const bool* can_reload = nullptr;  // false while a reload runs
+    const bool* aiming = nullptr;
+    const bool* crouched = nullptr;
+    const bool* bullets_remain = nullptr;  // the gun's own "may fire" flag for its rounds
+    Ref<GameObject> camera;
+
+    explicit operator bool() const { return object != nullptr; }
+    bool has_magazine() const { return magazine != nullptr; }
+};
+
+HandsInHand hands_in_hand();
+// "Rifle1 holds 12/60" and the like, for messages.
+std::string gun_state(const HandsInHand& h);
+
+// The camera the player looks through: the main camera, else the one of the hands in hand.
+Camera* view_camera();
+// The manned gun post's look, while the player on foot is off.
+MouseRotator* post_look();
+
+// An active object by path, else any object by name.
+GameObject* find_path(const std::string& path);
+GameObject* find_descendant(GameObject& root, const std::string& name);
+// What an aim_at or walk_to step is after: an object by path, or the nearest active object with
+// a tag, optionally a child of it by name. `what` describes it for messages.
+GameObject* find_target(const StepContext& c, const Vec3& from, std::string& what);
+
+// The point to aim at: the middle of the object's collider, else its position.
+Vec3 aim_point(const GameObject& o);
+bool is_or_under(const GameObject* hit, const GameObject* target);
+
+}  // namespace fps::scripted

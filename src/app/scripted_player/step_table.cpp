@@ -1,0 +1,40 @@
+// The step table: every scripted-player step kind and its handler, registered with the session
+// runner when the program starts.
+
+#include "app/scripted_player.h"
+#include "app/scripted_player/steps.h"
+
+#include <map>
+#include <string>
+
+namespace fps {
+
+namespace {
+
+const std::map<std::string, StepHandler, std::less<>>& steps() {
+    using namespace scripted;
+    static const std::map<std::string, StepHandler, std::less<>> s = {
+        {"aim_at", aim_at},     {"fire", fire},
+        {"reload", reload},     {"aim", aim},
+        {"crouch", crouch},     {"sprint", sprint},
+        {"look", look},         {"swap_weapon", swap_weapon},
+        {"walk_to", walk_to},   {"pick_weapon", pick_weapon},
+        {"man_post", man_post}, {"throw_grenade", throw_grenade},
+        {"stab", stab},         {"fight_waves", fight_waves},
+    };
+    return s;
+}
+
+[[maybe_unused]] const bool registered = [] {
+    for (const auto& [kind, handler] : steps()) register_session_step(kind, handler);
+    return true;
+}();
+
+}  // namespace
+
+StepHandler scripted_player_step(std::string_view kind) {
+    auto it = steps().find(kind);
+    return it == steps().end() ? StepHandler() : it->second;
+}
+
+}  // namespace fps
