@@ -8,12 +8,14 @@
 #include "combat/fps_character_controller.h"
 #include "combat/shot_resolution.h"
 #include "combat/view_cone_soldier.h"
+#include "levels/one_three/first_level_new_enemy_bullet.h"
 #include "platform/core/core.h"
 #include "platform/data/project_settings.h"
 #include "platform/data/scene_file.h"
 #include "platform/physics/physics.h"
 #include "platform/services/prefs.h"
 #include "platform/ui/input.h"
+#include "progress/end_lose_menu.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -25,6 +27,7 @@
 
 using namespace fps;
 using fps::bench::QuietLog;
+using fps::bench::RunningFrames;
 
 namespace {
 
@@ -62,8 +65,11 @@ void BM_PlayerRigFiringFrame(benchmark::State& state) {
     input.press_mouse_button(0);
     engine.frame(1.0 / 60);
     engine.frame(1.0 / 60);
+    RunningFrames run;
+    const auto step = [&] { engine.frame(1.0 / 60); };
     if (keep == 0) {
-        for (auto _ : state) engine.frame(1.0 / 60);
+        for (auto _ : state) run.frame(step);
+        run.report(state);
         return;
     }
     int64_t shots = 0;
@@ -73,8 +79,9 @@ void BM_PlayerRigFiringFrame(benchmark::State& state) {
             shots += held->MaxBulletsInMagazine - held->CurrentBulletsInMagazine;
             held->CurrentBulletsInMagazine = held->MaxBulletsInMagazine;
         }
-        engine.frame(1.0 / 60);
+        run.frame(step);
     }
+    run.report(state);
     shots += held->MaxBulletsInMagazine - held->CurrentBulletsInMagazine;
     state.counters["guns"] =
         static_cast<double>(engine.scene().find_objects_of_type<FPSCharacterController>(true).size());
@@ -125,7 +132,14 @@ void BM_SoldiersPatrolling(benchmark::State& state) {
     }
     const double dt = engine.fixed_delta_time();
     for (int i = 0; i < 120; ++i) engine.frame(dt);  // started, walking
-    for (auto _ : state) engine.frame(dt);
+    // The player is down once the lose page is open (time stops with it).
+    EndLoseMenu* vitals = engine.scene().find_object_of_type<EndLoseMenu>();
+    RunningFrames run([vitals] {
+        GameObject* page = vitals ? vitals->LoseCanvas.get() : nullptr;
+        return !page || !page->active_in_hierarchy();
+    });
+    for (auto _ : state) run.frame([&] { engine.frame(dt); });
+    run.report(state);
     int walking = 0, alert = 0;
     for (ViewConeSoldier* s : engine.scene().find_objects_of_type<ViewConeSoldier>()) {
         walking += s->CanFollow && !s->Saw;
@@ -204,6 +218,16 @@ void BM_ResolveOneShotInCombatRange(benchmark::State& state) {
         return;
     }
     if (GameObject* slow = engine.scene().find("SlowMotion")) slow->set_active(false);
+    // The soldiers answer the shots by firing at the player, and four or five of their hits put
+    // the player down: the lose page stops time, the hit effects' removals never come due and
+    // every shot leaves its effects behind. Their bullets hit for nothing here (the hit amounts of
+    // the bullet they fire), so that the range's clock keeps running as in play.
+    for (ViewConeSoldier* s : engine.scene().find_objects_of_type<ViewConeSoldier>(true))
+        if (GameObject* bullet = s->EnemyBullet.get())
+            if (auto* hit = bullet->get_component<FirstLevelNewEnemyBullet>()) {
+                hit->MinBloodScreenHitAmount = 0;
+                hit->MaxBloodScreenHitAmount = 0;
+            }
     for (int i = 0; i < 10; ++i) engine.frame(engine.fixed_delta_time());
     GameObject* soldier_obj = engine.scene().find("World/Soldiers/ThirdLevelSoldier");
     GameObject* hips = engine.scene().find("World/Soldiers/ThirdLevelSoldier/Hips");
@@ -231,8 +255,14 @@ void BM_ResolveOneShotInCombatRange(benchmark::State& state) {
         // remove them run now and then (untimed), so that no pile of pending removals builds up.
         if (mode != 1 && ++n % 64 == 0) {
             state.PauseTiming();
+            const double before = engine.time();
             for (int i = 0; i < 7; ++i) engine.frame(1.0 / 3);
+            const bool ran = engine.time() > before;
             state.ResumeTiming();
+            if (!ran) {
+                state.SkipWithError("the range's clock stopped: the hit effects are never removed");
+                break;
+            }
         }
         soldier->EnemyHealth = 1e9f;
         if (mode == 2) {
