@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -92,7 +93,8 @@ BENCHMARK(BM_PlayerRigFiringFrame)->Arg(0)->Arg(1)->Arg(6)->Unit(benchmark::kMic
 // Story soldiers patrolling and perceiving: the soldier range fixture with `n` more soldiers on a
 // field north of it, each walking a two-point loop out of the player's sight, so every soldier
 // runs its physics step, its perception every 0.2 s and its distances every 0.5 s. One frame of
-// the fixed step's length is one fixed step; argument 0 is the fixture alone.
+// the fixed step's length is one fixed step; argument 0 is the fixture alone, and 200 shows how
+// the cost grows with the crowd.
 bool load_soldier_field(Engine& engine, int n) {
     apply_project_settings();
     Prefs::set_float("FPSSensitivityValue", 2);
@@ -102,9 +104,15 @@ bool load_soldier_field(Engine& engine, int n) {
     text << in.rdbuf();
     std::vector<std::string> problems;
     if (!load_scene_text(engine.scene(), text.str(), "combat/soldier_range.json", problems)) return false;
-    std::string objects = R"({ "name": "Field", "components": [ { "type": "NavMeshStatic" } ], "children": [
-        { "name": "FieldFloor", "transform": { "position": [0, -0.5, 75] },
-          "components": [ { "type": "BoxCollider", "fields": { "size": [80, 1, 50] } } ] } ] })";
+    // Rows of ten, 6 m apart from z 60; the floor runs from z 50 to 10 m past the fifth row or the
+    // last, whichever is farther.
+    const int rows = std::max(5, (n + 9) / 10);
+    const float floor_end = 60.0f + static_cast<float>(rows) * 6.0f + 10.0f;
+    std::string objects = fmt::format(
+        R"({{ "name": "Field", "components": [ {{ "type": "NavMeshStatic" }} ], "children": [
+        {{ "name": "FieldFloor", "transform": {{ "position": [0, -0.5, {0}] }},
+          "components": [ {{ "type": "BoxCollider", "fields": {{ "size": [80, 1, {1}] }} }} ] }} ] }})",
+        (50.0f + floor_end) / 2, floor_end - 50.0f);
     for (int i = 0; i < n; ++i) {
         const float x = -30.0f + static_cast<float>(i % 10) * 6.5f;
         const float z = 60.0f + static_cast<float>(i / 10) * 6.0f;
@@ -149,7 +157,7 @@ void BM_SoldiersPatrolling(benchmark::State& state) {
     state.counters["alert"] = alert;
     state.counters["time_scale"] = Time::time_scale();
 }
-BENCHMARK(BM_SoldiersPatrolling)->Arg(0)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SoldiersPatrolling)->Arg(0)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

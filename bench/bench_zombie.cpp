@@ -90,6 +90,7 @@ void BM_ZombieArenaFrame(benchmark::State& state) {
         static_cast<double>(engine.scene().find_objects_of_type<ZombieDroneController>().size());
 }
 BENCHMARK(BM_ZombieArenaFrame)
+    ->Args({200, 10})
     ->Args({60, 10})
     ->Args({60, 0})
     ->Args({0, 10})
