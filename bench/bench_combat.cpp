@@ -8,16 +8,19 @@
 #include "combat/fps_character_controller.h"
 #include "combat/shot_resolution.h"
 #include "combat/view_cone_soldier.h"
+#include "levels/one_three/first_level_new_enemy_bullet.h"
 #include "platform/core/core.h"
 #include "platform/data/project_settings.h"
 #include "platform/data/scene_file.h"
 #include "platform/physics/physics.h"
 #include "platform/services/prefs.h"
 #include "platform/ui/input.h"
+#include "progress/end_lose_menu.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -25,6 +28,7 @@
 
 using namespace fps;
 using fps::bench::QuietLog;
+using fps::bench::RunningFrames;
 
 namespace {
 
@@ -62,8 +66,11 @@ void BM_PlayerRigFiringFrame(benchmark::State& state) {
     input.press_mouse_button(0);
     engine.frame(1.0 / 60);
     engine.frame(1.0 / 60);
+    RunningFrames run;
+    const auto step = [&] { engine.frame(1.0 / 60); };
     if (keep == 0) {
-        for (auto _ : state) engine.frame(1.0 / 60);
+        for (auto _ : state) run.frame(step);
+        run.report(state);
         return;
     }
     int64_t shots = 0;
@@ -73,8 +80,9 @@ void BM_PlayerRigFiringFrame(benchmark::State& state) {
             shots += held->MaxBulletsInMagazine - held->CurrentBulletsInMagazine;
             held->CurrentBulletsInMagazine = held->MaxBulletsInMagazine;
         }
-        engine.frame(1.0 / 60);
+        run.frame(step);
     }
+    run.report(state);
     shots += held->MaxBulletsInMagazine - held->CurrentBulletsInMagazine;
     state.counters["guns"] =
         static_cast<double>(engine.scene().find_objects_of_type<FPSCharacterController>(true).size());
@@ -85,7 +93,8 @@ BENCHMARK(BM_PlayerRigFiringFrame)->Arg(0)->Arg(1)->Arg(6)->Unit(benchmark::kMic
 // Story soldiers patrolling and perceiving: the soldier range fixture with `n` more soldiers on a
 // field north of it, each walking a two-point loop out of the player's sight, so every soldier
 // runs its physics step, its perception every 0.2 s and its distances every 0.5 s. One frame of
-// the fixed step's length is one fixed step; argument 0 is the fixture alone.
+// the fixed step's length is one fixed step; argument 0 is the fixture alone, and 200 shows how
+// the cost grows with the crowd.
 bool load_soldier_field(Engine& engine, int n) {
     apply_project_settings();
     Prefs::set_float("FPSSensitivityValue", 2);
@@ -95,9 +104,15 @@ bool load_soldier_field(Engine& engine, int n) {
     text << in.rdbuf();
     std::vector<std::string> problems;
     if (!load_scene_text(engine.scene(), text.str(), "combat/soldier_range.json", problems)) return false;
-    std::string objects = R"({ "name": "Field", "components": [ { "type": "NavMeshStatic" } ], "children": [
-        { "name": "FieldFloor", "transform": { "position": [0, -0.5, 75] },
-          "components": [ { "type": "BoxCollider", "fields": { "size": [80, 1, 50] } } ] } ] })";
+    // Rows of ten, 6 m apart from z 60; the floor runs from z 50 to 10 m past the fifth row or the
+    // last, whichever is farther.
+    const int rows = std::max(5, (n + 9) / 10);
+    const float floor_end = 60.0f + static_cast<float>(rows) * 6.0f + 10.0f;
+    std::string objects = fmt::format(
+        R"({{ "name": "Field", "components": [ {{ "type": "NavMeshStatic" }} ], "children": [
+        {{ "name": "FieldFloor", "transform": {{ "position": [0, -0.5, {0}] }},
+          "components": [ {{ "type": "BoxCollider", "fields": {{ "size": [80, 1, {1}] }} }} ] }} ] }})",
+        (50.0f + floor_end) / 2, floor_end - 50.0f);
     for (int i = 0; i < n; ++i) {
         const float x = -30.0f + static_cast<float>(i % 10) * 6.5f;
         const float z = 60.0f + static_cast<float>(i / 10) * 6.0f;
@@ -125,7 +140,14 @@ void BM_SoldiersPatrolling(benchmark::State& state) {
     }
     const double dt = engine.fixed_delta_time();
     for (int i = 0; i < 120; ++i) engine.frame(dt);  // started, walking
-    for (auto _ : state) engine.frame(dt);
+    // The player is down once the lose page is open (time stops with it).
+    EndLoseMenu* vitals = engine.scene().find_object_of_type<EndLoseMenu>();
+    RunningFrames run([vitals] {
+        GameObject* page = vitals ? vitals->LoseCanvas.get() : nullptr;
+        return !page || !page->active_in_hierarchy();
+    });
+    for (auto _ : state) run.frame([&] { engine.frame(dt); });
+    run.report(state);
     int walking = 0, alert = 0;
     for (ViewConeSoldier* s : engine.scene().find_objects_of_type<ViewConeSoldier>()) {
         walking += s->CanFollow && !s->Saw;
@@ -135,7 +157,7 @@ void BM_SoldiersPatrolling(benchmark::State& state) {
     state.counters["alert"] = alert;
     state.counters["time_scale"] = Time::time_scale();
 }
-BENCHMARK(BM_SoldiersPatrolling)->Arg(0)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SoldiersPatrolling)->Arg(0)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -204,6 +226,16 @@ void BM_ResolveOneShotInCombatRange(benchmark::State& state) {
         return;
     }
     if (GameObject* slow = engine.scene().find("SlowMotion")) slow->set_active(false);
+    // The soldiers answer the shots by firing at the player, and four or five of their hits put
+    // the player down: the lose page stops time, the hit effects' removals never come due and
+    // every shot leaves its effects behind. Their bullets hit for nothing here (the hit amounts of
+    // the bullet they fire), so that the range's clock keeps running as in play.
+    for (ViewConeSoldier* s : engine.scene().find_objects_of_type<ViewConeSoldier>(true))
+        if (GameObject* bullet = s->EnemyBullet.get())
+            if (auto* hit = bullet->get_component<FirstLevelNewEnemyBullet>()) {
+                hit->MinBloodScreenHitAmount = 0;
+                hit->MaxBloodScreenHitAmount = 0;
+            }
     for (int i = 0; i < 10; ++i) engine.frame(engine.fixed_delta_time());
     GameObject* soldier_obj = engine.scene().find("World/Soldiers/ThirdLevelSoldier");
     GameObject* hips = engine.scene().find("World/Soldiers/ThirdLevelSoldier/Hips");
@@ -231,8 +263,14 @@ void BM_ResolveOneShotInCombatRange(benchmark::State& state) {
         // remove them run now and then (untimed), so that no pile of pending removals builds up.
         if (mode != 1 && ++n % 64 == 0) {
             state.PauseTiming();
+            const double before = engine.time();
             for (int i = 0; i < 7; ++i) engine.frame(1.0 / 3);
+            const bool ran = engine.time() > before;
             state.ResumeTiming();
+            if (!ran) {
+                state.SkipWithError("the range's clock stopped: the hit effects are never removed");
+                break;
+            }
         }
         soldier->EnemyHealth = 1e9f;
         if (mode == 2) {

@@ -1,4 +1,5 @@
-// Engine core costs: idle frames, per-frame calls, tag lookups, copies and routine resumption.
+// Engine core costs: idle frames, per-frame calls, tag lookups, copies, routine resumption,
+// destruction and teardown.
 
 #include "bench_support.h"
 #include "platform/core/core.h"
@@ -99,6 +100,49 @@ void BM_ResumeRoutines(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_ResumeRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Destroying `n` started root objects (one component each, all of the default tag) at once: the
+// calls and the end of the frame that carries them out. Per object the cost should not grow with `n`.
+void BM_DestroyObjects(benchmark::State& state) {
+    QuietLog quiet;
+    Engine engine;
+    const int n = static_cast<int>(state.range(0));
+    std::vector<GameObject*> objs;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Scene& scene = engine.scene();
+        objs.clear();
+        scene.begin_batch();
+        for (int i = 0; i < n; ++i) {
+            objs.push_back(scene.create_object("O"));
+            objs.back()->add_component<Idle>();
+        }
+        scene.end_batch();
+        engine.frame(0);  // started
+        state.ResumeTiming();
+        for (GameObject* o : objs) scene.destroy(o);
+        engine.frame(0);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_DestroyObjects)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Tearing down a scene of `n` started root objects (one component each), as a scene swap does.
+void BM_TeardownScene(benchmark::State& state) {
+    QuietLog quiet;
+    Engine engine;
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Scene& scene = engine.set_scene(std::make_unique<Scene>("Crowd"));
+        fill<Idle>(scene, n);
+        engine.frame(0);  // started
+        state.ResumeTiming();
+        engine.set_scene(nullptr);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_TeardownScene)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 // grenade pulse among 60 zombies standing within its radius.
 
 #include "bench_support.h"
+#include "bench_zombie_support.h"
 #include "platform/core/core.h"
 #include "platform/data/project_settings.h"
 #include "platform/data/scene_file.h"
@@ -22,6 +23,7 @@
 
 using namespace fps;
 using fps::bench::QuietLog;
+using fps::bench::RunningFrames;
 
 namespace {
 
@@ -64,23 +66,31 @@ void BM_ZombieArenaFrame(benchmark::State& state) {
         state.SkipWithError("the zombie arena did not load");
         return;
     }
+    EndLoseMenu* vitals = bench::player_vitals();
+    if (!bench::shield_player(vitals)) {
+        state.SkipWithError("no player vitals to shield");
+        return;
+    }
     engine.frame(1.0 / 60);
     fill_arena(engine, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     GameObject* player = engine.scene().find_by_path("PlayerRig/Player");
     for (int i = 0; i < 30; ++i) engine.frame(1.0 / 60);
+    RunningFrames run([vitals] { return bench::player_up(vitals); });
     double t = 0;
     for (auto _ : state) {
         t += 1.0 / 60;
         const float a = static_cast<float>(t * 0.3);
         player->set_position(Vec3(20 * std::cos(a), player->position().y, 20 * std::sin(a)));
-        engine.frame(1.0 / 60);
+        run.frame([&] { engine.frame(1.0 / 60); });
     }
+    run.report(state);
     state.counters["zombies"] =
         static_cast<double>(engine.scene().find_objects_of_type<ZombieController>().size());
     state.counters["drones"] =
         static_cast<double>(engine.scene().find_objects_of_type<ZombieDroneController>().size());
 }
 BENCHMARK(BM_ZombieArenaFrame)
+    ->Args({200, 10})
     ->Args({60, 10})
     ->Args({60, 0})
     ->Args({0, 10})

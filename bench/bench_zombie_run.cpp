@@ -4,6 +4,7 @@
 // the player walks a slow circle. One frame of 1/60 s per iteration, fixed steps included.
 
 #include "bench_support.h"
+#include "bench_zombie_support.h"
 #include "platform/core/core.h"
 #include "platform/data/project_settings.h"
 #include "platform/data/scene_file.h"
@@ -22,6 +23,7 @@
 
 using namespace fps;
 using fps::bench::QuietLog;
+using fps::bench::RunningFrames;
 
 namespace {
 
@@ -83,8 +85,9 @@ void BM_LargestWaveFrame(benchmark::State& state) {
     Scene& scene = engine.scene();
     auto* director = scene.find_object_of_type<ZombieFirstLevelSceneManager>();
     GameObject* player = scene.find_by_path("PlayerRig/Player");
-    if (!director || !player) {
-        state.SkipWithError("no director or player");
+    EndLoseMenu* vitals = bench::player_vitals();
+    if (!director || !player || !bench::shield_player(vitals)) {
+        state.SkipWithError("no director, player or player vitals");
         return;
     }
     double t = 0;
@@ -111,7 +114,9 @@ void BM_LargestWaveFrame(benchmark::State& state) {
             director->LevelUpPageClose();
         frame(1.0 / 60);
     }
-    for (auto _ : state) frame(1.0 / 60);
+    RunningFrames run([vitals] { return bench::player_up(vitals); });
+    for (auto _ : state) run.frame([&] { frame(1.0 / 60); });
+    run.report(state);
     state.counters["wave"] = director->WaveNumber;
     state.counters["live_enemies"] = live_enemies(scene);
 }

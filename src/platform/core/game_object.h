@@ -157,6 +157,7 @@ private:
     bool active_self_ = true;
     bool active_in_hierarchy_ = false;
     bool destroying_ = false;
+    bool unlisted_ = false;  // a destroyed root, left in the scene's root list until it is next read
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -469,20 +469,29 @@ void Scene::destroy_object_now(GameObject* obj) {
     }
     for (GameObject* o : subtree)
         for (size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->on_destroy();
-    // Detach the root from its parent.
-    auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
-    list.erase(std::remove(list.begin(), list.end(), obj), list.end());
+    // Detach the root from its parent. A root leaves the root list when the list is next read;
+    // the tag lists drop the subtree when the scene is compacted (lookups skip it until then).
+    if (obj->parent_) {
+        auto& list = obj->parent_->children_;
+        list.erase(std::remove(list.begin(), list.end(), obj), list.end());
+    } else {
+        obj->unlisted_ = true;
+        ++removed_roots_;
+    }
     obj->parent_ = nullptr;
     obj->forget_world();
     for (GameObject* o : subtree) {
-        auto t = tags_.find(o->tag_);
-        if (t != tags_.end())
-            t->second.erase(std::remove(t->second.begin(), t->second.end(), o), t->second.end());
         for (auto& c : o->components_) graveyard_.push_back(std::move(c));
         o->components_.clear();
     }
+    tags_dirty_ = true;
     lists_dirty_ = true;
     objects_dirty_ = true;
+}
+
+void Scene::drop_removed_roots() const {
+    std::erase_if(roots_, [](const GameObject* o) { return o->unlisted_; });
+    removed_roots_ = 0;
 }
 
 void Scene::compact() {
@@ -498,6 +507,12 @@ void Scene::compact() {
         lists_dirty_ = false;
     }
     if (objects_dirty_) {
+        // Before the objects are freed: nothing may point at them after this.
+        drop_removed_roots();
+        if (tags_dirty_) {
+            for (auto& [tag, list] : tags_) std::erase_if(list, [](GameObject* o) { return o->destroying_; });
+            tags_dirty_ = false;
+        }
         std::erase_if(objects_, [](GameObject* o) { return o->destroying_; });
         std::erase_if(owned_, [this](const std::unique_ptr<GameObject>& o) {
             if (o->destroying_ && o->change_noted_) changed_[o->change_slot_] = nullptr;
@@ -510,7 +525,7 @@ void Scene::compact() {
 void Scene::teardown() {
     if (tearing_down_) return;
     tearing_down_ = true;
-    std::vector<GameObject*> roots = roots_;
+    std::vector<GameObject*> roots = this->roots();
     for (GameObject* r : roots) destroy_object_now(r);
     for (auto& e : routines_)
         if (e.handle) {

@@ -51,7 +51,10 @@ public:
     GameObject* create_object(std::string name, GameObject* parent = nullptr);
     // All live objects in creation order (inactive ones included).
     const std::vector<GameObject*>& objects() const { return objects_; }
-    const std::vector<GameObject*>& roots() const { return roots_; }
+    const std::vector<GameObject*>& roots() const {
+        if (removed_roots_ > 0) drop_removed_roots();
+        return roots_;
+    }
 
     // While a batch is open, new objects and components get no lifecycle calls; closing the
     // outermost batch runs awake, then on_enable, for everything of the batch that is active in
@@ -185,6 +188,9 @@ private:
     void destroy_component_now(Component* c);
     void add_to_lists(Component& c);
     void compact();
+    // Roots and tag lists keep destroyed objects until they are next read or compacted, so that a
+    // destruction needs no search through them; both keep creation order.
+    void drop_removed_roots() const;
     void schedule_destroy(EntityHandle h, bool is_object, float delay);
     void clear_destroy_queue();
     struct Placement {
@@ -202,7 +208,10 @@ private:
     int build_index_;
     std::vector<std::unique_ptr<GameObject>> owned_;
     std::vector<GameObject*> objects_;
-    std::vector<GameObject*> roots_;
+    mutable std::vector<GameObject*> roots_;
+    // Destroyed roots still in roots_ (see drop_removed_roots).
+    mutable size_t removed_roots_ = 0;
+    bool tags_dirty_ = false;  // tag lists hold destroyed objects
     struct TagHash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }

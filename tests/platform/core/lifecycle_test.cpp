@@ -55,7 +55,67 @@ public:
     void on_destroy() override { destroy(other.get()); }
 };
 
+// Notes the scene's roots and the objects tagged "Enemy", by name, as its object is destroyed.
+class ListsOnDestroy : public Component {
+public:
+    std::vector<std::string>* roots = nullptr;
+    std::vector<std::string>* enemies = nullptr;
+    void on_destroy() override {
+        for (GameObject* r : scene().roots()) roots->push_back(r->name());
+        for (GameObject* e : find_all_with_tag("Enemy")) enemies->push_back(e->name());
+    }
+};
+
+std::vector<std::string> names(const std::vector<GameObject*>& objs) {
+    std::vector<std::string> out;
+    for (GameObject* o : objs) out.push_back(o->name());
+    return out;
+}
+
 }  // namespace
+
+TEST_F(LifecycleTest, RootsAndTagLookupsKeepCreationOrderAfterDestructionsInTheMiddle) {
+    GameObject* a = scene().create_object("A");
+    GameObject* b = scene().create_object("B");
+    GameObject* c = scene().create_object("C");
+    GameObject* d = scene().create_object("D");
+    GameObject* e = scene().create_object("E");
+    GameObject* f = scene().create_object("F");
+    GameObject* f_child = scene().create_object("FChild", f);
+    for (GameObject* o : {b, c, e, f_child}) o->set_tag("Enemy");
+    std::vector<std::string> roots_seen, enemies_seen;
+    auto* lists = d->add_component<ListsOnDestroy>();
+    lists->roots = &roots_seen;
+    lists->enemies = &enemies_seen;
+    step();
+
+    // B goes before D in the same frame: D, still being destroyed, sees B gone already.
+    destroy(b);
+    destroy(d);
+    destroy(f_child);
+    step();
+    EXPECT_THAT(roots_seen, ElementsAre("A", "C", "D", "E", "F"));
+    EXPECT_THAT(enemies_seen, ElementsAre("C", "E", "FChild"));
+    EXPECT_THAT(names(scene().roots()), ElementsAre("A", "C", "E", "F"));
+    EXPECT_THAT(names(find_all_with_tag("Enemy")), ElementsAre("C", "E"));
+    EXPECT_EQ(e->sibling_index(), 2);
+    EXPECT_EQ(f->child_count(), 0);
+
+    // New objects join at the end; a re-tag goes in at its creation place; the first root goes too.
+    GameObject* g = scene().create_object("G");
+    g->set_tag("Enemy");
+    a->set_tag("Enemy");
+    EXPECT_THAT(names(find_all_with_tag("Enemy")), ElementsAre("A", "C", "E", "G"));
+    destroy(a);
+    destroy(e);
+    step();
+    EXPECT_THAT(names(scene().roots()), ElementsAre("C", "F", "G"));
+    EXPECT_THAT(names(find_all_with_tag("Enemy")), ElementsAre("C", "G"));
+    EXPECT_EQ(scene().find_with_tag("Enemy"), c);
+    c->set_parent(g);
+    EXPECT_THAT(names(scene().roots()), ElementsAre("F", "G"));
+    EXPECT_EQ(scene().find_by_path("G/C"), c);
+}
 
 TEST_F(LifecycleTest, BatchBuiltObjectsAwakeAfterAllExistThenStartInNextStartPhase) {
     scene().begin_batch();
