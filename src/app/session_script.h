@@ -3,7 +3,7 @@
 // after another on the frame loop; see docs/session-scripts.md for the format.
 
 #include "platform/data/json.h"
-#include "platform/data/reflection.h"
+#include "platform/core/reflection.h"
 
 #include <cstddef>
 #include <cstdint>

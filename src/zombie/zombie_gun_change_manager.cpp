@@ -4,7 +4,7 @@
 #include "combat/gun_upgrade_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/core/missing_ref.h"
-#include "platform/data/reflection.h"
+#include "platform/core/reflection.h"
 #include "platform/services/prefs.h"
 #include "platform/ui/ui.h"
 #include "progress/end_lose_menu.h"

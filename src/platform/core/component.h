@@ -8,7 +8,7 @@
 
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
-#include "platform/data/reflection.h"
+#include "platform/core/reflection.h"
 
 #include <string>
 #include <string_view>

@@ -10,4 +10,4 @@
 #include "platform/core/random.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene.h"
-#include "platform/data/reflection.h"
+#include "platform/core/reflection.h"

@@ -11,7 +11,7 @@
 // reference or an asset.
 
 #include "platform/data/json.h"
-#include "platform/data/reflection.h"
+#include "platform/core/reflection.h"
 
 #include <memory>
 #include <string>

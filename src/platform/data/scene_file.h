@@ -29,7 +29,7 @@
 
 #include "platform/core/scene.h"
 #include "platform/data/json_fwd.h"
-#include "platform/data/reflection.h"
+#include "platform/core/reflection.h"
 
 #include <functional>
 #include <string>

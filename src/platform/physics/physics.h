@@ -42,7 +42,7 @@
 #include "platform/core/math.h"
 #include "platform/core/scene.h"
 #include "platform/data/asset.h"
-#include "platform/data/reflection.h"
+#include "platform/core/reflection.h"
 
 #include <cstdint>
 #include <limits>

@@ -12,7 +12,7 @@
 #include "platform/core/math.h"
 #include "platform/core/scene.h"
 #include "platform/data/asset.h"
-#include "platform/data/reflection.h"
+#include "platform/core/reflection.h"
 
 #include <map>
 #include <set>
