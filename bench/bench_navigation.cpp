@@ -4,6 +4,7 @@
 #include "bench_support.h"
 #include "platform/core/core.h"
 #include "platform/navigation/navigation.h"
+#include "support/triangle_soup.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -15,26 +16,7 @@ using fps::bench::QuietLog;
 
 namespace {
 
-struct Soup {
-    std::vector<Vec3> verts;
-    std::vector<int> tris;
-
-    void quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 out) {
-        const int i = static_cast<int>(verts.size());
-        verts.insert(verts.end(), {a, b, c, d});
-        if (glm::dot(glm::cross(b - a, c - a), out) >= 0)
-            tris.insert(tris.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
-        else
-            tris.insert(tris.end(), {i, i + 2, i + 1, i, i + 3, i + 2});
-    }
-    void box(Vec3 lo, Vec3 hi) {
-        quad({lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, vec3_up());
-        quad({lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}, vec3_left());
-        quad({hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}, vec3_right());
-        quad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}, vec3_back());
-        quad({lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, vec3_forward());
-    }
-};
+using Soup = fps::test::TriangleSoup;
 
 constexpr float kHalf = 100.0f;
 
@@ -43,8 +25,7 @@ const Soup& level() {
     static const Soup soup = [] {
         Soup s;
         for (float x = -kHalf; x < kHalf; x += 10)
-            for (float z = -kHalf; z < kHalf; z += 10)
-                s.quad({x, 0, z}, {x + 10, 0, z}, {x + 10, 0, z + 10}, {x, 0, z + 10}, vec3_up());
+            for (float z = -kHalf; z < kHalf; z += 10) s.floor(x, x + 10, z, z + 10);
         std::mt19937 rng(7);
         std::uniform_real_distribution<float> where(-kHalf + 8, kHalf - 8), size(1, 6);
         for (int i = 0; i < 100; ++i) {

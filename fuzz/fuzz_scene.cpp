@@ -6,7 +6,9 @@
 #include "platform/core/log.h"
 #include "platform/data/assets.h"
 #include "platform/data/json.h"
+#include "platform/data/json_file.h"
 #include "platform/data/project_settings.h"
+#include "platform/data/scene_dump.h"
 #include "platform/data/scene_file.h"
 
 #include <cmath>

@@ -2,8 +2,8 @@
 // Session scripts: the JSON files that drive `fpsgame play`. A script is a list of steps run one
 // after another on the frame loop; see docs/session-scripts.md for the format.
 
+#include "platform/core/reflection.h"
 #include "platform/data/json.h"
-#include "platform/data/reflection.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -20,6 +20,7 @@
 
 #include "menu/main_menu_shop_objects.h"
 #include "platform/core/core.h"
+#include "platform/data/asset.h"
 #include "platform/services/settings.h"
 #include "progress/follow_button_host.h"
 #include "progress/interstitial_ad_flow.h"

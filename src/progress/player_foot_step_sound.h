@@ -5,6 +5,7 @@
 // its own.
 
 #include "platform/core/core.h"
+#include "platform/data/asset.h"
 
 namespace fps {
 

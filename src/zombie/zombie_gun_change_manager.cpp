@@ -5,7 +5,7 @@
 #include "combat/saved_keys.h"
 #include "platform/animation/animator.h"
 #include "platform/core/missing_ref.h"
-#include "platform/data/reflection.h"
+#include "platform/core/reflection.h"
 #include "platform/services/prefs.h"
 #include "platform/ui/ui.h"
 #include "progress/end_lose_menu.h"

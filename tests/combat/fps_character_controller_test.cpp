@@ -3,7 +3,7 @@
 
 #include "combat/gun_rig.h"
 
-#include "platform/data/scene_file.h"
+#include "platform/data/content_validation.h"
 #include "platform/physics/physics.h"
 #include "platform/render/particles.h"
 #include "zombie/zombie_first_level_scene_manager.h"

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "levels/two_four_five/player_tank_health.h"
+#include "platform/data/content_validation.h"
 #include "platform/data/scene_file.h"
 #include "platform/data/scene_loader.h"
 #include "platform/ui/ui.h"

@@ -6,7 +6,7 @@
 #include "combat/fps_character_controller.h"
 #include "platform/audio/audio.h"
 #include "platform/data/asset.h"
-#include "platform/data/scene_file.h"
+#include "platform/data/content_validation.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/ui.h"
 #include "progress/end_lose_menu.h"

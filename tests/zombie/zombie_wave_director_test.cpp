@@ -8,6 +8,7 @@
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
 #include "platform/core/layers.h"
+#include "platform/data/content_validation.h"
 #include "platform/data/project_settings.h"
 #include "platform/data/scene_file.h"
 #include "platform/navigation/navigation.h"

@@ -7,8 +7,8 @@
 // is on and its object is active in hierarchy.
 
 #include "platform/core/ref.h"
+#include "platform/core/reflection.h"
 #include "platform/core/routine.h"
-#include "platform/data/reflection.h"
 
 #include <string>
 #include <string_view>

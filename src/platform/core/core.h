@@ -8,6 +8,6 @@
 #include "platform/core/log.h"
 #include "platform/core/math.h"
 #include "platform/core/random.h"
+#include "platform/core/reflection.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene.h"
-#include "platform/data/reflection.h"

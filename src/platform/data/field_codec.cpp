@@ -2,6 +2,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
+#include "platform/data/asset.h"
 
 #include <fmt/format.h>
 

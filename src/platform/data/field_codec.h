@@ -10,8 +10,8 @@
 // assets/; lists as lists; structs as objects of their registered members. Null clears a
 // reference or an asset.
 
+#include "platform/core/reflection.h"
 #include "platform/data/json.h"
-#include "platform/data/reflection.h"
 
 #include <memory>
 #include <string>

@@ -2,18 +2,16 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/layers.h"
-#include "platform/core/log.h"
 #include "platform/data/assets.h"
-#include "platform/data/content_check.h"
 #include "platform/data/field_codec.h"
-#include "platform/data/project_settings.h"
-#include "platform/data/text_file.h"
+#include "platform/data/json_file.h"
+#include "platform/data/name_suggestion.h"
+#include "platform/data/prefab_templates.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <optional>
 #include <set>
 
 namespace fps {
@@ -23,7 +21,6 @@ namespace {
 // Deeper nesting than this is a broken file, not a scene.
 constexpr int kMaxDepth = 200;
 constexpr size_t kMaxPrefabNesting = 16;
-constexpr const char* kTemplateHolderName = "[prefab templates]";
 
 std::string join(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
@@ -31,50 +28,6 @@ std::string join(const std::string& parent, const std::string& name) {
 
 bool ends_with(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
-
-// A short description of a value for messages; long texts are cut.
-std::string describe(const Json& j) {
-    if (j.is_string()) {
-        const auto& s = j.get_ref<const std::string&>();
-        return "\"" + (s.size() > 60 ? s.substr(0, 60) + "..." : s) + "\"";
-    }
-    if (j.is_object()) return "an object";
-    if (j.is_array()) return "a list";
-    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-size_t edit_distance(std::string_view a, std::string_view b) {
-    std::vector<size_t> prev(b.size() + 1), cur(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) prev[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        cur[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            char x = static_cast<char>(std::tolower(static_cast<unsigned char>(a[i - 1])));
-            char y = static_cast<char>(std::tolower(static_cast<unsigned char>(b[j - 1])));
-            cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + (x == y ? 0 : 1)});
-        }
-        std::swap(prev, cur);
-    }
-    return prev[b.size()];
-}
-
-// " (did you mean "X"?)" for the closest candidate within a few typing errors.
-template <typename Names>
-std::string suggestion(std::string_view wrong, const Names& names) {
-    if (wrong.size() > 64) return "";
-    std::string best;
-    size_t best_d = 3;
-    for (const auto& n : names) {
-        std::string_view name(n);
-        if (name.size() > 64) continue;
-        size_t d = edit_distance(wrong, name);
-        if (d < best_d) {
-            best_d = d;
-            best = std::string(name);
-        }
-    }
-    return best.empty() ? "" : " (did you mean \"" + best + "\"?)";
 }
 
 // The k-th (from 0) object named `name` in `level`; "Name[k]" picks a later one of several
@@ -114,60 +67,11 @@ GameObject* find_path(const std::vector<GameObject*>& level, std::string_view pa
     }
 }
 
-// The path segment that finds `obj` again: its name, with "[k]" when earlier siblings share it.
-std::string path_segment(const GameObject& obj) {
-    const auto& level = obj.parent() ? obj.parent()->children() : obj.scene().roots();
-    int k = 0;
-    for (const GameObject* o : level) {
-        if (o == &obj) break;
-        if (!o->is_destroying() && o->name() == obj.name()) ++k;
-    }
-    return k == 0 ? obj.name() : obj.name() + "[" + std::to_string(k) + "]";
-}
-
 std::vector<std::string> component_names() {
     std::vector<std::string> out;
     for (const auto& [name, info] : TypeRegistry::instance().by_name()) out.push_back(name);
     return out;
 }
-
-// ---- prefab templates ---------------------------------------------------------------------------
-
-// The scene's template copies of prefabs, kept under one inactive holder object so that
-// nothing of them runs and lookups of active objects do not see them.
-class PrefabTemplates final : public SceneSystem {
-public:
-    explicit PrefabTemplates(Scene& scene) : scene_(scene) {}
-
-    GameObject* holder(GameObject* under) {
-        if (GameObject* h = holder_.get()) return h;
-        GameObject* h = scene_.create_object(kTemplateHolderName, under);
-        h->set_active(false);
-        holder_ = h;
-        return h;
-    }
-    const GameObject* holder() const { return holder_.get(); }
-    GameObject* find(const std::string& path) const {
-        auto it = by_path_.find(path);
-        return it == by_path_.end() ? nullptr : it->second.get();
-    }
-    void add(const std::string& path, GameObject* root) {
-        by_path_[path] = root;
-        by_root_[root->handle().index] = path;
-    }
-    const std::string* path_of(const GameObject* root) const {
-        auto it = by_root_.find(root->handle().index);
-        if (it == by_root_.end()) return nullptr;
-        auto p = by_path_.find(it->second);
-        return p != by_path_.end() && p->second.get() == root ? &it->second : nullptr;
-    }
-
-private:
-    Scene& scene_;
-    Ref<GameObject> holder_;
-    std::map<std::string, Ref<GameObject>> by_path_;
-    std::map<uint32_t, std::string> by_root_;
-};
 
 // ---- the builder ----------------------------------------------------------------------------------
 
@@ -815,88 +719,7 @@ Component* LoadReader::resolve_component(const std::string& text, const std::typ
     return nullptr;
 }
 
-// Writes references to templates as the prefab's path.
-class DumpWriter final : public FieldWriter {
-public:
-    explicit DumpWriter(const Scene* scene)
-        : templates_(scene ? scene->find_system<PrefabTemplates>() : nullptr) {}
-    std::string object_path(const GameObject* obj) const override {
-        if (!obj) return "";
-        if (templates_)
-            if (const std::string* p = templates_->path_of(obj)) return *p;
-        std::string path = path_segment(*obj);
-        for (const GameObject* o = obj->parent(); o; o = o->parent()) path = path_segment(*o) + "/" + path;
-        return path;
-    }
-
-private:
-    const PrefabTemplates* templates_;
-};
-
-Json dump_object_with(const GameObject& obj, const FieldWriter& w) {
-    Json j = Json::object();
-    j["name"] = obj.name();
-    j["tag"] = obj.tag();
-    const std::string& layer_name = Layers::layer_to_name(obj.layer());
-    j["layer"] = layer_name.empty() ? Json(obj.layer()) : Json(layer_name);
-    j["active"] = obj.active_self();
-    Vec3 p = obj.local_position();
-    Vec3 r = obj.local_euler_angles();
-    Vec3 s = obj.local_scale();
-    j["transform"] =
-        Json{{"position", {p.x, p.y, p.z}}, {"rotation", {r.x, r.y, r.z}}, {"scale", {s.x, s.y, s.z}}};
-    Json comps = Json::array();
-    for (const auto& c : obj.components()) {
-        if (c->is_destroying()) continue;
-        Json cj = Json::object();
-        cj["type"] = c->type_name();
-        cj["enabled"] = c->enabled();
-        Json fields = Json::object();
-        const TypeInfo& info = c->type_info();
-        const void* inst = info.instance(const_cast<Component*>(c.get()));
-        for (const auto& f : info.fields) fields[f.name] = field_to_json(f, inst, w);
-        cj["fields"] = std::move(fields);
-        comps.push_back(std::move(cj));
-    }
-    j["components"] = std::move(comps);
-    Json children = Json::array();
-    for (const GameObject* child : obj.children())
-        if (!child->is_destroying()) children.push_back(dump_object_with(*child, w));
-    j["children"] = std::move(children);
-    return j;
-}
-
 }  // namespace
-
-// ---- JSON files ---------------------------------------------------------------------------------------
-
-bool parse_json_text(const std::string& text, Json& out, std::string& error) {
-    try {
-        out = Json::parse(text, nullptr, true, true);
-        return true;
-    } catch (const Json::parse_error& e) {
-        // The library's message reads "[json.exception.parse_error.101] parse error at line L,
-        // column C: detail"; keep the position and the detail.
-        std::string what = e.what();
-        auto at = what.find("line ");
-        error = at == std::string::npos ? "not valid JSON: " + what : what.substr(at);
-        if (auto colon = error.find(": "); colon != std::string::npos && at != std::string::npos)
-            error = error.substr(0, colon) + ": not valid JSON: " + error.substr(colon + 2);
-    } catch (const Json::exception& e) {
-        error = std::string("not valid JSON: ") + e.what();
-    }
-    return false;
-}
-
-bool read_json_file(const std::string& file_path, Json& out, std::string& error) {
-    TextFileError read_error;
-    std::optional<std::string> text = read_text_file(file_path, kDataFileMaxBytes, read_error);
-    if (!text) {
-        error = read_error.kind == TextFileError::Kind::TooLarge ? read_error.message : "cannot be read";
-        return false;
-    }
-    return parse_json_text(*text, out, error);
-}
 
 // ---- loading --------------------------------------------------------------------------------------------
 
@@ -1001,167 +824,6 @@ bool is_prefab_template(const GameObject& obj) {
     for (const GameObject* o = &obj; o; o = o->parent())
         if (o == t->holder()) return true;
     return false;
-}
-
-// ---- dumping ---------------------------------------------------------------------------------------------
-
-Json dump_object(const GameObject& obj) {
-    return dump_object_with(obj, DumpWriter(&obj.scene()));
-}
-
-Json dump_scene(const Scene& scene) {
-    DumpWriter w(&scene);
-    const auto* t = scene.find_system<PrefabTemplates>();
-    Json objects = Json::array();
-    for (const GameObject* r : scene.roots()) {
-        if (r->is_destroying() || (t && r == t->holder())) continue;
-        objects.push_back(dump_object_with(*r, w));
-    }
-    return Json{{"objects", std::move(objects)}};
-}
-
-// ---- build table
-// -------------------------------------------------------------------------------------------
-
-const BuildEntry* BuildTable::find(int index) const {
-    for (const auto& e : scenes)
-        if (e.index == index) return &e;
-    return nullptr;
-}
-
-const BuildEntry* BuildTable::find(std::string_view name) const {
-    for (const auto& e : scenes)
-        if (e.name == name) return &e;
-    return nullptr;
-}
-
-bool BuildTable::parse(const Json& j, const std::string& file, BuildTable& out,
-                       std::vector<std::string>& problems) {
-    size_t before = problems.size();
-    out.scenes.clear();
-    auto problem = [&](const std::string& what) { problems.push_back(file + ": " + what); };
-    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
-        problem("expected an object with \"scenes\", a list of {\"index\", \"name\", \"file\"}");
-        return false;
-    }
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "scenes") problem("unknown key \"" + it.key() + "\"");
-    const Json& list = j["scenes"];
-    for (size_t i = 0; i < list.size(); ++i) {
-        const Json& e = list[i];
-        std::string where = "scenes[" + std::to_string(i) + "]";
-        if (!e.is_object()) {
-            problem(where + ": expected an object, got " + describe(e));
-            continue;
-        }
-        for (auto it = e.begin(); it != e.end(); ++it)
-            if (it.key() != "index" && it.key() != "name" && it.key() != "file")
-                problem(where + ": unknown key \"" + it.key() + "\"");
-        BuildEntry b;
-        auto idx = e.find("index");
-        if (idx == e.end() || !idx->is_number_integer() || idx->get<int64_t>() < 0 ||
-            idx->get<int64_t>() > 100000) {
-            problem(where + ": index: expected a build index (0 or more)" +
-                    (idx == e.end() ? std::string() : ", got " + describe(*idx)));
-            continue;
-        }
-        b.index = static_cast<int>(idx->get<int64_t>());
-        auto name = e.find("name");
-        auto f = e.find("file");
-        if (name == e.end() || !name->is_string() || name->get_ref<const std::string&>().empty()) {
-            problem(where + ": name: expected the scene's name");
-            continue;
-        }
-        if (f == e.end() || !f->is_string() || f->get_ref<const std::string&>().empty()) {
-            problem(where + ": file: expected the scene file's path");
-            continue;
-        }
-        b.name = name->get<std::string>();
-        b.file = f->get<std::string>();
-        if (std::string error; !check_relative_path(b.file, error, "scene")) {
-            problem(where + ": file: " + error);
-            continue;
-        }
-        if (out.find(b.index)) {
-            problem(where + ": build index " + std::to_string(b.index) + " is listed twice");
-            continue;
-        }
-        if (out.find(std::string_view(b.name))) {
-            problem(where + ": the name \"" + b.name + "\" is listed twice");
-            continue;
-        }
-        out.scenes.push_back(std::move(b));
-    }
-    std::sort(out.scenes.begin(), out.scenes.end(),
-              [](const BuildEntry& a, const BuildEntry& b) { return a.index < b.index; });
-    for (size_t i = 0; i < out.scenes.size(); ++i)
-        if (out.scenes[i].index != static_cast<int>(i)) {
-            problem("build indices must run from 0 without gaps; " + std::to_string(i) + " is missing");
-            break;
-        }
-    return problems.size() == before;
-}
-
-bool BuildTable::load(const std::string& root, BuildTable& out, std::vector<std::string>& problems) {
-    std::string r = root.empty() ? assets_root() : root;
-    Json j;
-    std::string error;
-    if (!read_json_file(r + "/scenes/build.json", j, error)) {
-        problems.push_back("scenes/build.json: " + error);
-        out.scenes.clear();
-        return false;
-    }
-    return parse(j, "scenes/build.json", out, problems);
-}
-
-// ---- validation ------------------------------------------------------------------------------------------
-
-std::string did_you_mean(std::string_view wrong, const std::vector<std::string>& candidates) {
-    return suggestion(wrong, candidates);
-}
-
-bool validate_all_content(std::vector<std::string>& problems, const std::string& root_in) {
-    size_t before = problems.size();
-    std::string root = root_in.empty() ? assets_root() : root_in;
-
-    ProjectSettings settings;
-    ProjectSettings::load(root + "/project.json", settings, problems);
-    settings.apply();
-
-    SceneFileOptions options;
-    options.root = root;
-    BuildTable table;
-    BuildTable::load(root, table, problems);
-    for (const auto& e : table.scenes) {
-        Scene scene(e.name, e.index);
-        GameObject* base = scene.create_object("[validation]");
-        base->set_active(false);
-        options.under = base;
-        load_scene_file(scene, e.file, problems, options);
-        run_content_checks(*base, e.file, true, problems);
-    }
-
-    namespace fs = std::filesystem;
-    std::vector<std::string> prefabs;
-    std::error_code ec;
-    fs::path dir = fs::path(root) / "prefabs";
-    if (fs::is_directory(dir, ec)) {
-        for (auto it = fs::recursive_directory_iterator(dir, ec);
-             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            if (it->is_regular_file(ec) && it->path().extension() == ".json")
-                prefabs.push_back(fs::relative(it->path(), root, ec).generic_string());
-        }
-    }
-    std::sort(prefabs.begin(), prefabs.end());
-    for (const auto& p : prefabs) {
-        Scene scene("prefab check");
-        GameObject* base = scene.create_object("[validation]");
-        base->set_active(false);
-        options.under = base;
-        instantiate_prefab(scene, p, base, problems, options);
-        run_content_checks(*base, p, false, problems);
-    }
-    return problems.size() == before;
 }
 
 }  // namespace fps

@@ -27,9 +27,9 @@
 // active. Every problem is collected as "file: object/path: Component.Field: what is wrong" and
 // what is valid is built anyway.
 
+#include "platform/core/reflection.h"
 #include "platform/core/scene.h"
 #include "platform/data/json_fwd.h"
-#include "platform/data/reflection.h"
 
 #include <functional>
 #include <string>
@@ -70,44 +70,7 @@ GameObject* prefab_template(Scene& scene, const std::string& path, std::vector<s
 // True for objects that belong to a prefab template.
 bool is_prefab_template(const GameObject& obj);
 
-// The scene (templates left out) or one object with its children, in the file format, with
-// the current value of every registered field. References are written as full paths;
-// references to templates as the prefab's path.
-Json dump_scene(const Scene& scene);
-Json dump_object(const GameObject& obj);
-
-// ---- the build table (scenes/build.json) --------------------------------------------------------
-
-struct BuildEntry {
-    int index = -1;
-    std::string name;
-    std::string file;  // relative to the assets folder
-};
-
-struct BuildTable {
-    std::vector<BuildEntry> scenes;  // in index order; the indices are 0..n-1
-
-    const BuildEntry* find(int index) const;
-    const BuildEntry* find(std::string_view name) const;
-    // Reads `root`/scenes/build.json (root empty: the assets folder); problems are appended.
-    static bool load(const std::string& root, BuildTable& out, std::vector<std::string>& problems);
-    static bool parse(const Json& j, const std::string& file, BuildTable& out,
-                      std::vector<std::string>& problems);
-};
-
-// Checks all content under `root` (empty: the assets folder): project.json, the build table,
-// every scene of the build table and every prefab under prefabs/. Nothing runs: objects are
-// built under an inactive object. Applies the project's layer names to fps::Layers. Returns
-// true when there was no problem.
-bool validate_all_content(std::vector<std::string>& problems, const std::string& root = "");
-
-// Further checks of built files: platform/data/content_check.h.
-// " (did you mean "X"?)" for the candidate closest to `wrong` within a few typing errors, or "".
-std::string did_you_mean(std::string_view wrong, const std::vector<std::string>& candidates);
-
-// Reads a JSON file with comments allowed. On failure returns false and sets `error` to
-// "line L, column C: ..." (or "cannot be read").
-bool read_json_file(const std::string& file_path, Json& out, std::string& error);
-bool parse_json_text(const std::string& text, Json& out, std::string& error);
+// Writing scenes back out: platform/data/scene_dump.h; the build table:
+// platform/data/build_table.h; checking all content: platform/data/content_validation.h.
 
 }  // namespace fps

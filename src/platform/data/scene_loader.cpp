@@ -1,4 +1,6 @@
 #include "platform/data/scene_loader.h"
+#include "platform/data/build_table.h"
+#include "platform/data/json_file.h"
 
 #include "platform/core/log.h"
 #include "platform/data/assets.h"

@@ -16,7 +16,7 @@
 // operation that has failed() and never completes.
 
 #include "platform/core/engine.h"
-#include "platform/data/scene_file.h"
+#include "platform/data/build_table.h"
 
 #include <memory>
 #include <string>

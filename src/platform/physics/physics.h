@@ -40,9 +40,9 @@
 #include "platform/core/component.h"
 #include "platform/core/layers.h"
 #include "platform/core/math.h"
+#include "platform/core/reflection.h"
 #include "platform/core/scene.h"
 #include "platform/data/asset.h"
-#include "platform/data/reflection.h"
 
 #include <cstdint>
 #include <limits>

@@ -10,9 +10,9 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/reflection.h"
 #include "platform/core/scene.h"
 #include "platform/data/asset.h"
-#include "platform/data/reflection.h"
 
 #include <map>
 #include <set>

@@ -1,9 +1,9 @@
 #include "platform/ui/ui.h"
+#include "platform/data/name_suggestion.h"
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/data/content_check.h"
-#include "platform/data/scene_file.h"
 
 #include <algorithm>
 #include <charconv>

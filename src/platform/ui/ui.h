@@ -18,7 +18,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
-#include "platform/data/reflection.h"
+#include "platform/core/reflection.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_sprite.h"
 

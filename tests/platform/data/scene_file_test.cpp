@@ -1,6 +1,9 @@
 #include "platform/data/scene_file.h"
 #include "platform/data/assets.h"
+#include "platform/data/build_table.h"
+#include "platform/data/content_validation.h"
 #include "platform/data/field_codec.h"
+#include "platform/data/scene_dump.h"
 #include "support/engine_fixture.h"
 #include "support/test_assets.h"
 

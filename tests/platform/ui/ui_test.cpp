@@ -1,7 +1,7 @@
 #include "platform/ui/ui.h"
 #include "platform/data/assets.h"
+#include "platform/data/content_validation.h"
 #include "platform/data/field_codec.h"
-#include "platform/data/scene_file.h"
 #include "support/engine_fixture.h"
 #include "support/test_assets.h"
 

@@ -1,4 +1,4 @@
-#include "platform/data/reflection.h"
+#include "platform/core/reflection.h"
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"

@@ -22,7 +22,6 @@
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
-#include "platform/data/asset.h"
 
 #include <cstddef>
 #include <functional>
@@ -40,6 +39,11 @@ namespace fps {
 class Component;
 class GameObject;
 class CustomFieldCodec;
+// Assets are the data module's (platform/data/asset.h); a field of type AssetRef<T> is described
+// here, and the header that declares T includes asset.h.
+class Asset;
+template <typename T>
+class AssetRef;
 
 // The one argument a method called by name may take.
 using MethodArg = std::variant<std::monostate, bool, int, float, std::string>;
