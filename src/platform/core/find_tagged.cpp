@@ -1,7 +1,7 @@
 #include "platform/core/find_tagged.h"
 
 #include "platform/core/missing_ref.h"
-#include "platform/data/reflection.h"
+#include "platform/core/reflection.h"
 
 #include <fmt/format.h>
 #include <string>

@@ -10,9 +10,9 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/reflection.h"
 #include "platform/core/scene.h"
 #include "platform/data/content_check.h"
-#include "platform/data/reflection.h"
 
 #include <set>
 #include <string>

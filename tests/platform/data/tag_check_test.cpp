@@ -1,4 +1,4 @@
-#include "platform/data/scene_file.h"
+#include "platform/data/content_validation.h"
 
 #include "support/engine_fixture.h"
 
