@@ -193,6 +193,10 @@ void EndLoseMenu::lose_sequence() {
     if (const LevelRow* row = level_row()) send_level_event("LevelLost", row->lost_value);
 }
 
+bool EndLoseMenu::lose_page_up() const {
+    return is_active_if_set(LoseCanvas);
+}
+
 // ---- revives
 // -----------------------------------------------------------------------------------------------
 

@@ -14,6 +14,7 @@
 #include "platform/core/core.h"
 #include "platform/services/secret_text.h"
 #include "progress/interstitial_ad_flow.h"
+#include "progress/lose_page.h"
 
 #include <string>
 
@@ -22,7 +23,7 @@ namespace fps {
 class Image;
 class Text;
 
-class EndLoseMenu : public Component {
+class EndLoseMenu : public Component, public LosePage {
 public:
     EndLoseMenu();
 
@@ -112,6 +113,9 @@ public:
     void awake() override;
     void on_enable() override;
     void fixed_update() override;
+
+    // The lose page is up while LoseCanvas is on screen (from the lose rule to a revive).
+    bool lose_page_up() const override;
 
     // ---- buttons and calls from other components ---------------------------------------------
     void SpentHeart();

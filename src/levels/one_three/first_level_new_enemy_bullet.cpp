@@ -3,30 +3,21 @@
 #include "combat/tags.h"
 #include "platform/core/find_tagged.h"
 #include "platform/core/missing_ref.h"
-#include "platform/physics/physics.h"
 #include "platform/ui/ui.h"
 #include "progress/end_lose_menu.h"
 
 namespace fps {
 
-void FirstLevelNewEnemyBullet::awake() {
-    destroy(&game_object(), kLifetime);
+std::span<const RayReaction<FirstLevelNewEnemyBullet>> FirstLevelNewEnemyBullet::reactions() {
+    using B = FirstLevelNewEnemyBullet;
+    static constexpr RayReaction<B> kTable[] = {
+        {tags::Player, &B::hit_player},
+        {tags::Untagged, &B::hit_scenery},
+    };
+    return kTable;
 }
 
-void FirstLevelNewEnemyBullet::fixed_update() {
-    if (game_object().is_destroying()) return;
-    GameObject& self = game_object();
-    auto hit = Physics::raycast(self.position(), self.forward(), kRayLength);
-    if (!hit) return;
-    if (hit->game_object->compare_tag(tags::Player)) {
-        hit_player();
-        destroy(&self);
-    } else if (hit->game_object->compare_tag(tags::Untagged)) {
-        destroy(&self);
-    }
-}
-
-void FirstLevelNewEnemyBullet::hit_player() {
+void FirstLevelNewEnemyBullet::hit_player(const RaycastHit&) {
     EndLoseHealthManager =
         find_tagged<EndLoseMenu>(tags::EndLoseManager, *this, "the overlay's fade is not restarted");
     if (EndLoseMenu* menu = EndLoseHealthManager.get()) {
@@ -37,6 +28,11 @@ void FirstLevelNewEnemyBullet::hit_player() {
     if (GameObject* blood = BloodScreen.get())
         if (Image* image = blood->get_component<Image>())
             image->color.a += Random::range(MinBloodScreenHitAmount, MaxBloodScreenHitAmount);
+    end_flight();
+}
+
+void FirstLevelNewEnemyBullet::hit_scenery(const RaycastHit&) {
+    end_flight();
 }
 
 void FirstLevelNewEnemyBullet::reflect(TypeBuilder<FirstLevelNewEnemyBullet>& t) {

@@ -5,13 +5,16 @@
 // ends the bullet; one tagged "Untagged" ends it; any other tag lets it fly on. It is removed
 // three seconds after it is made.
 
+#include "combat/ray_body.h"
 #include "platform/core/core.h"
+
+#include <span>
 
 namespace fps {
 
 class EndLoseMenu;
 
-class FirstLevelNewEnemyBullet : public Component {
+class FirstLevelNewEnemyBullet : public StepRayBody<FirstLevelNewEnemyBullet> {
 public:
     static constexpr float kLifetime = 3;
     static constexpr float kRayLength = 1000;
@@ -21,13 +24,12 @@ public:
     float MinBloodScreenHitAmount = 0;
     float MaxBloodScreenHitAmount = 0;
 
-    void awake() override;
-    void fixed_update() override;
-
+    static std::span<const RayReaction<FirstLevelNewEnemyBullet>> reactions();
     static void reflect(TypeBuilder<FirstLevelNewEnemyBullet>& t);
 
 private:
-    void hit_player();
+    void hit_player(const RaycastHit& hit);
+    void hit_scenery(const RaycastHit& hit);
 };
 
 }  // namespace fps

@@ -3,6 +3,7 @@
 #include "combat/tags.h"
 #include "platform/core/missing_ref.h"
 #include "platform/ui/ui.h"
+#include "progress/bar_refresh.h"
 #include "progress/end_lose_menu.h"
 
 namespace fps {
@@ -23,7 +24,7 @@ void FourthLevelSceneManager::drain_tick() {
     if (vitals) {
         vitals->Player_Health -= 1;
         // The bar keeps following the health for the rest of the scene once the drain began.
-        if (!vitals->is_invoking("Calu_Health")) vitals->invoke_repeating("Calu_Health", 0.1f, 0.1f);
+        start_bar_refresh(*vitals, "Calu_Health");
     } else if (holder) {
         report_missing_component(*this, "EndLoseManager", *holder, "EndLoseMenu", kSkipped);
     }

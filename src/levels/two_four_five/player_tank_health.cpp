@@ -9,6 +9,10 @@ namespace {
 constexpr float kNormalFixedStep = 0.02f;
 }  // namespace
 
+bool PlayerTankHealth::lose_page_up() const {
+    return is_active_if_set(LoseCanvas);
+}
+
 void PlayerTankHealth::TankResumeGameRewardAD() {
     set_active_if_set(LoseCanvas, false);
     set_active_if_set(EndCanvas, false);
