@@ -1,12 +1,14 @@
 #include "app/scripted_player/player_inputs.h"
 
 #include "app/scripted_player/scene_probes.h"
+#include "app/scripted_player/step_options.h"
 #include "combat/mouse_rotator.h"
 #include "platform/core/core.h"
 #include "platform/packages/first_person_controller.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
 
@@ -41,16 +43,29 @@ bool swipe(StepContext& c, FirstPersonController& p, Vec2 turn, std::string& err
     return true;
 }
 
-bool swipe_post(StepContext& c, MouseRotator& look, Vec2 turn, std::string& error) {
-    if (look.rotationSpeed == 0) {
-        error = "the gun post does not turn: its MouseRotator's rotationSpeed is 0";
+bool swipe_view(StepContext& c, MouseRotator& view, Vec2 turn, std::string& error) {
+    if (view.rotationSpeed == 0) {
+        error = fmt::format("the view {} does not turn: its MouseRotator's rotationSpeed is 0",
+                            name_of(&view.game_object()));
+        return false;
+    }
+    if (!view.relative) {
+        error = fmt::format("the view {} follows the pointer's place, not the look axes (relative is off)",
+                            name_of(&view.game_object()));
         return false;
     }
     const float yaw = std::clamp(turn.x, -kMaxTurnPerFrame, kMaxTurnPerFrame);
     const float pitch = std::clamp(turn.y, -kMaxTurnPerFrame, kMaxTurnPerFrame);
-    if (yaw != 0) c.input.add_axis_delta("Mouse X", yaw / look.rotationSpeed);
-    if (pitch != 0) c.input.add_axis_delta("Mouse Y", pitch / look.rotationSpeed);
+    if (yaw != 0) c.input.add_axis_delta("Mouse X", yaw / view.rotationSpeed);
+    if (pitch != 0) c.input.add_axis_delta("Mouse Y", pitch / view.rotationSpeed);
     return true;
+}
+
+bool swipe(StepContext& c, const Look& look, Vec2 turn, std::string& error) {
+    if (look.view) return swipe_view(c, *look.view, turn, error);
+    if (look.on_foot) return swipe(c, *look.on_foot, turn, error);
+    error = "no look to turn: neither a player on foot nor a view that carries the camera";
+    return false;
 }
 
 void walk_along(StepContext& c, const GameObject& body, Vec3 direction) {

@@ -18,6 +18,8 @@ class MouseRotator;
 
 namespace fps::scripted {
 
+struct Look;
+
 // A player turns the look by a swipe of at most this much per frame.
 constexpr float kMaxTurnPerFrame = 15;
 
@@ -27,8 +29,11 @@ Vec2 turn_between(Vec3 from, Vec3 to);
 // Swipes the look pad by (yaw, pitch) degrees for the next frame, at most a swipe's worth.
 // Returns false (saying why in `error`) when the look does not turn at all.
 bool swipe(StepContext& c, FirstPersonController& p, Vec2 turn, std::string& error);
-// The same swipe on the gun post, whose look turns by rotationSpeed degrees per unit.
-bool swipe_post(StepContext& c, MouseRotator& look, Vec2 turn, std::string& error);
+// The same swipe on a MouseRotator view (the gun post, a scope, a gunner's seat), whose look
+// turns by rotationSpeed degrees per unit of the look axes.
+bool swipe_view(StepContext& c, MouseRotator& view, Vec2 turn, std::string& error);
+// The swipe on whichever look the player has.
+bool swipe(StepContext& c, const Look& look, Vec2 turn, std::string& error);
 
 // Pushes the movement stick along `direction` (in the world, on the ground) in the frame of
 // `body`, all the way, and holds W.
