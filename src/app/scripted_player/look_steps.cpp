@@ -46,6 +46,7 @@ StepResult aim_at(StepContext& c) {
             "and {:.1f} of pitch away",
             name_of(target), seconds_text(timeout(c, 5)), name_of(hit ? hit->game_object : nullptr),
             hit ? " at " + where_is(hit->point) : std::string(), turn.x, turn.y));
+    if (auto wait = wait_for_control(c, "Mouse X", 5)) return *wait;
     std::string error;
     if (!swipe(c, look, turn, error)) return StepResult::failed(error);
     return StepResult::running();
@@ -64,6 +65,7 @@ StepResult look(StepContext& c) {
     if (std::fabs(s.left.x) < 1e-4f && std::fabs(s.left.y) < 1e-4f) return StepResult::done();
     const Vec2 now(std::clamp(s.left.x, -kMaxTurnPerFrame, kMaxTurnPerFrame),
                    std::clamp(s.left.y, -kMaxTurnPerFrame, kMaxTurnPerFrame));
+    if (auto wait = wait_for_control(c, "Mouse X", kDefaultTimeout)) return *wait;
     std::string error;
     if (!swipe(c, view, now, error)) return StepResult::failed(error);
     s.left -= now;

@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace fps::scripted {
@@ -18,6 +19,30 @@ namespace {
 
 float degrees(float radians) {
     return radians * 180.0f / 3.14159265f;
+}
+
+// Input names as the input layer matches them: case, spaces, '_' and '-' aside.
+std::string input_name(std::string_view name) {
+    std::string out;
+    for (char ch : name)
+        if (ch != ' ' && ch != '_' && ch != '-')
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return out;
+}
+
+bool binds(const TouchControl& t, const std::string& input) {
+    switch (t.kind) {
+        case TouchControlKind::Key:
+            return input_name(t.key) == input;
+        case TouchControlKind::MouseButton:
+            return "mouse" + std::to_string(t.mouse_button) == input;
+        case TouchControlKind::Axis:
+            return input_name(t.axis) == input;
+        case TouchControlKind::Joystick:
+        case TouchControlKind::Pad:
+            return input_name(t.axis) == input || input_name(t.axis_y) == input;
+    }
+    return false;
 }
 
 }  // namespace
@@ -54,10 +79,14 @@ bool swipe_view(StepContext& c, MouseRotator& view, Vec2 turn, std::string& erro
                             name_of(&view.game_object()));
         return false;
     }
-    const float yaw = std::clamp(turn.x, -kMaxTurnPerFrame, kMaxTurnPerFrame);
-    const float pitch = std::clamp(turn.y, -kMaxTurnPerFrame, kMaxTurnPerFrame);
-    if (yaw != 0) c.input.add_axis_delta("Mouse X", yaw / view.rotationSpeed);
-    if (pitch != 0) c.input.add_axis_delta("Mouse Y", pitch / view.rotationSpeed);
+    // The view trails its target angles by a damped spring: what the target still leads by is
+    // turned already, so a swipe adds only the rest and does not overshoot.
+    const float yaw =
+        std::clamp(turn.x - (view.targetAngles.y - view.followAngles.y), -kMaxTurnPerFrame, kMaxTurnPerFrame);
+    const float pitch =
+        std::clamp(turn.y - (view.targetAngles.x - view.followAngles.x), -kMaxTurnPerFrame, kMaxTurnPerFrame);
+    if (std::fabs(yaw) > 1e-4f) c.input.add_axis_delta("Mouse X", yaw / view.rotationSpeed);
+    if (std::fabs(pitch) > 1e-4f) c.input.add_axis_delta("Mouse Y", pitch / view.rotationSpeed);
     return true;
 }
 
@@ -84,6 +113,32 @@ void stop_walking(StepContext& c) {
 void let_go(StepContext& c) {
     stop_walking(c);
     c.input.release_mouse_button(0);
+}
+
+TouchControl* hidden_control(std::string_view input) {
+    const std::string name = input_name(input);
+    TouchControl* hidden = nullptr;
+    for (TouchControl* t : active_scene().find_objects_of_type<TouchControl>(true)) {
+        if (!binds(*t, name)) continue;
+        if (t->enabled() && t->game_object().active_in_hierarchy()) return nullptr;
+        if (!hidden) hidden = t;
+    }
+    return hidden;
+}
+
+std::optional<StepResult> wait_for_control(const StepContext& c, std::string_view input, double fallback) {
+    return wait_for_control(c, input, {}, fallback);
+}
+
+std::optional<StepResult> wait_for_control(const StepContext& c, std::string_view input,
+                                           std::string_view or_input, double fallback) {
+    TouchControl* hidden = hidden_control(input);
+    if (!hidden || (!or_input.empty() && !hidden_control(or_input))) return std::nullopt;
+    if (timed_out(c, fallback))
+        return StepResult::failed(fmt::format("the on-screen control {} for {} stayed hidden for {}",
+                                              name_of(&hidden->game_object()), input,
+                                              seconds_text(timeout(c, fallback))));
+    return StepResult::running();
 }
 
 Button* button_calling(std::string_view method) {

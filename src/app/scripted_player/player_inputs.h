@@ -6,6 +6,7 @@
 #include "app/session_runner.h"
 #include "platform/core/math.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,7 @@ class Button;
 class FirstPersonController;
 class GameObject;
 class MouseRotator;
+class TouchControl;
 }  // namespace fps
 
 namespace fps::scripted {
@@ -42,6 +44,19 @@ void walk_along(StepContext& c, const GameObject& body, Vec3 direction);
 void stop_walking(StepContext& c);
 // Lets the stick, W and the fire button go.
 void let_go(StepContext& c);
+
+// The on-screen control a player would use for `input` (a key such as "R", a mouse button as
+// "Mouse0", an axis such as "Mouse X" or "Vertical") when the scene has controls for it and every
+// one of them is hidden; none when one shows, or when the scene has none (desktop play).
+TouchControl* hidden_control(std::string_view input);
+// A hidden control blocks the script as it blocks a player: while the control for `input` is
+// hidden the step waits (running), and past its timeout (`fallback` by default) it fails naming
+// the control. None while the input can be used. Letting go of what is held is the caller's.
+std::optional<StepResult> wait_for_control(const StepContext& c, std::string_view input, double fallback);
+// The same for an action a player can do with either of two inputs (walking with the stick or
+// the walk key): it waits only while both are hidden.
+std::optional<StepResult> wait_for_control(const StepContext& c, std::string_view input,
+                                           std::string_view or_input, double fallback);
 
 // The first active, usable button whose click calls `method`.
 Button* button_calling(std::string_view method);
