@@ -150,6 +150,20 @@ TEST_F(RotatorViewTest, AimAtTurnsTheViewByItsRotationSpeed) {
     EXPECT_NEAR(r->targetAngles.y, 45, 6) << "a quarter turn right";
     EXPECT_GT(r->targetAngles.x, 5) << "and up";
 
+    // Fire from the view holds the fire button for game seconds; shots it cannot count.
+    int held = 0;
+    EXPECT_EQ(test::play(engine(), input, R"({"fire": {"seconds": 0.5}})",
+                         [&] {
+                             held += Input::get_mouse_button(0);
+                             step();
+                         }),
+              "");
+    EXPECT_NEAR(held, 30, 2);
+    EXPECT_FALSE(input.holds_key("Mouse0"));
+    const std::string no_count = test::play(engine(), input, R"({"fire": 3})", [&] { step(); });
+    EXPECT_NE(no_count.find("the view \"Seat\" has no gun in hand that counts its shots"), std::string::npos)
+        << no_count;
+
     r->rotationSpeed = 0;
     const std::string failure = test::play(engine(), input, R"({"look": {"yaw": -30}})", [&] { step(); });
     EXPECT_NE(failure.find("the view \"Seat\" does not turn: its MouseRotator's rotationSpeed is 0"),

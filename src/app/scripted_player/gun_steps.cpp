@@ -1,10 +1,11 @@
-// Steps on the gun in hand: fire (on foot or on the manned gun post), reload, and the aim and
-// crouch toggles.
+// Steps on the gun in hand: fire (on foot, on the manned gun post or from a MouseRotator view),
+// reload, and the aim and crouch toggles.
 
 #include "app/scripted_player/player_inputs.h"
 #include "app/scripted_player/scene_probes.h"
 #include "app/scripted_player/step_options.h"
 #include "app/scripted_player/steps.h"
+#include "combat/mouse_rotator.h"
 #include "platform/ui/input.h"
 #include "zombie/zombie_level_machine_gun.h"
 
@@ -85,6 +86,30 @@ StepResult fire_post(StepContext& c, ZombieLevelMachineGun& post) {
     return StepResult::running();
 }
 
+// Fire from a MouseRotator view with no gun in hand that counts its shots (a gunner's seat, a
+// drone's camera): the fire button is held for game seconds.
+StepResult fire_from_view(StepContext& c, const MouseRotator& view) {
+    const StepArgs o = options(c);
+    if (!o.has("seconds"))
+        return StepResult::failed(fmt::format(
+            "the view {} has no gun in hand that counts its shots: hold fire with {{\"seconds\": s}}",
+            name_of(&view.game_object())));
+    const double seconds = o.number("seconds", 0, 24 * 3600);
+    FireState& s = c.state.get<FireState>();
+    if (!c.first && game_elapsed(c) + 1e-9 >= seconds) {
+        c.input.release_mouse_button(0);
+        return StepResult::done();
+    }
+    if (auto r = hold_fire(c, s, seconds + kDefaultTimeout)) return *r;
+    if (timed_out(c, seconds + kDefaultTimeout)) {
+        c.input.release_mouse_button(0);
+        return StepResult::failed(fmt::format("held fire from {} for less than {} within {}",
+                                              name_of(&view.game_object()), seconds_text(seconds),
+                                              seconds_text(timeout(c, seconds + kDefaultTimeout))));
+    }
+    return StepResult::running();
+}
+
 // Presses `key` (or clicks the secondary button) until the gun's flag reads `want`.
 StepResult toggle_to(StepContext& c, const char* step, const bool* HandsInHand::*flag, const char* key) {
     const HandsInHand g = hands_in_hand();
@@ -115,7 +140,10 @@ StepResult fire(StepContext& c) {
     if (ZombieLevelMachineGun* post = find_object_of_type<ZombieLevelMachineGun>())
         return fire_post(c, *post);
     const HandsInHand g = hands_in_hand();
-    if (!g) return StepResult::failed("no gun in hand");
+    if (!g) {
+        if (const Look look = current_look(); look.view) return fire_from_view(c, *look.view);
+        return StepResult::failed("no gun in hand");
+    }
     if (!g.has_magazine())
         return StepResult::failed(
             fmt::format("{} is not a gun (use throw_grenade or stab)", name_of(g.object)));
