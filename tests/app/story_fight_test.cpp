@@ -59,7 +59,7 @@ TEST_F(StoryFightTest, DownsEverySoldierOfTheRange) {
     EXPECT_FALSE(input.holds_key("Mouse0")) << "fire is let go at the end";
 }
 
-TEST_F(StoryFightTest, ATargetBehindAWallItMayNotWalkToFailsWithWhereTheFightStood) {
+TEST_F(StoryFightTest, ATargetBehindAWallFailsWithWhereTheFightStoodUnlessItMayWalk) {
     load_combat_range(false);
     wall(Vec3(4, 1, 9), Vec3(3, 4, 0.5f));
     const std::string failure =
@@ -71,6 +71,12 @@ TEST_F(StoryFightTest, ATargetBehindAWallItMayNotWalkToFailsWithWhereTheFightSto
               std::string::npos)
         << failure;
     EXPECT_EQ(health(kFifth), 3) << "the wall took every shot it did not fire";
+
+    // Free to move, it steps aside until the soldier is in sight.
+    EXPECT_EQ(play(R"({"fight": {"tags": ["ThirdLevelEnemySM2"]}, "timeout": 20})"), "");
+    EXPECT_LE(health(kFifth), 0);
+    const Vec3 at = object("PlayerRig/Player")->position();
+    EXPECT_GT(glm::length(Vec3(at.x, 0, at.z)), 1) << "it walked";
 }
 
 TEST_F(StoryFightTest, AHiddenFireButtonHoldsTheFightUpAndFailsNamingTheButton) {

@@ -160,6 +160,33 @@ float flat_distance(Vec3 a, Vec3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
 
+Vec3 heading_at(int i) {
+    const float a = 6.2831853f * static_cast<float>(i) / kHeadings;
+    return Vec3(std::sin(a), 0, std::cos(a));
+}
+
+bool ground_under(Vec3 ahead) {
+    return Physics::raycast(ahead + Vec3(0, 1.5f, 0), Vec3(0, -1, 0), 4).has_value();
+}
+
+Vec3 heading_to_sight(Vec3 at, float eye_height, const Enemy& target,
+                      const std::function<float(Vec3 ahead)>& score) {
+    Vec3 best_heading(0, 0, 0);
+    float best = 0;
+    for (int i = 0; i < kHeadings; ++i) {
+        const Vec3 heading = heading_at(i);
+        const Vec3 ahead = at + heading * kStride;
+        if (!ground_under(ahead)) continue;
+        if (!sees(ahead + Vec3(0, eye_height, 0), target)) continue;
+        const float rated = score(ahead);
+        if (rated > best) {
+            best = rated;
+            best_heading = heading;
+        }
+    }
+    return best_heading;
+}
+
 std::string where_the_fight_stands(Vec3 at, const HandsInHand& hands, const GameObject* target,
                                    const std::vector<Enemy>& enemies, std::string_view living) {
     std::string text = fmt::format("player at {}, {}; target ", where_is(at), gun_state(hands));

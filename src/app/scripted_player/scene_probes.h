@@ -6,6 +6,7 @@
 #include "app/session_runner.h"
 #include "platform/core/core.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +97,16 @@ bool sees(Vec3 eye, const Enemy& e);
 // cover, it is the one to turn to).
 const Enemy* nearest_in_sight(const std::vector<Enemy>& enemies, Vec3 eye);
 float flat_distance(Vec3 a, Vec3 b);
+
+// Headings on the ground a fighter weighs when it moves: kHeadings of them, kStride metres long.
+constexpr int kHeadings = 16;
+constexpr float kStride = 3;
+Vec3 heading_at(int i);
+bool ground_under(Vec3 ahead);
+// Of the headings from `at` whose point kStride metres ahead has ground under it and sees the
+// target from `eye_height` above, the one `score` rates highest (above 0); none (0, 0, 0) else.
+Vec3 heading_to_sight(Vec3 at, float eye_height, const Enemy& target,
+                      const std::function<float(Vec3 ahead)>& score);
 // Where a fight stands, for a step that fails: "player at (x, y, z), Rifle1 holds 12/60; target
 // "path" at (x, y, z); 2 <living>: "path" at (x, y, z), ...".
 std::string where_the_fight_stands(Vec3 at, const HandsInHand& hands, const GameObject* target,

@@ -3,7 +3,8 @@
 // towards the nearest living target that a ray from the view meets (else the nearest of all),
 // holds fire while the screen centre meets a living target, reloads in a lull, lets go of fire
 // while the weapon is overheated, and with "move" (default true) walks towards a target it
-// cannot see. A fight that is not over within its timeout fails with where it stood.
+// cannot see (a step aside that brings it into sight first). A fight that is not over within its
+// timeout fails with where it stood.
 
 #include "app/scripted_player/story_fight.h"
 #include "app/scripted_player/player_inputs.h"
@@ -97,13 +98,19 @@ void approach(StepContext& c, const StoryFightOptions& o, const Look& look, cons
         return;
     }
     const GameObject& body = look.on_foot->game_object();
-    Vec3 to = target->object->position() - body.position();
+    const Vec3 at = body.position();
+    Vec3 to = target->object->position() - at;
     to.y = 0;
     if (glm::length(to) <= kCloseEnough || wait_for_control(c, "Vertical", "W", kFightTimeout)) {
         stop_walking(c);
         return;
     }
-    walk_along(c, body, normalized(to));
+    // A step aside that brings the target into sight, the nearer to it the better; else straight
+    // towards it.
+    const Vec3 aside = heading_to_sight(at, eye.y - at.y, *target, [&](Vec3 ahead) {
+        return 1e6f - flat_distance(ahead, target->object->position());
+    });
+    walk_along(c, body, glm::length(aside) > 1e-6f ? aside : normalized(to));
 }
 
 }  // namespace
