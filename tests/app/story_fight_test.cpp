@@ -104,6 +104,16 @@ TEST_F(StoryFightTest, AHiddenFireButtonHoldsTheFightUpAndFailsNamingTheButton) 
     EXPECT_LE(health(kFifth), 0);
 }
 
+TEST_F(StoryFightTest, GameTimeStandingStillEndsTheFight) {
+    load_combat_range(false);
+    engine().set_time_scale(0, "test");
+    const std::string failure = play(R"({"fight": {"tags": ["ThirdLevelEnemy"]}})");
+    EXPECT_NE(failure.find("fight: game time stands still (is a lose or win page up?); player at"),
+              std::string::npos)
+        << failure;
+    EXPECT_LT(engine().unscaled_time(), 10) << "it did not wait for its timeout";
+}
+
 TEST_F(StoryFightTest, OptionsAreChecked) {
     load_combat_range(false);
     struct Case {

@@ -37,9 +37,13 @@ struct StoryFightOptions {
     bool move = true;
 };
 
+// Game time standing still this long (unscaled seconds: a lose or win page is up) ends a fight.
+constexpr double kStoppedClockLimit = 5;
+
 struct StoryFightState {
     StoryFightOptions options;
     ReloadTiming reload;
+    double stopped_since = -1;  // unscaled time the game clock stopped, -1 while it runs
 };
 
 StoryFightOptions read_options(const StepContext& c) {
@@ -137,6 +141,14 @@ StepResult fight(StepContext& c) {
         return where_the_fight_stands(at, hands, target ? target->object : nullptr, targets,
                                       "living targets");
     };
+    if (c.engine.time_scale() != 0) {
+        s.stopped_since = -1;
+    } else if (s.stopped_since < 0) {
+        s.stopped_since = c.engine.unscaled_time();
+    } else if (c.engine.unscaled_time() - s.stopped_since > kStoppedClockLimit) {
+        let_go(c);
+        return StepResult::failed("game time stands still (is a lose or win page up?); " + standing());
+    }
     // A hidden fire button or look pad holds the fighter up as it would a player.
     for (const char* input : {"Mouse0", "Mouse X"})
         if (auto wait = wait_for_control(c, input, kFightTimeout)) {
