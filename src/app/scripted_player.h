@@ -4,9 +4,9 @@
 // It reads the scene to decide what to press, and never writes a game field.
 //
 // Steps (see docs/session-scripts.md, "Scripted player"): aim_at, fire, reload, aim, crouch,
-// sprint, swap_weapon, walk_to, look, and in the zombie mode pick_weapon, man_post, throw_grenade,
-// stab and fight_waves. They live in src/app/scripted_player/ and are registered with the session
-// runner when the program starts.
+// sprint, swap_weapon, walk_to, look, fight (the story soldiers), and in the zombie mode
+// pick_weapon, man_post, throw_grenade, stab and fight_waves. They live in
+// src/app/scripted_player/ and are registered with the session runner when the program starts.
 
 #include "app/session_runner.h"
 

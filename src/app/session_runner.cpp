@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -71,6 +72,49 @@ Json read_field(const StepArgs& cond, const std::string& spec) {
     return field_to_json(*f, c->type_info().instance(c), w);
 }
 
+// The number comparisons a condition may add to a field or the time scale, beside "equals".
+// Values within equals' tolerance of the bound count as equal to it (the game's numbers are
+// single precision: a time scale of 0.2 is at most 0.2), so at_least is the opposite of less and
+// at_most of greater.
+double tolerance(double bound) {
+    return 1e-4 * std::max(1.0, std::fabs(bound));
+}
+struct Comparison {
+    const char* key;
+    bool (*holds)(double actual, double bound);
+};
+constexpr Comparison kComparisons[] = {
+    {"at_least", [](double a, double b) { return a >= b - tolerance(b); }},
+    {"at_most", [](double a, double b) { return a <= b + tolerance(b); }},
+    {"less", [](double a, double b) { return a < b - tolerance(b); }},
+    {"greater", [](double a, double b) { return a > b + tolerance(b); }},
+};
+
+bool is_comparison(std::string_view key) {
+    return std::any_of(std::begin(kComparisons), std::end(kComparisons),
+                       [&](const Comparison& c) { return key == c.key; });
+}
+
+// Every comparison the options hold is met by `actual`; each bound must be a number.
+bool compares_as_asked(const StepArgs& cond, double actual) {
+    for (const Comparison& c : kComparisons)
+        if (cond.has(c.key) && !c.holds(actual, cond.number(c.key))) return false;
+    return true;
+}
+
+// Events of that name sent so far; with "param" ({"Level": "FirstLevelNewWin"}) only those with
+// that parameter value. `with` describes the parameter for messages.
+int64_t count_events(const StepArgs& cond, const std::string& name, std::string& with) {
+    if (!cond.has("param")) return Analytics::recorder().count(name);
+    const Json& param = cond.raw("param");
+    if (!param.is_object() || param.size() != 1)
+        cond.wrong("param", "one parameter and its text, such as {\"Level\": \"FirstLevelNewWin\"}");
+    const std::string key = param.begin().key();
+    const std::string value = cond.nested("param").text(key);
+    with = " with " + key + "=" + value;
+    return Analytics::recorder().count(name, key, value);
+}
+
 std::string describe_object(const std::string& path, GameObject* o) {
     if (!o) return "there is no object \"" + path + "\"";
     return "\"" + path + "\" is " + (o->active_in_hierarchy() ? "active" : "inactive");
@@ -111,15 +155,43 @@ bool condition_holds(const Json& cond_json, const char* step, std::string& found
         } else if (k == "event") {
             std::string name = cond.text(k);
             int64_t at_least = cond.whole_or("at_least", 1, 0);
-            int64_t sent = static_cast<int64_t>(Analytics::recorder().count(name));
+            std::string with;
+            int64_t sent = count_events(cond, name, with);
             ok = sent >= at_least;
-            if (!ok) found = "\"" + name + "\" was sent " + std::to_string(sent) + " time(s)";
+            if (!ok) found = "\"" + name + "\"" + with + " was sent " + std::to_string(sent) + " time(s)";
         } else if (k == "field") {
             std::string spec = cond.text(k);
-            if (!cond.has("equals")) cond.wrong("equals", "the value to compare with");
+            const bool compares = std::any_of(std::begin(kComparisons), std::end(kComparisons),
+                                              [&](const Comparison& cmp) { return cond.has(cmp.key); });
+            if (!cond.has("equals") && !compares)
+                cond.wrong("equals", "the value to compare with (or at_least, at_most, less, greater)");
             Json actual = read_field(cond, spec);
-            ok = json_matches(actual, cond.raw("equals"));
+            ok = !cond.has("equals") || json_matches(actual, cond.raw("equals"));
+            if (ok && compares) {
+                if (!actual.is_number())
+                    throw StepArgumentError(cond.name(k) + ": " + spec + " is " +
+                                            describe_json_value(actual) +
+                                            ", which at_least, at_most, less and greater cannot compare");
+                ok = compares_as_asked(cond, actual.get<double>());
+            }
             if (!ok) found = spec + " is " + actual.dump(-1, ' ', false, Json::error_handler_t::replace);
+        } else if (k == "time_scale") {
+            const double scale = Engine::current().time_scale();
+            if (cond.is_number(k)) {
+                ok = json_matches(Json(scale), cond.raw(k));
+            } else if (cond.raw(k).is_object() && !cond.raw(k).empty()) {
+                const StepArgs cmp = cond.nested(k);
+                for (auto o = cond.raw(k).begin(); o != cond.raw(k).end(); ++o)
+                    if (o.key() != "equals" && !is_comparison(o.key()))
+                        throw StepArgumentError(
+                            cmp.name(o.key()) +
+                            ": unknown comparison (equals, at_least, at_most, less or greater)");
+                ok = (!cmp.has("equals") || json_matches(Json(scale), Json(cmp.number("equals")))) &&
+                     compares_as_asked(cmp, scale);
+            } else {
+                cond.wrong(k, "a number or {\"at_least\": n} (at_most, less, greater, equals)");
+            }
+            if (!ok) found = fmt::format("the time scale is {}", scale);
         } else if (k == "pref") {
             std::string key = cond.text(k);
             if (!cond.has("equals")) cond.wrong("equals", "the value to compare with");
@@ -136,7 +208,7 @@ bool condition_holds(const Json& cond_json, const char* step, std::string& found
                     ok = e.is_string() && e.get<std::string>() == *s;
             }
             if (!ok) found = pv ? key + " = " + format_pref_value(*pv) : key + " is not saved";
-        } else if (k == "equals" || k == "at_least") {
+        } else if (k == "equals" || k == "param" || is_comparison(k)) {
             continue;
         } else {
             throw StepArgumentError(std::string(step) + ": unknown condition \"" + printable(k) + "\"");

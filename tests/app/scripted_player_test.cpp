@@ -127,6 +127,58 @@ TEST_F(ScriptedPlayerTest, AimAtFindsAChildByNameAndLookTurnsByDegrees) {
     EXPECT_NEAR(turned, 40, 0.5f);
 }
 
+TEST_F(ScriptedPlayerTest, AStepWhoseOnScreenControlIsHiddenWaitsAndNamesTheControl) {
+    load_rig_range({"Rifle1Equip", "Pistol1Equip"});
+    struct Case {
+        std::vector<const char*> hidden;  // controls under PlayerRig/HUD/Controls
+        const char* step;
+        const char* message;  // "" when the step finishes
+    };
+    const Case cases[] = {
+        {{"MoveStick"}, R"({"walk_to": [4, 0, 5], "timeout": 10})", ""},  // the walk key still shows
+        {{"MoveStick", "WalkKey"},
+         R"({"walk_to": [0, 0, 5], "timeout": 0.5})",
+         "walk_to: the on-screen control \"PlayerRig/HUD/Controls/MoveStick\" for Vertical stayed hidden for "
+         "0.5 s"},
+        {{"FireButton"},
+         R"({"fire": 2, "timeout": 0.5})",
+         "\"PlayerRig/HUD/Controls/FireButton\" for Mouse0"},
+        {{"ReloadButton"},
+         R"({"reload": true, "timeout": 0.5})",
+         "\"PlayerRig/HUD/Controls/ReloadButton\" for R"},
+        {{"CrouchButton"},
+         R"({"crouch": true, "timeout": 0.5})",
+         "\"PlayerRig/HUD/Controls/CrouchButton\" for C"},
+        {{"AimButton"},
+         R"({"aim": true, "timeout": 0.5})",
+         "\"PlayerRig/HUD/Controls/AimButton\" for Mouse1"},
+        {{"WeaponChangeButton"},
+         R"({"swap_weapon": true, "timeout": 0.5})",
+         "\"PlayerRig/HUD/Controls/WeaponChangeButton\" for U"},
+        {{"SprintButton"},
+         R"({"sprint": true, "timeout": 0.5})",
+         "\"PlayerRig/HUD/Controls/SprintButton\" for LeftShift"},
+        {{"LookPad"},
+         R"({"look": {"yaw": 30}, "timeout": 0.5})",
+         "\"PlayerRig/HUD/Controls/LookPad\" for Mouse X"},
+    };
+    for (const Case& c : cases) {
+        std::vector<GameObject*> controls;
+        for (const char* name : c.hidden) {
+            controls.push_back(find_object(std::string("PlayerRig/HUD/Controls/") + name));
+            ASSERT_NE(controls.back(), nullptr) << name;
+            controls.back()->set_active(false);
+        }
+        const std::string failure = play(engine(), input, c.step, [this] { step(); });
+        if (*c.message)
+            EXPECT_NE(failure.find(c.message), std::string::npos) << c.step << "\n" << failure;
+        else
+            EXPECT_EQ(failure, "") << c.step;
+        EXPECT_FALSE(input.holds_key("Mouse0")) << c.step;
+        for (GameObject* o : controls) o->set_active(true);
+    }
+}
+
 TEST_F(ScriptedPlayerTest, StepsThatCannotFinishSayWhatTheyLookedForAndWhereTheyGot) {
     struct Case {
         const char* step;

@@ -13,19 +13,6 @@ namespace fps::scripted {
 
 namespace {
 
-// Headings on the ground a fighter weighs when it moves: kHeadings of them, kStride metres long.
-constexpr int kHeadings = 16;
-constexpr float kStride = 3;
-
-Vec3 heading_at(int i) {
-    const float a = 6.2831853f * static_cast<float>(i) / kHeadings;
-    return Vec3(std::sin(a), 0, std::cos(a));
-}
-
-bool ground_under(Vec3 ahead) {
-    return Physics::raycast(ahead + Vec3(0, 1.5f, 0), Vec3(0, -1, 0), 4).has_value();
-}
-
 // Of sixteen headings, the one whose point 3 m ahead stays farthest from every close zombie (a
 // ring of them cancels any plain push) and has ground under it; beyond `roam` metres from home,
 // each metre farther counts against a heading.
@@ -52,22 +39,11 @@ Vec3 away_from(const std::vector<Vec3>& close, Vec3 at, Vec3 home, float roam) {
 // The target is behind cover: the heading to a point 3 m ahead where the view meets it, not too
 // far from home; else back home when the fight has strayed beyond `roam`.
 Vec3 towards_sight(const Field& f, const Enemy& target, Vec3 home, Vec3 back, float roam) {
-    Vec3 away(0, 0, 0);
-    const float eye_height = f.eye.y - f.at.y;
-    float best = 0;
-    for (int i = 0; i < kHeadings; ++i) {
-        const Vec3 heading = heading_at(i);
-        const Vec3 ahead = f.at + heading * kStride;
-        if (!ground_under(ahead)) continue;
-        if (!sees(ahead + Vec3(0, eye_height, 0), target)) continue;
+    Vec3 away = heading_to_sight(f.at, f.eye.y - f.at.y, target, [&](Vec3 ahead) {
         const float from_home = std::hypot(ahead.x - home.x, ahead.z - home.z);
-        const float score = 100 - std::max(0.0f, from_home - roam);
-        if (score > best) {
-            best = score;
-            away = heading;
-        }
-    }
-    if (best <= 0 && glm::length(back) > roam) away = normalized(back);
+        return 100 - std::max(0.0f, from_home - roam);
+    });
+    if (glm::length(away) < 1e-6f && glm::length(back) > roam) away = normalized(back);
     return away;
 }
 

@@ -74,34 +74,13 @@ std::optional<StepResult> switch_category(StepContext& c, FightState& s, const F
     return std::nullopt;
 }
 
-// Taps R when the magazine is dry, or in a lull when it is not full: the field clear, or the
-// magazine under half with the nearest enemy far off. A tap that started nothing marks the
-// magazine full until a round is spent. True when the gun may fire.
+// A lull, for a reload: the field clear, or the magazine under half with the nearest enemy far off.
 bool reload_when_due(StepContext& c, FightState& s, const Field& f, double now) {
     const HandsInHand& hands = f.hands;
-    bool ready = *hands.magazine > 0 && *hands.bullets_remain;
     const bool lull =
         !f.target || (2 * *hands.magazine < *hands.capacity &&
                       flat_distance(f.target->object->position(), f.at) > 2.5f * s.options.keep_distance);
-    if (*hands.magazine < s.full_at) s.full_at = -1;
-    // An emptied magazine is left to the gun's own automatic reload first.
-    if (*hands.magazine > 0)
-        s.empty_since = -1;
-    else if (s.empty_since < 0)
-        s.empty_since = now;
-    const bool waited_empty = *hands.magazine == 0 && now - s.empty_since > 1;
-    const bool wants = waited_empty || (*hands.magazine > 0 && lull && s.full_at < 0);
-    const double tapped = s.reload_at;
-    if (tapped >= 0 && now - tapped > 0.3 && *hands.can_reload) {
-        if (*hands.magazine == s.magazine_at_tap) s.full_at = *hands.magazine;
-        s.reload_at = -1;
-    } else if (tapped < 0 && wants && *hands.spare > 0 && *hands.can_reload) {
-        c.input.tap_key("R");
-        s.reload_at = now;
-        s.magazine_at_tap = *hands.magazine;
-    }
-    if (!*hands.can_reload) ready = false;
-    return ready;
+    return s.reload.tap_when_due(c, hands, lull, now);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Steps that turn the look: onto an object (on foot or on the manned gun post), or by degrees.
+// Steps that turn the look: onto an object, or by degrees, through whichever look the player has (on
+// foot, or a MouseRotator view such as the manned gun post).
 
 #include "app/scripted_player/player_inputs.h"
 #include "app/scripted_player/scene_probes.h"
@@ -26,10 +27,9 @@ struct LookState {
 }  // namespace
 
 StepResult aim_at(StepContext& c) {
-    FirstPersonController* p = player();
-    MouseRotator* post = p ? nullptr : post_look();
+    const Look look = current_look();
     Camera* cam = view_camera();
-    if ((!p && !post) || !cam) return StepResult::failed("no player with a camera in the scene");
+    if (!look || !cam) return StepResult::failed("no player with a camera in the scene");
     std::string what;
     GameObject* target = find_target(c, cam->game_object().position(), what);
     if (!target) return StepResult::failed("found no " + what + " to aim at");
@@ -46,15 +46,15 @@ StepResult aim_at(StepContext& c) {
             "and {:.1f} of pitch away",
             name_of(target), seconds_text(timeout(c, 5)), name_of(hit ? hit->game_object : nullptr),
             hit ? " at " + where_is(hit->point) : std::string(), turn.x, turn.y));
+    if (auto wait = wait_for_control(c, "Mouse X", 5)) return *wait;
     std::string error;
-    if (p ? !swipe(c, *p, turn, error) : !swipe_post(c, *post, turn, error))
-        return StepResult::failed("" + error);
+    if (!swipe(c, look, turn, error)) return StepResult::failed(error);
     return StepResult::running();
 }
 
 StepResult look(StepContext& c) {
-    FirstPersonController* p = player();
-    if (!p) return StepResult::failed("no player in the scene");
+    const Look view = current_look();
+    if (!view) return StepResult::failed("no player in the scene");
     LookState& s = c.state.get<LookState>();
     if (c.first) {
         const StepArgs o = options(c);
@@ -65,8 +65,9 @@ StepResult look(StepContext& c) {
     if (std::fabs(s.left.x) < 1e-4f && std::fabs(s.left.y) < 1e-4f) return StepResult::done();
     const Vec2 now(std::clamp(s.left.x, -kMaxTurnPerFrame, kMaxTurnPerFrame),
                    std::clamp(s.left.y, -kMaxTurnPerFrame, kMaxTurnPerFrame));
+    if (auto wait = wait_for_control(c, "Mouse X", kDefaultTimeout)) return *wait;
     std::string error;
-    if (!swipe(c, *p, now, error)) return StepResult::failed("" + error);
+    if (!swipe(c, view, now, error)) return StepResult::failed(error);
     s.left -= now;
     return StepResult::running();
 }

@@ -13,17 +13,32 @@
 
 namespace fps::scripted {
 
+namespace {
+
+struct SprintState {
+    bool pressed = false;
+};
+
+}  // namespace
+
 StepResult sprint(StepContext& c) {
     if (c.args.raw("sprint").is_boolean()) {
-        if (c.args.flag("sprint"))
-            c.input.press_key("LeftShift");
-        else
+        if (!c.args.flag("sprint"))
             c.input.release_key("LeftShift");
+        else if (auto wait = wait_for_control(c, "LeftShift", kDefaultTimeout))
+            return *wait;
+        else
+            c.input.press_key("LeftShift");
         return StepResult::done();
     }
     if (!c.args.is_number("sprint")) c.args.wrong("sprint", "true, false or the seconds to sprint");
     const double seconds = c.args.number("sprint", 0, 24 * 3600);
-    if (c.first) c.input.press_key("LeftShift");
+    SprintState& s = c.state.get<SprintState>();
+    if (!s.pressed) {
+        if (auto wait = wait_for_control(c, "LeftShift", seconds + kDefaultTimeout)) return *wait;
+        c.input.press_key("LeftShift");
+        s.pressed = true;
+    }
     if (game_elapsed(c) + 1e-9 < seconds) return StepResult::running();
     c.input.release_key("LeftShift");
     return StepResult::done();
@@ -54,6 +69,11 @@ StepResult walk_to(StepContext& c) {
         stop_walking(c);
         return StepResult::done();
     }
+    // Walking takes the movement stick or the walk key.
+    if (auto wait = wait_for_control(c, "Vertical", "W", 20)) {
+        stop_walking(c);
+        return *wait;
+    }
     if (timed_out(c, 20)) {
         stop_walking(c);
         return StepResult::failed(fmt::format("got to {}, {:.2f} m short of {} after {}",
@@ -66,7 +86,7 @@ StepResult walk_to(StepContext& c) {
     const float push = std::clamp(distance, 0.2f, 1.0f);
     c.input.set_axis("Horizontal", local.x * push);
     c.input.set_axis("Vertical", local.z * push);
-    if (c.first) c.input.press_key("W");
+    c.input.press_key("W");
     return StepResult::running();
 }
 

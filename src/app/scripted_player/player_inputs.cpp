@@ -1,13 +1,16 @@
 #include "app/scripted_player/player_inputs.h"
 
 #include "app/scripted_player/scene_probes.h"
+#include "app/scripted_player/step_options.h"
 #include "combat/mouse_rotator.h"
 #include "platform/core/core.h"
 #include "platform/packages/first_person_controller.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
 
+#include <fmt/format.h>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace fps::scripted {
@@ -16,6 +19,30 @@ namespace {
 
 float degrees(float radians) {
     return radians * 180.0f / 3.14159265f;
+}
+
+// Input names as the input layer matches them: case, spaces, '_' and '-' aside.
+std::string input_name(std::string_view name) {
+    std::string out;
+    for (char ch : name)
+        if (ch != ' ' && ch != '_' && ch != '-')
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return out;
+}
+
+bool binds(const TouchControl& t, const std::string& input) {
+    switch (t.kind) {
+        case TouchControlKind::Key:
+            return input_name(t.key) == input;
+        case TouchControlKind::MouseButton:
+            return "mouse" + std::to_string(t.mouse_button) == input;
+        case TouchControlKind::Axis:
+            return input_name(t.axis) == input;
+        case TouchControlKind::Joystick:
+        case TouchControlKind::Pad:
+            return input_name(t.axis) == input || input_name(t.axis_y) == input;
+    }
+    return false;
 }
 
 }  // namespace
@@ -41,16 +68,33 @@ bool swipe(StepContext& c, FirstPersonController& p, Vec2 turn, std::string& err
     return true;
 }
 
-bool swipe_post(StepContext& c, MouseRotator& look, Vec2 turn, std::string& error) {
-    if (look.rotationSpeed == 0) {
-        error = "the gun post does not turn: its MouseRotator's rotationSpeed is 0";
+bool swipe_view(StepContext& c, MouseRotator& view, Vec2 turn, std::string& error) {
+    if (view.rotationSpeed == 0) {
+        error = fmt::format("the view {} does not turn: its MouseRotator's rotationSpeed is 0",
+                            name_of(&view.game_object()));
         return false;
     }
-    const float yaw = std::clamp(turn.x, -kMaxTurnPerFrame, kMaxTurnPerFrame);
-    const float pitch = std::clamp(turn.y, -kMaxTurnPerFrame, kMaxTurnPerFrame);
-    if (yaw != 0) c.input.add_axis_delta("Mouse X", yaw / look.rotationSpeed);
-    if (pitch != 0) c.input.add_axis_delta("Mouse Y", pitch / look.rotationSpeed);
+    if (!view.relative) {
+        error = fmt::format("the view {} follows the pointer's place, not the look axes (relative is off)",
+                            name_of(&view.game_object()));
+        return false;
+    }
+    // The view trails its target angles by a damped spring: what the target still leads by is
+    // turned already, so a swipe adds only the rest and does not overshoot.
+    const float yaw =
+        std::clamp(turn.x - (view.targetAngles.y - view.followAngles.y), -kMaxTurnPerFrame, kMaxTurnPerFrame);
+    const float pitch =
+        std::clamp(turn.y - (view.targetAngles.x - view.followAngles.x), -kMaxTurnPerFrame, kMaxTurnPerFrame);
+    if (std::fabs(yaw) > 1e-4f) c.input.add_axis_delta("Mouse X", yaw / view.rotationSpeed);
+    if (std::fabs(pitch) > 1e-4f) c.input.add_axis_delta("Mouse Y", pitch / view.rotationSpeed);
     return true;
+}
+
+bool swipe(StepContext& c, const Look& look, Vec2 turn, std::string& error) {
+    if (look.view) return swipe_view(c, *look.view, turn, error);
+    if (look.on_foot) return swipe(c, *look.on_foot, turn, error);
+    error = "no look to turn: neither a player on foot nor a view that carries the camera";
+    return false;
 }
 
 void walk_along(StepContext& c, const GameObject& body, Vec3 direction) {
@@ -69,6 +113,32 @@ void stop_walking(StepContext& c) {
 void let_go(StepContext& c) {
     stop_walking(c);
     c.input.release_mouse_button(0);
+}
+
+TouchControl* hidden_control(std::string_view input) {
+    const std::string name = input_name(input);
+    TouchControl* hidden = nullptr;
+    for (TouchControl* t : active_scene().find_objects_of_type<TouchControl>(true)) {
+        if (!binds(*t, name)) continue;
+        if (t->enabled() && t->game_object().active_in_hierarchy()) return nullptr;
+        if (!hidden) hidden = t;
+    }
+    return hidden;
+}
+
+std::optional<StepResult> wait_for_control(const StepContext& c, std::string_view input, double fallback) {
+    return wait_for_control(c, input, {}, fallback);
+}
+
+std::optional<StepResult> wait_for_control(const StepContext& c, std::string_view input,
+                                           std::string_view or_input, double fallback) {
+    TouchControl* hidden = hidden_control(input);
+    if (!hidden || (!or_input.empty() && !hidden_control(or_input))) return std::nullopt;
+    if (timed_out(c, fallback))
+        return StepResult::failed(fmt::format("the on-screen control {} for {} stayed hidden for {}",
+                                              name_of(&hidden->game_object()), input,
+                                              seconds_text(timeout(c, fallback))));
+    return StepResult::running();
 }
 
 Button* button_calling(std::string_view method) {

@@ -6,6 +6,7 @@
 #include "app/session_runner.h"
 #include "platform/core/math.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,9 +15,12 @@ class Button;
 class FirstPersonController;
 class GameObject;
 class MouseRotator;
+class TouchControl;
 }  // namespace fps
 
 namespace fps::scripted {
+
+struct Look;
 
 // A player turns the look by a swipe of at most this much per frame.
 constexpr float kMaxTurnPerFrame = 15;
@@ -27,8 +31,11 @@ Vec2 turn_between(Vec3 from, Vec3 to);
 // Swipes the look pad by (yaw, pitch) degrees for the next frame, at most a swipe's worth.
 // Returns false (saying why in `error`) when the look does not turn at all.
 bool swipe(StepContext& c, FirstPersonController& p, Vec2 turn, std::string& error);
-// The same swipe on the gun post, whose look turns by rotationSpeed degrees per unit.
-bool swipe_post(StepContext& c, MouseRotator& look, Vec2 turn, std::string& error);
+// The same swipe on a MouseRotator view (the gun post, a scope, a gunner's seat), whose look
+// turns by rotationSpeed degrees per unit of the look axes.
+bool swipe_view(StepContext& c, MouseRotator& view, Vec2 turn, std::string& error);
+// The swipe on whichever look the player has.
+bool swipe(StepContext& c, const Look& look, Vec2 turn, std::string& error);
 
 // Pushes the movement stick along `direction` (in the world, on the ground) in the frame of
 // `body`, all the way, and holds W.
@@ -37,6 +44,19 @@ void walk_along(StepContext& c, const GameObject& body, Vec3 direction);
 void stop_walking(StepContext& c);
 // Lets the stick, W and the fire button go.
 void let_go(StepContext& c);
+
+// The on-screen control a player would use for `input` (a key such as "R", a mouse button as
+// "Mouse0", an axis such as "Mouse X" or "Vertical") when the scene has controls for it and every
+// one of them is hidden; none when one shows, or when the scene has none (desktop play).
+TouchControl* hidden_control(std::string_view input);
+// A hidden control blocks the script as it blocks a player: while the control for `input` is
+// hidden the step waits (running), and past its timeout (`fallback` by default) it fails naming
+// the control. None while the input can be used. Letting go of what is held is the caller's.
+std::optional<StepResult> wait_for_control(const StepContext& c, std::string_view input, double fallback);
+// The same for an action a player can do with either of two inputs (walking with the stick or
+// the walk key): it waits only while both are hidden.
+std::optional<StepResult> wait_for_control(const StepContext& c, std::string_view input,
+                                           std::string_view or_input, double fallback);
 
 // The first active, usable button whose click calls `method`.
 Button* button_calling(std::string_view method);

@@ -9,9 +9,10 @@
 #include "zombie/player_grenade_controller.h"
 #include "zombie/player_knife_controller.h"
 #include "zombie/zombie_gun_hands.h"
-#include "zombie/zombie_level_machine_gun.h"
 
 #include <fmt/format.h>
+#include <algorithm>
+#include <cmath>
 
 namespace fps::scripted {
 
@@ -68,10 +69,16 @@ Camera* view_camera() {
     return nullptr;
 }
 
-MouseRotator* post_look() {
-    if (ZombieLevelMachineGun* post = find_object_of_type<ZombieLevelMachineGun>())
-        return post->get_component<MouseRotator>();
-    return nullptr;
+Look current_look() {
+    Look look;
+    if (Camera* cam = view_camera())
+        for (MouseRotator* r : find_objects_of_type<MouseRotator>())
+            if (r->enabled() && is_or_under(&cam->game_object(), &r->game_object())) {
+                look.view = r;
+                return look;
+            }
+    look.on_foot = player();
+    return look;
 }
 
 GameObject* find_path(const std::string& path) {
@@ -128,6 +135,69 @@ Vec3 aim_point(const GameObject& o) {
     if (auto* s = o.get_component<SphereCollider>()) return o.transform_point(s->center());
     if (auto* c = o.get_component<CapsuleCollider>()) return o.transform_point(c->center());
     return o.position();
+}
+
+bool sees(Vec3 eye, const Enemy& e) {
+    const Vec3 to = e.aim - eye;
+    const float length = glm::length(to);
+    if (length < 1e-3f) return true;
+    const std::optional<RaycastHit> hit = Physics::raycast(eye, to / length, length + 1);
+    return hit && is_or_under(hit->game_object, e.object);
+}
+
+const Enemy* nearest_in_sight(const std::vector<Enemy>& enemies, Vec3 eye) {
+    std::vector<const Enemy*> by_distance;
+    for (const Enemy& e : enemies) by_distance.push_back(&e);
+    std::stable_sort(by_distance.begin(), by_distance.end(), [&](const Enemy* a, const Enemy* b) {
+        return glm::length(a->aim - eye) < glm::length(b->aim - eye);
+    });
+    for (const Enemy* e : by_distance)
+        if (sees(eye, *e)) return e;
+    return by_distance.empty() ? nullptr : by_distance.front();
+}
+
+float flat_distance(Vec3 a, Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+Vec3 heading_at(int i) {
+    const float a = 6.2831853f * static_cast<float>(i) / kHeadings;
+    return Vec3(std::sin(a), 0, std::cos(a));
+}
+
+bool ground_under(Vec3 ahead) {
+    return Physics::raycast(ahead + Vec3(0, 1.5f, 0), Vec3(0, -1, 0), 4).has_value();
+}
+
+Vec3 heading_to_sight(Vec3 at, float eye_height, const Enemy& target,
+                      const std::function<float(Vec3 ahead)>& score) {
+    Vec3 best_heading(0, 0, 0);
+    float best = 0;
+    for (int i = 0; i < kHeadings; ++i) {
+        const Vec3 heading = heading_at(i);
+        const Vec3 ahead = at + heading * kStride;
+        if (!ground_under(ahead)) continue;
+        if (!sees(ahead + Vec3(0, eye_height, 0), target)) continue;
+        const float rated = score(ahead);
+        if (rated > best) {
+            best = rated;
+            best_heading = heading;
+        }
+    }
+    return best_heading;
+}
+
+std::string where_the_fight_stands(Vec3 at, const HandsInHand& hands, const GameObject* target,
+                                   const std::vector<Enemy>& enemies, std::string_view living) {
+    std::string text = fmt::format("player at {}, {}; target ", where_is(at), gun_state(hands));
+    text += target ? fmt::format("{} at {}", name_of(target), where_is(target->position())) : "none";
+    text += fmt::format("; {} {}", enemies.size(), living);
+    constexpr size_t kListed = 24;
+    for (size_t i = 0; i < enemies.size() && i < kListed; ++i)
+        text += fmt::format("{} {} at {}", i == 0 ? ":" : ",", name_of(enemies[i].object),
+                            where_is(enemies[i].object->position()));
+    if (enemies.size() > kListed) text += fmt::format(" and {} more", enemies.size() - kListed);
+    return text;
 }
 
 bool is_or_under(const GameObject* hit, const GameObject* target) {

@@ -6,7 +6,10 @@
 #include "app/session_runner.h"
 #include "platform/core/core.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace fps {
 class Camera;
@@ -49,6 +52,10 @@ struct HandsInHand {
     const bool* aiming = nullptr;
     const bool* crouched = nullptr;
     const bool* bullets_remain = nullptr;  // the gun's own "may fire" flag for its rounds
+    // The weapon says it is overheated and must cool before it fires on. No gun in hand has a
+    // heat gauge yet; one that gets one points this at it in hands_in_hand(), and the fight lets
+    // go of fire while it reads true.
+    const bool* overheated = nullptr;
     Ref<GameObject> camera;
 
     explicit operator bool() const { return object != nullptr; }
@@ -61,8 +68,14 @@ std::string gun_state(const HandsInHand& h);
 
 // The camera the player looks through: the main camera, else the one of the hands in hand.
 Camera* view_camera();
-// The manned gun post's look, while the player on foot is off.
-MouseRotator* post_look();
+// The look the player turns now: a MouseRotator view that carries the view camera (the manned
+// gun post, a scope, a gunner's seat, a drone's camera), else the first-person controller on foot.
+struct Look {
+    FirstPersonController* on_foot = nullptr;
+    MouseRotator* view = nullptr;
+    explicit operator bool() const { return on_foot || view; }
+};
+Look current_look();
 
 // An active object by path, else any object by name.
 GameObject* find_path(const std::string& path);
@@ -70,6 +83,34 @@ GameObject* find_descendant(GameObject& root, const std::string& name);
 // What an aim_at or walk_to step is after: an object by path, or the nearest active object with
 // a tag, optionally a child of it by name. `what` describes it for messages.
 GameObject* find_target(const StepContext& c, const Vec3& from, std::string& what);
+
+// A living enemy a fight turns to: a zombie not yet down, a drone not yet destroyed, a soldier
+// with health left, with the point the scripted player aims at.
+struct Enemy {
+    GameObject* object = nullptr;
+    Vec3 aim{0, 0, 0};
+    bool flies = false;
+};
+// Whether a ray from `eye` to the enemy's aim point meets the enemy before anything else.
+bool sees(Vec3 eye, const Enemy& e);
+// The enemy nearest to `eye` that it sees; the nearest of all when none is in sight (behind
+// cover, it is the one to turn to).
+const Enemy* nearest_in_sight(const std::vector<Enemy>& enemies, Vec3 eye);
+float flat_distance(Vec3 a, Vec3 b);
+
+// Headings on the ground a fighter weighs when it moves: kHeadings of them, kStride metres long.
+constexpr int kHeadings = 16;
+constexpr float kStride = 3;
+Vec3 heading_at(int i);
+bool ground_under(Vec3 ahead);
+// Of the headings from `at` whose point kStride metres ahead has ground under it and sees the
+// target from `eye_height` above, the one `score` rates highest (above 0); none (0, 0, 0) else.
+Vec3 heading_to_sight(Vec3 at, float eye_height, const Enemy& target,
+                      const std::function<float(Vec3 ahead)>& score);
+// Where a fight stands, for a step that fails: "player at (x, y, z), Rifle1 holds 12/60; target
+// "path" at (x, y, z); 2 <living>: "path" at (x, y, z), ...".
+std::string where_the_fight_stands(Vec3 at, const HandsInHand& hands, const GameObject* target,
+                                   const std::vector<Enemy>& enemies, std::string_view living);
 
 // The point to aim at: the middle of the object's collider, else its position.
 Vec3 aim_point(const GameObject& o);

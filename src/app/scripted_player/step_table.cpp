@@ -21,6 +21,7 @@ const std::map<std::string, StepHandler, std::less<>>& steps() {
         {"walk_to", walk_to},   {"pick_weapon", pick_weapon},
         {"man_post", man_post}, {"throw_grenade", throw_grenade},
         {"stab", stab},         {"fight_waves", fight_waves},
+        {"fight", fight},
     };
     return s;
 }

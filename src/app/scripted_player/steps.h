@@ -31,4 +31,7 @@ StepResult stab(StepContext& c);
 // wave_fight.cpp: a whole run of the zombie mode.
 StepResult fight_waves(StepContext& c);
 
+// story_fight.cpp: a fight against the story soldiers.
+StepResult fight(StepContext& c);
+
 }  // namespace fps::scripted

@@ -4,6 +4,7 @@
 // which weapon to hold and when to reload (fight_weapon.cpp) and where to walk
 // (fight_movement.cpp). The step itself answers the pages, keeps the fight's clocks and fires.
 
+#include "app/scripted_player/reload_timing.h"
 #include "app/scripted_player/scene_probes.h"
 #include "app/scripted_player/weapon_categories.h"
 #include "app/session_runner.h"
@@ -23,14 +24,6 @@ class FirstPersonController;
 }  // namespace fps
 
 namespace fps::scripted {
-
-// A live enemy of the run: a zombie not yet down or a drone not yet destroyed, with the point the
-// scripted player aims at (the zombie's body, the drone's hull).
-struct Enemy {
-    GameObject* object = nullptr;
-    Vec3 aim{0, 0, 0};
-    bool flies = false;
-};
 
 // What a trip to the kiosk buys: the ammunition refill when any gun has fired, the shield when it
 // is not full, and extra lives up to `lives` while the run money keeps the price of a refill in
@@ -87,10 +80,7 @@ struct FightState {
     double switch_at = -1;                  // and when; -1 when no switch is under way
     double stuck_since = -1;                // game time a reload began that has not ended
     double handless_since = -1;             // game time the hands went away
-    double empty_since = -1;                // game time the magazine ran empty
-    double reload_at = -1;                  // game time R was tapped, -1 when no tap is awaited
-    int magazine_at_tap = 0;
-    int full_at = -1;  // a magazine R did not add to, -1 once a round of it is spent
+    ReloadTiming reload;
 };
 
 // What the fighter sees this frame.
@@ -114,13 +104,7 @@ struct Field {
 // fight_enemies.cpp
 // The director's copies still standing, oldest first.
 std::vector<Enemy> live_enemies(const ZombieFirstLevelSceneManager& d);
-// Whether a ray from `eye` to the enemy's aim point meets the enemy before anything else.
-bool sees(Vec3 eye, const Enemy& e);
-// The enemy nearest to `eye` that it sees; the nearest of all when none is in sight (behind
-// cover, it is the one to turn to).
-const Enemy* nearest_in_sight(const std::vector<Enemy>& enemies, Vec3 eye);
 bool is_live_enemy(const GameObject* hit);
-float flat_distance(Vec3 a, Vec3 b);
 
 // fight_shopping.cpp
 // Notes whether to walk to the kiosk now; true when its page is open.

@@ -20,7 +20,8 @@ namespace fps::scripted {
 namespace {
 
 struct SwapState {
-    std::string from;  // the path of the gun in hand at the start
+    std::string from;  // the path of the gun in hand when U was tapped
+    bool tapped = false;
 };
 
 struct PickState {
@@ -49,9 +50,11 @@ struct StabState {
 StepResult swap_weapon(StepContext& c) {
     const HandsInHand g = hands_in_hand();
     SwapState& s = c.state.get<SwapState>();
-    if (c.first) {
+    if (!s.tapped) {
+        if (auto wait = wait_for_control(c, "U", 5)) return *wait;
         s.from = g ? g.object->path() : std::string();
         c.input.tap_key("U");
+        s.tapped = true;
         return StepResult::running();
     }
     if (g && g.object->path() != s.from) return StepResult::done();
