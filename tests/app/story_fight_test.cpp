@@ -5,6 +5,8 @@
 
 #include "combat/combat_range.h"
 
+#include "combat/fps_character_controller.h"
+
 #include "app/session_runner.h"
 #include "app/session_script.h"
 #include "combat/mouse_rotator.h"
@@ -103,6 +105,34 @@ TEST_F(StoryFightTest, AHiddenFireButtonHoldsTheFightUpAndFailsNamingTheButton) 
     EXPECT_GT(frames, 60);
     EXPECT_LE(health(kFifth), 0);
 }
+
+// In a lull (the one target behind a wall) the fighter reloads a part-spent magazine through
+// the reload button. While the button is hidden it cannot, as a player could not, and it does not
+// take its useless taps for a full magazine: once the button shows, it reloads. `shown_at` is the
+// frame the button shows from (0: from the start).
+class StoryFightReloadTest : public StoryFightTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StoryFightReloadTest, ALullReloadsThroughTheReloadButtonOnceItShows) {
+    const int shown_at = GetParam();
+    load_combat_range(false);
+    wall(Vec3(4, 1, 9), Vec3(3, 4, 0.5f));
+    GameObject* button = object("PlayerRig/HUD/Controls/ReloadButton");
+    button->set_active(shown_at == 0);
+    FPSCharacterController* gun = gun_in_hand();
+    ASSERT_NE(gun, nullptr);
+    ASSERT_GT(gun->MaxBulletsInMagazine, 5);
+    gun->CurrentBulletsInMagazine = 5;
+    int frames = 0;
+    play(R"({"fight": {"tags": ["ThirdLevelEnemySM2"], "move": false}, "timeout": 6})", [&] {
+        if (++frames == shown_at) {
+            EXPECT_EQ(gun->CurrentBulletsInMagazine, 5) << "no reload while the button is hidden";
+            button->set_active(true);
+        }
+    });
+    EXPECT_EQ(gun->CurrentBulletsInMagazine, gun->MaxBulletsInMagazine);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShownFromTheStartOrAfterASecond, StoryFightReloadTest, ::testing::Values(0, 60));
 
 TEST_F(StoryFightTest, GameTimeStandingStillEndsTheFight) {
     load_combat_range(false);

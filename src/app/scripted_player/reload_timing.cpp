@@ -4,7 +4,8 @@
 
 namespace fps::scripted {
 
-bool ReloadTiming::tap_when_due(StepContext& c, const HandsInHand& hands, bool lull, double now) {
+bool ReloadTiming::tap_when_due(StepContext& c, const HandsInHand& hands, bool lull, double now,
+                                bool may_tap) {
     bool ready = *hands.magazine > 0 && *hands.bullets_remain;
     if (*hands.magazine < full_at) full_at = -1;
     // An emptied magazine is left to the gun's own automatic reload first.
@@ -18,7 +19,7 @@ bool ReloadTiming::tap_when_due(StepContext& c, const HandsInHand& hands, bool l
     if (tapped >= 0 && now - tapped > 0.3 && *hands.can_reload) {
         if (*hands.magazine == magazine_at_tap) full_at = *hands.magazine;
         reload_at = -1;
-    } else if (tapped < 0 && wants && *hands.spare > 0 && *hands.can_reload) {
+    } else if (tapped < 0 && wants && may_tap && *hands.spare > 0 && *hands.can_reload) {
         c.input.tap_key("R");
         reload_at = now;
         magazine_at_tap = *hands.magazine;

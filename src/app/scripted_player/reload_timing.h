@@ -15,9 +15,9 @@ struct ReloadTiming {
     int magazine_at_tap = 0;
     int full_at = -1;  // a magazine R did not add to, -1 once a round of it is spent
 
-    // Taps R when it is due (`lull`: nothing to fire at soon); true when the gun in hand, which
-    // has a magazine, may fire now.
-    bool tap_when_due(StepContext& c, const HandsInHand& hands, bool lull, double now);
+    // Taps R when it is due (`lull`: nothing to fire at soon) and `may_tap` (a player cannot
+    // press a hidden reload button); true when the gun in hand, which has a magazine, may fire now.
+    bool tap_when_due(StepContext& c, const HandsInHand& hands, bool lull, double now, bool may_tap = true);
 };
 
 }  // namespace fps::scripted

@@ -171,7 +171,7 @@ StepResult fight(StepContext& c) {
     // A gun with a magazine reloads in a lull (no target in sight); the others fire on.
     bool ready = true;
     if (hands && hands.has_magazine())
-        ready = s.reload.tap_when_due(c, hands, !sees(eye, *target), c.engine.time());
+        ready = s.reload.tap_when_due(c, hands, !sees(eye, *target), c.engine.time(), !hidden_control("R"));
     if (hands.overheated && *hands.overheated) ready = false;
 
     const Ray ray = camera->viewport_point_to_ray({0.5f, 0.5f, 0});
