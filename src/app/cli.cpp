@@ -158,6 +158,8 @@ int cmd_inspect(int scene, double at, const std::string& object) {
     int code = 0;
     {
         Engine engine;
+        // inspect looks at the saved progress and never writes it, whatever the scene saves.
+        engine.set_service(std::make_unique<PrefsStore>(DataDir::get(), PrefsStore::Access::ReadOnly));
         auto& loader = engine.service<SceneLoader>();
         if (!loader.load_scene_now(scene)) {
             std::cerr << "error: scene " << scene << " could not be built\n";

@@ -152,6 +152,29 @@ TEST_F(CliTest, InspectDumpsAnObjectOrFailsClearly) {
     EXPECT_NE(bad.out.find("no object \"No/Such\""), std::string::npos) << bad.out;
 }
 
+// The main menu saves its pages' values as it starts; inspect must leave the saved progress as
+// it found it, whether there is none, a good file, or one a killed save left a temporary beside.
+TEST_F(CliTest, InspectNeverWritesTheSavedProgress) {
+    namespace fs = std::filesystem;
+    const fs::path data = data_dir();
+    fs::create_directories(data);
+    ProcessResult fresh = run("inspect --scene 0 --at 1 --data-dir " + data.string());
+    EXPECT_EQ(fresh.code, 0) << fresh.out;
+    EXPECT_TRUE(fs::is_empty(data)) << "inspect created files in a fresh data dir";
+
+    const std::string saved =
+        R"({"format": "fpsgame-prefs", "version": 1, "values": {"Coins": {"int": 7}, "Bad": {"int": "x"}}})";
+    write("data/prefs.json", saved);
+    write("data/prefs.json.tmp-abc123", "partial");
+    ProcessResult r = run("inspect --scene 0 --at 1 --data-dir " + data.string());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(fps::test::read_text(data / "prefs.json"), saved);
+    EXPECT_TRUE(fs::exists(data / "prefs.json.tmp-abc123"));
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(data)) ++files;
+    EXPECT_EQ(files, 2u) << "inspect added a file beside the saved progress";
+}
+
 TEST_F(CliTest, HostileScriptsFailWithTheirPlaceAndNeverCrash) {
     struct Case {
         std::string text;
