@@ -201,20 +201,23 @@ void on_stop_signal(int signal) {
     request_session_stop(signal);
 }
 
-// Ctrl-C and SIGTERM end the session in order: saved values written, summary printed.
+// Ctrl-C, SIGTERM and SIGHUP (the terminal closed) end the session in order: saved values
+// written, summary printed.
 struct StopSignals {
     struct sigaction old_int {
-    }, old_term{};
+    }, old_term{}, old_hup{};
     StopSignals() {
         struct sigaction sa {};
         sa.sa_handler = on_stop_signal;
         sigemptyset(&sa.sa_mask);
         sigaction(SIGINT, &sa, &old_int);
         sigaction(SIGTERM, &sa, &old_term);
+        sigaction(SIGHUP, &sa, &old_hup);
     }
     ~StopSignals() {
         sigaction(SIGINT, &old_int, nullptr);
         sigaction(SIGTERM, &old_term, nullptr);
+        sigaction(SIGHUP, &old_hup, nullptr);
     }
 };
 
@@ -236,7 +239,7 @@ const char* kPlayFooter =
     "of who sets\n"
     "the time scale and the fixed step: \"[debug] time scale 0.2 (BulletTimeController)\".\n"
     "Exit codes: 0 the script ended or the game quit, 1 a step failed or an error was logged,\n"
-    "2 the command line or the script cannot be read, 130/143 stopped by Ctrl-C/SIGTERM.\n"
+    "2 the command line or the script cannot be read, 130/143/129 stopped by Ctrl-C/SIGTERM/SIGHUP.\n"
     "Scripts: docs/session-scripts.md.";
 
 }  // namespace

@@ -487,6 +487,7 @@ int run_play_session(const PlayOptions& options, std::ostream& out) {
         out << "\nsession interrupted by "
             << (stop_signal == SIGINT    ? "SIGINT"
                 : stop_signal == SIGTERM ? "SIGTERM"
+                : stop_signal == SIGHUP  ? "SIGHUP"
                                          : "a signal")
             << step_name() << "; the saved values were written\n";
         return 128 + stop_signal;

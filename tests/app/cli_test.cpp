@@ -434,22 +434,27 @@ TEST_F(CliTest, EveryExampleInTheSessionScriptDocumentRuns) {
     }
 }
 
-TEST_F(CliTest, CtrlCAndSigtermSaveThePreferencesAndPrintTheSummary) {
+// A closed terminal (SIGHUP) ends the session like the others; a temporary file a killed save
+// left beside prefs.json is gone once the store has opened.
+TEST_F(CliTest, CtrlCSigtermAndSighupSaveThePreferencesAndPrintTheSummary) {
     std::string file = write("script.json", R"({ "steps": [
         {"wait_frames": 2},
         {"set_pref": "Coins", "int": 4242},
         {"log": "value set"},
         {"wait_real_seconds": 100000} ] })");
-    for (auto [signal, code] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+    for (auto [signal, code] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}, std::pair{SIGHUP, 129}}) {
         std::filesystem::remove_all(data_dir());
+        std::filesystem::create_directories(data_dir());
+        write("data/prefs.json.tmp-Xk3q9z", "{ \"format\": ");
         ProcessResult r = fps::test::run_game_and_signal(
             {"play", "--realtime", "--script", file, "--data-dir", data_dir()}, "value set", signal);
         EXPECT_EQ(r.code, code) << r.out;
         EXPECT_NE(r.out.find("summary:"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("Coins: (none) -> 4242"), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find(signal == SIGINT ? "interrupted by SIGINT" : "interrupted by SIGTERM"),
-                  std::string::npos)
-            << r.out;
+        const char* name = signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "SIGHUP";
+        EXPECT_NE(r.out.find(std::string("interrupted by ") + name), std::string::npos) << r.out;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(data_dir()) / "prefs.json.tmp-Xk3q9z"))
+            << name;
         ProcessResult saved = run("prefs --data-dir " + data_dir());
         EXPECT_NE(saved.out.find("Coins = 4242"), std::string::npos) << saved.out;
     }
