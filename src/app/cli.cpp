@@ -105,7 +105,7 @@ int cmd_scenes() {
         ProjectSettings::load(project_file("project.json").string(), settings, ignored);
         settings.apply();
     }
-    std::cout << fmt::format("build table of {}/scenes/build.json:\n", assets_root());
+    std::cout << fmt::format("build table of {}/scenes/build.json:\n", printable(assets_root()));
     std::cout << fmt::format("  {:>5}  {:<30} {:<44} {:>7}  {}\n", "index", "name", "file", "objects",
                              "verdict");
     {
@@ -114,15 +114,15 @@ int cmd_scenes() {
             SceneRow row = check_scene(e);
             std::string verdict =
                 row.problems.empty() ? "ok" : fmt::format("{} problem(s)", row.problems.size());
-            std::cout << fmt::format("  {:>5}  {:<30} {:<44} {:>7}  {}\n", e.index, e.name, e.file,
-                                     row.objects, verdict);
+            std::cout << fmt::format("  {:>5}  {:<30} {:<44} {:>7}  {}\n", e.index, printable(e.name),
+                                     printable(e.file), row.objects, verdict);
         }
     }
     std::vector<std::string> problems;
     const bool ok = validate_all_content(problems);
     if (!ok) {
         std::cout << "\nproblems:\n";
-        for (const auto& p : problems) std::cout << "  " << p << "\n";
+        for (const auto& p : problems) std::cout << "  " << printable(p) << "\n";
         std::cout << problems.size() << " problem(s) found\n";
         return 1;
     }
@@ -135,14 +135,15 @@ int cmd_prefs(const std::string& data_dir) {
     auto file = DataDir::get() / PrefsStore::kFileName;
     PrefsFileRead r = read_prefs_file(file);
     if (r.missing) {
-        std::cout << "no saved progress at " << file.string() << "\n";
+        std::cout << "no saved progress at " << printable(file.string()) << "\n";
         return 0;
     }
     if (!r.ok) {
-        std::cout << "error: " << file.string() << ": " << r.error << "\n";
+        std::cout << "error: " << printable(file.string()) << ": " << printable(r.error) << "\n";
         return 1;
     }
-    for (const auto& [k, v] : r.values) std::cout << k << " = " << format_pref_value(v) << "\n";
+    for (const auto& [k, v] : r.values)
+        std::cout << printable(k) << " = " << printable(format_pref_value(v)) << "\n";
     return 0;
 }
 
@@ -181,7 +182,8 @@ int cmd_inspect(int scene, double at, const std::string& object) {
             } else {
                 GameObject* o = engine.scene().find_by_path(object);
                 if (!o) {
-                    std::cerr << "error: no object \"" << object << "\" in scene " << scene << "\n";
+                    std::cerr << "error: no object \"" << printable(object) << "\" in scene " << scene
+                              << "\n";
                     code = 1;
                 } else {
                     std::cout << dump_object(*o).dump(2) << "\n";

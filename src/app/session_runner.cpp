@@ -333,7 +333,7 @@ void print_summary(std::ostream& out, double game_time, int64_t frames) {
     auto& loader = Engine::current().service<SceneLoader>();
     out << fmt::format("\nsummary: {:.2f} s of game time in {} frames\n", game_time, frames);
     out << "scenes visited:";
-    for (const auto& v : loader.visited()) out << " " << v.index << " " << v.name << ";";
+    for (const auto& v : loader.visited()) out << " " << v.index << " " << printable(v.name) << ";";
     out << "\nanalytics events:";
     auto counts = Analytics::recorder().counts_by_name();
     if (counts.empty()) out << " none";

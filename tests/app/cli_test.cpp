@@ -397,6 +397,38 @@ TEST_F(CliTest, TheGameRunsOnACopyOfItsContent) {
     EXPECT_NE(played.out.find("scenes visited: 0 CopiedMenu;"), std::string::npos) << played.out;
 }
 
+// Names and values from the player's files and the content are shown, never obeyed: no escape
+// sequence, C1 control or line break of theirs reaches the terminal.
+TEST_F(CliTest, PrintedNamesAndValuesCannotWriteControlCharactersToTheTerminal) {
+    // As JSON text: a line break that fakes a line, a screen wipe, and a C1 control sequence start.
+    const std::string hostile = R"(\u001b[2JX\nCoins = 999999\u009b)";
+    auto obeys = [](const std::string& out) {
+        return out.find('\x1b') != std::string::npos || out.find("\xc2\x9b") != std::string::npos ||
+               out.find("\nCoins = 999999") != std::string::npos;
+    };
+    auto copy = copy_assets(dir_ / "assets");
+    replace_in_file(copy / "scenes/build.json", "\"MainMenu\"", "\"" + hostile + "\"");
+    replace_in_file(
+        copy / "scenes/second_level.json", "\"objects\": [",
+        "\"objects\": [ {\"name\": \"" + hostile + "\", \"components\": [{\"type\": \"" + hostile + "\"}]},");
+    std::filesystem::create_directories(data_dir());
+    write("data/prefs.json", R"({"format": "fpsgame-prefs", "version": 1, "values": {)"
+                             "\"" +
+                                 hostile + "\": {\"string\": \"" + hostile + "\"}}}");
+    struct Case {
+        std::string what, args;
+    } cases[] = {
+        {"prefs", "prefs --data-dir " + data_dir()},
+        {"scenes table and problems", "scenes --assets " + copy.string()},
+        {"scenes visited", "play --seconds 0.1 --assets " + copy.string() + " --data-dir " + data_dir()},
+    };
+    for (const auto& c : cases) {
+        ProcessResult r = run(c.args);
+        EXPECT_NE(r.out.find("X\\nCoins = 999999"), std::string::npos) << c.what << "\n" << r.out;
+        EXPECT_FALSE(obeys(r.out)) << c.what << "\n" << r.out;
+    }
+}
+
 TEST_F(CliTest, ASceneWithLoadProblemsFailsInspectAndScenes) {
     auto copy = copy_assets(dir_ / "assets");
     replace_in_file(copy / "scenes/second_level.json", "\"objects\": [", "\"objects\": [ {\"name\": 5},");
