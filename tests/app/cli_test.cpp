@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -259,10 +260,11 @@ TEST_F(CliTest, ScriptFilesAreReadThroughASizeCap) {
     const std::string big = write("big.json", "{ \"steps\": [] }" + std::string(2 << 20, ' '));
     const std::string endless = (dir_ / "endless.json").string();
     std::filesystem::create_symlink("/dev/zero", endless);
-    for (const auto& file : {big, endless}) {
+    for (auto [file, why] : {std::pair{big, "it is larger than 1 MiB (1048576 bytes)"},
+                             std::pair{endless, "it is not a regular file (a character device)"}}) {
         ProcessResult r = run("play --script " + file + " --data-dir " + data_dir());
         EXPECT_EQ(r.code, 2) << r.out;
-        EXPECT_NE(r.out.find(file + ": it is larger than 1 MiB (1048576 bytes)"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(file + ": " + why), std::string::npos) << r.out;
     }
     ProcessResult missing =
         run("play --script " + (dir_ / "none.json").string() + " --data-dir " + data_dir());
@@ -427,6 +429,39 @@ TEST_F(CliTest, PrintedNamesAndValuesCannotWriteControlCharactersToTheTerminal) 
         EXPECT_NE(r.out.find("X\\nCoins = 999999"), std::string::npos) << c.what << "\n" << r.out;
         EXPECT_FALSE(obeys(r.out)) << c.what << "\n" << r.out;
     }
+}
+
+// A named pipe nobody writes to would block a reader for ever: as the script, the saved progress
+// or a scene it is refused at once by name. A regression is killed at the deadline, not waited on.
+TEST_F(CliTest, NamedPipesAreRefusedInsteadOfWaitedOn) {
+    namespace fs = std::filesystem;
+    const fs::path fifo = dir_ / "pipe.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string refused = "it is not a regular file (a named pipe)";
+
+    ProcessResult script =
+        fps::test::run_game("play --script " + fifo.string() + " --data-dir " + data_dir(), 20);
+    EXPECT_EQ(script.code, 2) << script.out;
+    EXPECT_NE(script.out.find(fifo.string() + ": " + refused), std::string::npos) << script.out;
+
+    // prefs.json a pipe: `prefs` reports it, a game moves it aside like a corrupt file and plays on.
+    fs::create_directories(data_dir());
+    const fs::path saved = fs::path(data_dir()) / "prefs.json";
+    ASSERT_EQ(::mkfifo(saved.c_str(), 0600), 0);
+    ProcessResult listed = fps::test::run_game("prefs --data-dir " + data_dir(), 20);
+    EXPECT_EQ(listed.code, 1) << listed.out;
+    EXPECT_NE(listed.out.find(refused), std::string::npos) << listed.out;
+    ProcessResult played = fps::test::run_game("play --seconds 0.1 --data-dir " + data_dir(), 20);
+    EXPECT_EQ(played.code, 0) << played.out;
+    EXPECT_NE(played.out.find("moved it to"), std::string::npos) << played.out;
+    EXPECT_TRUE(fs::is_regular_file(saved)) << "the game saves a fresh file in its place";
+
+    auto copy = copy_assets(dir_ / "assets");
+    fs::remove(copy / "scenes/second_level.json");
+    ASSERT_EQ(::mkfifo((copy / "scenes/second_level.json").c_str(), 0600), 0);
+    ProcessResult scenes = fps::test::run_game("scenes --assets " + copy.string(), 20);
+    EXPECT_EQ(scenes.code, 1) << scenes.out;
+    EXPECT_NE(scenes.out.find("scenes/second_level.json: " + refused), std::string::npos) << scenes.out;
 }
 
 TEST_F(CliTest, ASceneWithLoadProblemsFailsInspectAndScenes) {
