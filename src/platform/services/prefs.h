@@ -32,8 +32,9 @@
 // The store also saves itself before every scene swap (when something changed); the session
 // runner calls save() at a clean quit.
 //
-// A prefs.json that cannot be read (unreadable, empty, truncated, not JSON, wrong shape, larger
-// than the data-file cap) is moved aside to prefs.json.corrupt-<UTC time>, a warning says so, and
+// A prefs.json that cannot be read (unreadable, not a regular file, empty, truncated, not JSON,
+// wrong shape, larger than the data-file cap) is moved aside to prefs.json.corrupt-<UTC time>, a
+// warning says so, and
 // the game starts with an empty store. A file of the right shape with some values that cannot be
 // read (a wrong type, an int outside 32 bits) keeps the others: the bad ones are dropped and
 // named in a warning, the original is copied to prefs.json.corrupt-<UTC time> and the good
