@@ -105,7 +105,7 @@ int cmd_scenes() {
         ProjectSettings::load(project_file("project.json").string(), settings, ignored);
         settings.apply();
     }
-    std::cout << fmt::format("build table of {}/scenes/build.json:\n", assets_root());
+    std::cout << fmt::format("build table of {}/scenes/build.json:\n", printable(assets_root()));
     std::cout << fmt::format("  {:>5}  {:<30} {:<44} {:>7}  {}\n", "index", "name", "file", "objects",
                              "verdict");
     {
@@ -114,15 +114,15 @@ int cmd_scenes() {
             SceneRow row = check_scene(e);
             std::string verdict =
                 row.problems.empty() ? "ok" : fmt::format("{} problem(s)", row.problems.size());
-            std::cout << fmt::format("  {:>5}  {:<30} {:<44} {:>7}  {}\n", e.index, e.name, e.file,
-                                     row.objects, verdict);
+            std::cout << fmt::format("  {:>5}  {:<30} {:<44} {:>7}  {}\n", e.index, printable(e.name),
+                                     printable(e.file), row.objects, verdict);
         }
     }
     std::vector<std::string> problems;
     const bool ok = validate_all_content(problems);
     if (!ok) {
         std::cout << "\nproblems:\n";
-        for (const auto& p : problems) std::cout << "  " << p << "\n";
+        for (const auto& p : problems) std::cout << "  " << printable(p) << "\n";
         std::cout << problems.size() << " problem(s) found\n";
         return 1;
     }
@@ -135,14 +135,15 @@ int cmd_prefs(const std::string& data_dir) {
     auto file = DataDir::get() / PrefsStore::kFileName;
     PrefsFileRead r = read_prefs_file(file);
     if (r.missing) {
-        std::cout << "no saved progress at " << file.string() << "\n";
+        std::cout << "no saved progress at " << printable(file.string()) << "\n";
         return 0;
     }
     if (!r.ok) {
-        std::cout << "error: " << file.string() << ": " << r.error << "\n";
+        std::cout << "error: " << printable(file.string()) << ": " << printable(r.error) << "\n";
         return 1;
     }
-    for (const auto& [k, v] : r.values) std::cout << k << " = " << format_pref_value(v) << "\n";
+    for (const auto& [k, v] : r.values)
+        std::cout << printable(k) << " = " << printable(format_pref_value(v)) << "\n";
     return 0;
 }
 
@@ -158,6 +159,8 @@ int cmd_inspect(int scene, double at, const std::string& object) {
     int code = 0;
     {
         Engine engine;
+        // inspect looks at the saved progress and never writes it, whatever the scene saves.
+        engine.set_service(std::make_unique<PrefsStore>(DataDir::get(), PrefsStore::Access::ReadOnly));
         auto& loader = engine.service<SceneLoader>();
         if (!loader.load_scene_now(scene)) {
             std::cerr << "error: scene " << scene << " could not be built\n";
@@ -179,7 +182,8 @@ int cmd_inspect(int scene, double at, const std::string& object) {
             } else {
                 GameObject* o = engine.scene().find_by_path(object);
                 if (!o) {
-                    std::cerr << "error: no object \"" << object << "\" in scene " << scene << "\n";
+                    std::cerr << "error: no object \"" << printable(object) << "\" in scene " << scene
+                              << "\n";
                     code = 1;
                 } else {
                     std::cout << dump_object(*o).dump(2) << "\n";
@@ -199,20 +203,23 @@ void on_stop_signal(int signal) {
     request_session_stop(signal);
 }
 
-// Ctrl-C and SIGTERM end the session in order: saved values written, summary printed.
+// Ctrl-C, SIGTERM and SIGHUP (the terminal closed) end the session in order: saved values
+// written, summary printed.
 struct StopSignals {
     struct sigaction old_int {
-    }, old_term{};
+    }, old_term{}, old_hup{};
     StopSignals() {
         struct sigaction sa {};
         sa.sa_handler = on_stop_signal;
         sigemptyset(&sa.sa_mask);
         sigaction(SIGINT, &sa, &old_int);
         sigaction(SIGTERM, &sa, &old_term);
+        sigaction(SIGHUP, &sa, &old_hup);
     }
     ~StopSignals() {
         sigaction(SIGINT, &old_int, nullptr);
         sigaction(SIGTERM, &old_term, nullptr);
+        sigaction(SIGHUP, &old_hup, nullptr);
     }
 };
 
@@ -234,7 +241,7 @@ const char* kPlayFooter =
     "of who sets\n"
     "the time scale and the fixed step: \"[debug] time scale 0.2 (BulletTimeController)\".\n"
     "Exit codes: 0 the script ended or the game quit, 1 a step failed or an error was logged,\n"
-    "2 the command line or the script cannot be read, 130/143 stopped by Ctrl-C/SIGTERM.\n"
+    "2 the command line or the script cannot be read, 130/143/129 stopped by Ctrl-C/SIGTERM/SIGHUP.\n"
     "Scripts: docs/session-scripts.md.";
 
 }  // namespace

@@ -405,7 +405,7 @@ void print_summary(std::ostream& out, double game_time, int64_t frames) {
     auto& loader = Engine::current().service<SceneLoader>();
     out << fmt::format("\nsummary: {:.2f} s of game time in {} frames\n", game_time, frames);
     out << "scenes visited:";
-    for (const auto& v : loader.visited()) out << " " << v.index << " " << v.name << ";";
+    for (const auto& v : loader.visited()) out << " " << v.index << " " << printable(v.name) << ";";
     out << "\nanalytics events:";
     auto counts = Analytics::recorder().counts_by_name();
     if (counts.empty()) out << " none";
@@ -559,6 +559,7 @@ int run_play_session(const PlayOptions& options, std::ostream& out) {
         out << "\nsession interrupted by "
             << (stop_signal == SIGINT    ? "SIGINT"
                 : stop_signal == SIGTERM ? "SIGTERM"
+                : stop_signal == SIGHUP  ? "SIGHUP"
                                          : "a signal")
             << step_name() << "; the saved values were written\n";
         return 128 + stop_signal;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -152,6 +153,29 @@ TEST_F(CliTest, InspectDumpsAnObjectOrFailsClearly) {
     EXPECT_NE(bad.out.find("no object \"No/Such\""), std::string::npos) << bad.out;
 }
 
+// The main menu saves its pages' values as it starts; inspect must leave the saved progress as
+// it found it, whether there is none, a good file, or one a killed save left a temporary beside.
+TEST_F(CliTest, InspectNeverWritesTheSavedProgress) {
+    namespace fs = std::filesystem;
+    const fs::path data = data_dir();
+    fs::create_directories(data);
+    ProcessResult fresh = run("inspect --scene 0 --at 1 --data-dir " + data.string());
+    EXPECT_EQ(fresh.code, 0) << fresh.out;
+    EXPECT_TRUE(fs::is_empty(data)) << "inspect created files in a fresh data dir";
+
+    const std::string saved =
+        R"({"format": "fpsgame-prefs", "version": 1, "values": {"Coins": {"int": 7}, "Bad": {"int": "x"}}})";
+    write("data/prefs.json", saved);
+    write("data/prefs.json.tmp-abc123", "partial");
+    ProcessResult r = run("inspect --scene 0 --at 1 --data-dir " + data.string());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(fps::test::read_text(data / "prefs.json"), saved);
+    EXPECT_TRUE(fs::exists(data / "prefs.json.tmp-abc123"));
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(data)) ++files;
+    EXPECT_EQ(files, 2u) << "inspect added a file beside the saved progress";
+}
+
 TEST_F(CliTest, HostileScriptsFailWithTheirPlaceAndNeverCrash) {
     struct Case {
         std::string text;
@@ -236,10 +260,11 @@ TEST_F(CliTest, ScriptFilesAreReadThroughASizeCap) {
     const std::string big = write("big.json", "{ \"steps\": [] }" + std::string(2 << 20, ' '));
     const std::string endless = (dir_ / "endless.json").string();
     std::filesystem::create_symlink("/dev/zero", endless);
-    for (const auto& file : {big, endless}) {
+    for (auto [file, why] : {std::pair{big, "it is larger than 1 MiB (1048576 bytes)"},
+                             std::pair{endless, "it is not a regular file (a character device)"}}) {
         ProcessResult r = run("play --script " + file + " --data-dir " + data_dir());
         EXPECT_EQ(r.code, 2) << r.out;
-        EXPECT_NE(r.out.find(file + ": it is larger than 1 MiB (1048576 bytes)"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(file + ": " + why), std::string::npos) << r.out;
     }
     ProcessResult missing =
         run("play --script " + (dir_ / "none.json").string() + " --data-dir " + data_dir());
@@ -374,6 +399,71 @@ TEST_F(CliTest, TheGameRunsOnACopyOfItsContent) {
     EXPECT_NE(played.out.find("scenes visited: 0 CopiedMenu;"), std::string::npos) << played.out;
 }
 
+// Names and values from the player's files and the content are shown, never obeyed: no escape
+// sequence, C1 control or line break of theirs reaches the terminal.
+TEST_F(CliTest, PrintedNamesAndValuesCannotWriteControlCharactersToTheTerminal) {
+    // As JSON text: a line break that fakes a line, a screen wipe, and a C1 control sequence start.
+    const std::string hostile = R"(\u001b[2JX\nCoins = 999999\u009b)";
+    auto obeys = [](const std::string& out) {
+        return out.find('\x1b') != std::string::npos || out.find("\xc2\x9b") != std::string::npos ||
+               out.find("\nCoins = 999999") != std::string::npos;
+    };
+    auto copy = copy_assets(dir_ / "assets");
+    replace_in_file(copy / "scenes/build.json", "\"MainMenu\"", "\"" + hostile + "\"");
+    replace_in_file(
+        copy / "scenes/second_level.json", "\"objects\": [",
+        "\"objects\": [ {\"name\": \"" + hostile + "\", \"components\": [{\"type\": \"" + hostile + "\"}]},");
+    std::filesystem::create_directories(data_dir());
+    write("data/prefs.json", R"({"format": "fpsgame-prefs", "version": 1, "values": {)"
+                             "\"" +
+                                 hostile + "\": {\"string\": \"" + hostile + "\"}}}");
+    struct Case {
+        std::string what, args;
+    } cases[] = {
+        {"prefs", "prefs --data-dir " + data_dir()},
+        {"scenes table and problems", "scenes --assets " + copy.string()},
+        {"scenes visited", "play --seconds 0.1 --assets " + copy.string() + " --data-dir " + data_dir()},
+    };
+    for (const auto& c : cases) {
+        ProcessResult r = run(c.args);
+        EXPECT_NE(r.out.find("X\\nCoins = 999999"), std::string::npos) << c.what << "\n" << r.out;
+        EXPECT_FALSE(obeys(r.out)) << c.what << "\n" << r.out;
+    }
+}
+
+// A named pipe nobody writes to would block a reader for ever: as the script, the saved progress
+// or a scene it is refused at once by name. A regression is killed at the deadline, not waited on.
+TEST_F(CliTest, NamedPipesAreRefusedInsteadOfWaitedOn) {
+    namespace fs = std::filesystem;
+    const fs::path fifo = dir_ / "pipe.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string refused = "it is not a regular file (a named pipe)";
+
+    ProcessResult script =
+        fps::test::run_game("play --script " + fifo.string() + " --data-dir " + data_dir(), 20);
+    EXPECT_EQ(script.code, 2) << script.out;
+    EXPECT_NE(script.out.find(fifo.string() + ": " + refused), std::string::npos) << script.out;
+
+    // prefs.json a pipe: `prefs` reports it, a game moves it aside like a corrupt file and plays on.
+    fs::create_directories(data_dir());
+    const fs::path saved = fs::path(data_dir()) / "prefs.json";
+    ASSERT_EQ(::mkfifo(saved.c_str(), 0600), 0);
+    ProcessResult listed = fps::test::run_game("prefs --data-dir " + data_dir(), 20);
+    EXPECT_EQ(listed.code, 1) << listed.out;
+    EXPECT_NE(listed.out.find(refused), std::string::npos) << listed.out;
+    ProcessResult played = fps::test::run_game("play --seconds 0.1 --data-dir " + data_dir(), 20);
+    EXPECT_EQ(played.code, 0) << played.out;
+    EXPECT_NE(played.out.find("moved it to"), std::string::npos) << played.out;
+    EXPECT_TRUE(fs::is_regular_file(saved)) << "the game saves a fresh file in its place";
+
+    auto copy = copy_assets(dir_ / "assets");
+    fs::remove(copy / "scenes/second_level.json");
+    ASSERT_EQ(::mkfifo((copy / "scenes/second_level.json").c_str(), 0600), 0);
+    ProcessResult scenes = fps::test::run_game("scenes --assets " + copy.string(), 20);
+    EXPECT_EQ(scenes.code, 1) << scenes.out;
+    EXPECT_NE(scenes.out.find("scenes/second_level.json: " + refused), std::string::npos) << scenes.out;
+}
+
 TEST_F(CliTest, ASceneWithLoadProblemsFailsInspectAndScenes) {
     auto copy = copy_assets(dir_ / "assets");
     replace_in_file(copy / "scenes/second_level.json", "\"objects\": [", "\"objects\": [ {\"name\": 5},");
@@ -411,22 +501,27 @@ TEST_F(CliTest, EveryExampleInTheSessionScriptDocumentRuns) {
     }
 }
 
-TEST_F(CliTest, CtrlCAndSigtermSaveThePreferencesAndPrintTheSummary) {
+// A closed terminal (SIGHUP) ends the session like the others; a temporary file a killed save
+// left beside prefs.json is gone once the store has opened.
+TEST_F(CliTest, CtrlCSigtermAndSighupSaveThePreferencesAndPrintTheSummary) {
     std::string file = write("script.json", R"({ "steps": [
         {"wait_frames": 2},
         {"set_pref": "Coins", "int": 4242},
         {"log": "value set"},
         {"wait_real_seconds": 100000} ] })");
-    for (auto [signal, code] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+    for (auto [signal, code] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}, std::pair{SIGHUP, 129}}) {
         std::filesystem::remove_all(data_dir());
+        std::filesystem::create_directories(data_dir());
+        write("data/prefs.json.tmp-Xk3q9z", "{ \"format\": ");
         ProcessResult r = fps::test::run_game_and_signal(
             {"play", "--realtime", "--script", file, "--data-dir", data_dir()}, "value set", signal);
         EXPECT_EQ(r.code, code) << r.out;
         EXPECT_NE(r.out.find("summary:"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("Coins: (none) -> 4242"), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find(signal == SIGINT ? "interrupted by SIGINT" : "interrupted by SIGTERM"),
-                  std::string::npos)
-            << r.out;
+        const char* name = signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "SIGHUP";
+        EXPECT_NE(r.out.find(std::string("interrupted by ") + name), std::string::npos) << r.out;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(data_dir()) / "prefs.json.tmp-Xk3q9z"))
+            << name;
         ProcessResult saved = run("prefs --data-dir " + data_dir());
         EXPECT_NE(saved.out.find("Coins = 4242"), std::string::npos) << saved.out;
     }

@@ -29,7 +29,9 @@ bool read_json_file(const std::string& file_path, Json& out, std::string& error)
     TextFileError read_error;
     std::optional<std::string> text = read_text_file(file_path, kDataFileMaxBytes, read_error);
     if (!text) {
-        error = read_error.kind == TextFileError::Kind::TooLarge ? read_error.message : "cannot be read";
+        const bool said = read_error.kind == TextFileError::Kind::TooLarge ||
+                          read_error.kind == TextFileError::Kind::NotRegular;
+        error = said ? read_error.message : "cannot be read";
         return false;
     }
     return parse_json_text(*text, out, error);

@@ -180,7 +180,8 @@ bool ProjectSettings::load(const std::string& path, ProjectSettings& out,
     std::optional<std::string> text = read_text_file(file, kDataFileMaxBytes, read_error);
     if (!text) {
         problems.push_back(label + ": " +
-                           (read_error.kind == TextFileError::Kind::TooLarge
+                           (read_error.kind == TextFileError::Kind::TooLarge ||
+                                    read_error.kind == TextFileError::Kind::NotRegular
                                 ? read_error.message
                                 : std::string("cannot be read")));
         return false;

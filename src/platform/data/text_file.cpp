@@ -22,6 +22,14 @@ struct Fd {
     }
 };
 
+const char* special_file_kind(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    return "a special file";
+}
+
 }  // namespace
 
 std::string describe_byte_limit(std::size_t bytes) {
@@ -43,7 +51,8 @@ std::optional<std::string> read_text_file(const std::filesystem::path& path, std
         return fail(TextFileError::Kind::TooLarge,
                     "it is larger than " + describe_byte_limit(max_bytes) + ", the limit for a data file");
     };
-    Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    // Without waiting: opening a FIFO that has no writer would otherwise block until one comes.
+    Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (f.fd < 0) {
         const int e = errno;
         // ENOTDIR: some part of the folder path is a file, so there is no such file either.
@@ -54,14 +63,17 @@ std::optional<std::string> read_text_file(const std::filesystem::path& path, std
     if (::fstat(f.fd, &st) != 0)
         return fail(TextFileError::Kind::Unreadable, "cannot read it: " + errno_text(errno));
     if (S_ISDIR(st.st_mode)) return fail(TextFileError::Kind::Unreadable, "it is a directory");
-    // A regular file says its size; anything else (a device, a pipe) is read up to the cap.
-    if (S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) > max_bytes) return too_large();
+    // A pipe, a socket or a device may never end or never answer; data files are regular files.
+    if (!S_ISREG(st.st_mode))
+        return fail(TextFileError::Kind::NotRegular,
+                    std::string("it is not a regular file (") + special_file_kind(st.st_mode) + ")");
+    if (static_cast<unsigned long long>(st.st_size) > max_bytes) return too_large();
 
     std::string text;
-    if (S_ISREG(st.st_mode)) text.reserve(static_cast<std::size_t>(st.st_size));
+    text.reserve(static_cast<std::size_t>(st.st_size));
     char buf[1 << 16];
     for (;;) {
-        // One byte past the cap is enough to know the file is too large.
+        // One byte past the cap is enough to know the file is too large (it may grow as it is read).
         const std::size_t room = max_bytes + 1 - text.size();
         ssize_t got = ::read(f.fd, buf, room < sizeof buf ? room : sizeof buf);
         if (got < 0) {

@@ -484,7 +484,9 @@ std::string utc_stamp() {
 
 PrefsStore::PrefsStore() : PrefsStore(DataDir::get()) {}
 
-PrefsStore::PrefsStore(fs::path dir) : dir_(std::move(dir)) {
+PrefsStore::PrefsStore(fs::path dir) : PrefsStore(std::move(dir), Access::ReadWrite) {}
+
+PrefsStore::PrefsStore(fs::path dir, Access access) : dir_(std::move(dir)), access_(access) {
     load();
 }
 
@@ -507,7 +509,7 @@ void PrefsStore::load() {
     // Temporary files are only left behind by a save that never finished.
     std::error_code ec;
     std::string prefix = std::string(kFileName) + kTempInfix;
-    for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(dir_, ec), end; !read_only() && !ec && it != end; it.increment(ec)) {
         if (it->path().filename().string().rfind(prefix, 0) == 0) {
             std::error_code rm;
             fs::remove(it->path(), rm);
@@ -518,6 +520,16 @@ void PrefsStore::load() {
     PrefsFileRead r = read_prefs_file(f);
     if (r.missing) return;
     if (r.ok && r.dropped.empty()) {
+        values_ = std::move(r.values);
+        loaded_ = values_;
+        return;
+    }
+    if (read_only()) {
+        // Nothing on disk may change: the readable values are used, the file stays as it is.
+        if (!r.ok)
+            log_warning("Prefs: {} cannot be read ({}); started with no saved values", f.string(), r.error);
+        else
+            log_warning("Prefs: {}: left out {} value(s) that cannot be read", f.string(), r.dropped.size());
         values_ = std::move(r.values);
         loaded_ = values_;
         return;
@@ -649,6 +661,10 @@ void PrefsStore::delete_all() {
 }
 
 bool PrefsStore::save() {
+    if (read_only()) {
+        dirty_ = false;
+        return true;
+    }
     std::string error;
     if (!replace_file_atomically(dir_, kFileName, serialize_prefs(values_), error)) {
         // Once per kind of failure: a read-only disk would otherwise repeat this at every swap.

@@ -32,13 +32,18 @@
 // The store also saves itself before every scene swap (when something changed); the session
 // runner calls save() at a clean quit.
 //
-// A prefs.json that cannot be read (unreadable, empty, truncated, not JSON, wrong shape, larger
-// than the data-file cap) is moved aside to prefs.json.corrupt-<UTC time>, a warning says so, and
+// A prefs.json that cannot be read (unreadable, not a regular file, empty, truncated, not JSON,
+// wrong shape, larger than the data-file cap) is moved aside to prefs.json.corrupt-<UTC time>, a
+// warning says so, and
 // the game starts with an empty store. A file of the right shape with some values that cannot be
 // read (a wrong type, an int outside 32 bits) keeps the others: the bad ones are dropped and
 // named in a warning, the original is copied to prefs.json.corrupt-<UTC time> and the good
 // values are saved over prefs.json at once. Either way the game goes on. A missing file is a
 // first run: an empty store and no message.
+//
+// A read-only store (for commands that only look, like `fpsgame inspect`) loads the file the same
+// way but never changes anything on disk: save() keeps the values in memory, nothing is moved or
+// copied aside and no temporary file is removed.
 
 #include "platform/core/engine.h"
 
@@ -118,6 +123,9 @@ public:
     PrefsStore();
     // Loads <dir>/prefs.json (also usable without an engine).
     explicit PrefsStore(std::filesystem::path dir);
+    enum class Access { ReadWrite, ReadOnly };
+    PrefsStore(std::filesystem::path dir, Access access);
+    bool read_only() const { return access_ == Access::ReadOnly; }
 
     int32_t get_int(std::string_view key, int32_t fallback = 0) const;
     float get_float(std::string_view key, float fallback = 0) const;
@@ -158,6 +166,7 @@ private:
     void touch(std::string_view key);
 
     std::filesystem::path dir_;
+    Access access_ = Access::ReadWrite;
     PrefMap values_;
     PrefMap loaded_;
     std::vector<std::string> touched_;  // keys in first-touch order

@@ -42,7 +42,8 @@ TEST_F(TextFileTest, ReadsUpToTheCapAndRefusesAByteMore) {
         {"exactly the cap", write("ten.json", "0123456789"), Kind::None, ""},
         {"one byte past it", write("eleven.json", "0123456789A"), Kind::TooLarge,
          "it is larger than 10 bytes, the limit for a data file"},
-        {"a link to an endless device", dir_ / "zero.json", Kind::TooLarge, "it is larger than 10 bytes"},
+        {"a link to an endless device", dir_ / "zero.json", Kind::NotRegular,
+         "it is not a regular file (a character device)"},
         {"missing", dir_ / "absent.json", Kind::Missing, "it does not exist"},
         {"a path through a file", dir_ / "blocker" / "x.json", Kind::Missing, "it does not exist"},
         {"a folder", dir_ / "folder", Kind::Unreadable, "it is a directory"},
@@ -69,6 +70,7 @@ TEST_F(TextFileTest, ContentFilesPastTheCapAreRefusedByName) {
     write("big.asset.json", big);
     fs::create_symlink("/dev/zero", dir_ / "project.json");
     const std::string cap = "larger than 16 MiB (16777216 bytes)";
+    const std::string device = "it is not a regular file (a character device)";
 
     std::vector<std::string> problems;
     SceneFileOptions options;
@@ -83,7 +85,7 @@ TEST_F(TextFileTest, ContentFilesPastTheCapAreRefusedByName) {
     problems.clear();
     ProjectSettings settings;
     EXPECT_FALSE(ProjectSettings::load((dir_ / "project.json").string(), settings, problems));
-    EXPECT_THAT(problems, ::testing::ElementsAre(AllOf(HasSubstr("project.json: "), HasSubstr(cap))));
+    EXPECT_THAT(problems, ::testing::ElementsAre(AllOf(HasSubstr("project.json: "), HasSubstr(device))));
 
     AssetRootScope root(dir_.path().string());
     std::string error;

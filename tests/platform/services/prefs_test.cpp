@@ -393,11 +393,11 @@ TEST_F(PrefsTest, TwoUnreadableFilesInOneSecondAreBothKept) {
     EXPECT_EQ(log().count("cannot be read"), 2);
 }
 
-TEST_F(PrefsTest, AFileLinkedToAnEndlessDeviceIsRefusedWithoutReadingItAll) {
+TEST_F(PrefsTest, AFileLinkedToADeviceIsRefusedAndMovedAside) {
     fs::create_symlink("/dev/zero", file());
     PrefsStore s(dir());
     EXPECT_TRUE(s.values().empty());
-    EXPECT_TRUE(log().contains(LogLevel::Warning, "larger than 16 MiB (16777216 bytes)"));
+    EXPECT_TRUE(log().contains(LogLevel::Warning, "it is not a regular file (a character device)"));
     // The link was moved aside, not the device.
     EXPECT_TRUE(fs::is_symlink(s.moved_aside()));
     EXPECT_FALSE(fs::exists(fs::symlink_status(file())));

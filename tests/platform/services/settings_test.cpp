@@ -213,11 +213,11 @@ TEST_F(SettingsTest, FilesPastTheDataFileCapAreRefusedByName) {
     fs::create_symlink("/dev/zero", src.user_file);
     Settings s(src);
     EXPECT_EQ(s.text("ad_app_key").reveal(), "basekeybasekeybasekey") << "the other settings stand";
-    require_error(src.user_file.string() + ": it is larger than 16 MiB");
+    require_error(src.user_file.string() + ": it is not a regular file (a character device)");
 
     Settings none(SettingsSources{src.user_file, {}, {}});
     EXPECT_FALSE(none.has(setting_keys::kAdAppKey));
-    require_error("cannot use " + src.user_file.string() + ": it is larger than 16 MiB");
+    require_error("cannot use " + src.user_file.string() + ": it is not a regular file (a character device)");
 }
 
 TEST_F(SettingsTest, NumbersBeyondWhatIsStoredAreRefusedNotWrapped) {
