@@ -3,8 +3,7 @@
 //
 // Targets: a 2,000-object scene with 4,000 components loads in under 50 ms; a preference store of
 // 1,000 keys saves in under 5 ms; nested prefab instances build in time linear in the objects
-// built (111,111 objects within 20 times the time of 11,111; about 15 on a 15-core build box, the
-// rest being memory the bigger scene touches first).
+// built (111,111 objects within 20 times the time of 11,111; measured about 15).
 
 #include "platform/core/core.h"
 #include "platform/data/json.h"
