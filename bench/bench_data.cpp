@@ -2,7 +2,8 @@
 // preference store.
 //
 // Targets: a 2,000-object scene with 4,000 components loads in under 50 ms; a preference store of
-// 1,000 keys saves in under 5 ms.
+// 1,000 keys saves in under 5 ms; nested prefab instances build in time linear in the objects
+// built (111,111 objects within 20 times the time of 11,111; measured about 15).
 
 #include "platform/core/core.h"
 #include "platform/data/json.h"
@@ -168,6 +169,48 @@ void BM_SceneLoaderSwapFrame(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SceneLoaderSwapFrame)->Unit(benchmark::kMillisecond);
+
+// Building nested prefab instances: prefab k is one object holding ten instances of prefab k-1
+// (prefab 0 is one object with a component), so 4 levels make 11,111 objects and 5 make 111,111.
+// The time per object must not grow with the scene.
+void BM_BuildNestedPrefabs(benchmark::State& state) {
+    set_log_sink([](const LogLine&) {});
+    Engine engine;
+    const auto levels = static_cast<int>(state.range(0));
+    auto dir = std::filesystem::temp_directory_path() / ("fps_bench_prefabs_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "prefabs");
+    std::ofstream(dir / "prefabs" / "p0.json")
+        << Json{{"name", "Leaf"}, {"components", Json::array({Json{{"type", "BenchHealth"}}})}}.dump();
+    size_t objects = 1;
+    for (int k = 1; k <= levels; ++k) {
+        Json kids = Json::array();
+        for (int i = 0; i < 10; ++i)
+            kids.push_back(Json{{"prefab", "prefabs/p" + std::to_string(k - 1) + ".json"},
+                                {"transform", {{"position", {static_cast<double>(i), 0.0, 0.0}}}}});
+        std::ofstream(dir / "prefabs" / ("p" + std::to_string(k) + ".json"))
+            << Json{{"name", "Level " + std::to_string(k)}, {"children", std::move(kids)}}.dump();
+        objects = objects * 10 + 1;
+    }
+    Json doc{{"objects", Json::array({Json{{"prefab", "prefabs/p" + std::to_string(levels) + ".json"}}})}};
+    SceneFileOptions options;
+    options.root = dir.string();
+    for (auto _ : state) {
+        auto scene = std::make_unique<Scene>("nested");
+        std::vector<std::string> problems;
+        load_scene_json(*scene, doc, "nested.json", problems, options);
+        state.PauseTiming();
+        if (!problems.empty() || scene->objects().size() != objects)
+            state.SkipWithError(
+                ("the scene did not load as expected: " +
+                 (problems.empty() ? std::to_string(scene->objects().size()) : problems.front()))
+                    .c_str());
+        scene.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * objects));
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_BuildNestedPrefabs)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
 
 // Saving 1,000 keys of the three types, atomically (temporary file, flush, rename).
 void BM_SavePrefs1000Keys(benchmark::State& state) {

@@ -241,7 +241,9 @@ const char* kPlayFooter =
     "of who sets\n"
     "the time scale and the fixed step: \"[debug] time scale 0.2 (BulletTimeController)\".\n"
     "Exit codes: 0 the script ended or the game quit, 1 a step failed or an error was logged,\n"
-    "2 the command line or the script cannot be read, 130/143/129 stopped by Ctrl-C/SIGTERM/SIGHUP.\n"
+    "2 the command line or the script cannot be read, 3 a time or frame limit ended the script\n"
+    "before its steps (the step it stopped at is named), 130/143/129 stopped by\n"
+    "Ctrl-C/SIGTERM/SIGHUP.\n"
     "Scripts: docs/session-scripts.md.";
 
 }  // namespace

@@ -484,6 +484,8 @@ int run_play_session(const PlayOptions& options, std::ostream& out) {
     double stopped_clock = 0;  // frame time that passed with the time scale at 0
     StepState state;
     std::string failure;
+    std::string cut_short;  // a limit ended the session, whatever steps were left
+    bool quit = false;
     int stop_signal = 0;
     auto wall_start = std::chrono::steady_clock::now();
     auto step_name = [&] {
@@ -493,16 +495,25 @@ int run_play_session(const PlayOptions& options, std::ostream& out) {
 
     for (;;) {
         if ((stop_signal = g_stop_signal) != 0) break;
-        if (limit && engine.time() + stopped_clock + 1e-9 >= *limit) break;
+        if (limit && engine.time() + stopped_clock + 1e-9 >= *limit) {
+            cut_short = "stopped at the game-time limit of " + fmt::format("{}", *limit) + " s";
+            break;
+        }
         if (engine.frame_count() >= options.max_frames) {
-            failure = "stopped after " + std::to_string(options.max_frames) + " frames (the frame limit)" +
-                      step_name();
+            const std::string what =
+                "stopped after " + std::to_string(options.max_frames) + " frames (the frame limit)";
+            if (script)
+                cut_short = what;
+            else
+                failure = what;
             break;
         }
         if (script) {
             if (step_index >= script->steps.size()) break;
             // Run steps until one needs frames to pass.
             while (step_index < script->steps.size()) {
+                // A step that quit the game is its last: nothing after it runs.
+                if ((quit = engine.service<AppService>().quit_requested())) break;
                 const SessionStep& st = script->steps[step_index];
                 if (step_first) {
                     step_start_time = engine.time();
@@ -535,6 +546,10 @@ int run_play_session(const PlayOptions& options, std::ostream& out) {
                 ++step_index;
                 step_first = true;
             }
+            if (quit) {
+                out << "the game quit\n";
+                break;
+            }
             if (!failure.empty() || step_index >= script->steps.size()) break;
         }
         const bool clock_stopped = engine.time_scale() == 0;
@@ -543,7 +558,7 @@ int run_play_session(const PlayOptions& options, std::ostream& out) {
         if (clock_stopped) stopped_clock += engine.unscaled_delta_time();
         status.update();
         if (!errors.empty()) break;
-        if (engine.service<AppService>().quit_requested()) {
+        if ((quit = engine.service<AppService>().quit_requested())) {
             out << "the game quit\n";
             break;
         }
@@ -572,6 +587,12 @@ int run_play_session(const PlayOptions& options, std::ostream& out) {
         out << "\nsession failed: " << errors.size() << " error(s) were logged:\n";
         for (const auto& e : errors) out << "  " << printable(e) << "\n";
         return 1;
+    }
+    if (script && !cut_short.empty() && !quit && step_index < script->steps.size()) {
+        const size_t left = script->steps.size() - step_index - 1;
+        out << "\nsession cut short: " << cut_short << step_name() << ", which did not finish; " << left
+            << (left == 1 ? " more step" : " more steps") << " never ran\n";
+        return kExitCutShort;
     }
     out << "\nsession finished\n";
     return 0;

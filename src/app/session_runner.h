@@ -101,6 +101,10 @@ bool session_condition_holds(const Json& condition, const char* step, std::strin
 // summary and returns 128 + `signal`. Safe to call from a signal handler (it only sets a flag).
 void request_session_stop(int signal);
 
+// The exit code of a script that a limit (--seconds, --max-frames or the script's "seconds")
+// ended before its steps did.
+inline constexpr int kExitCutShort = 3;
+
 // Returns the process exit code; messages go to `out`.
 int run_play_session(const PlayOptions& options, std::ostream& out);
 

@@ -122,15 +122,20 @@ TEST_F(CliTest, BrokenScriptsFailNamingFileAndPlace) {
 }
 
 TEST_F(CliTest, QuittingTheGameEndsTheSessionWithoutTheRemainingSteps) {
-    std::string file = write("script.json", R"({ "steps": [
-        {"tap": "Canvas/MainMenuButtons/OptionsButton"},
-        {"tap": "OptionsMenu/OptionsPage/ExitButton"},
-        {"wait_frames": 1},
-        {"fail": "still running after the quit"} ] })");
-    ProcessResult r = run("play --script " + file + " --data-dir " + data_dir());
-    EXPECT_EQ(r.code, 0) << r.out;
-    EXPECT_NE(r.out.find("the game quit"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("still running"), std::string::npos) << r.out;
+    // The step after the quit must not run, in the quit's own frame as in a later one.
+    for (const std::string between : {"", R"({"wait_frames": 1},)"}) {
+        std::string file = write("script.json", R"({ "steps": [
+            {"tap": "Canvas/MainMenuButtons/OptionsButton"},
+            {"tap": "OptionsMenu/OptionsPage/ExitButton"},)" +
+                                                    between +
+                                                    R"(
+            {"fail": "still running after the quit"} ] })");
+        ProcessResult r = run("play --script " + file + " --data-dir " + data_dir());
+        SCOPED_TRACE(between);
+        EXPECT_EQ(r.code, 0) << r.out;
+        EXPECT_NE(r.out.find("the game quit"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("still running"), std::string::npos) << r.out;
+    }
 }
 
 TEST_F(CliTest, PrefsPrintsWhatASessionSaved) {
@@ -238,22 +243,39 @@ TEST_F(CliTest, AnIntegerOutsideThirtyTwoBitsIsNeverSaved) {
     EXPECT_EQ(r.out.find("-2147483648"), std::string::npos) << r.out;
 }
 
-TEST_F(CliTest, ASessionAlwaysEnds) {
+TEST_F(CliTest, ASessionAlwaysEndsAndALimitThatCutsTheScriptShortSaysSo) {
     // The clock stopped for good: --seconds still ends it, counting the frames of the stop.
     std::string stopped = write("stopped.json", R"({ "steps": [
-        {"time_scale": 0}, {"wait_real_seconds": 100000} ] })");
-    ProcessResult r = run("play --script " + stopped + " --seconds 2 --data-dir " + data_dir());
-    EXPECT_EQ(r.code, 0) << r.out;
-    EXPECT_NE(r.out.find("in 120 frames"), std::string::npos) << r.out;
-    // A clock too slow to ever get there: the frame limit ends it, as a failure.
+        {"time_scale": 0}, {"wait_real_seconds": 100000}, {"log": "never"}, {"log": "never either"} ] })");
+    // A clock too slow to ever get there: the frame limit ends it.
     std::string crawling = write("crawling.json", R"({ "steps": [
         {"time_scale": 0.000001}, {"wait_seconds": 100} ] })");
-    r = run("play --script " + crawling + " --max-frames 500 --data-dir " + data_dir());
-    EXPECT_EQ(r.code, 1) << r.out;
-    EXPECT_NE(
-        r.out.find("stopped after 500 frames (the frame limit) at " + crawling + ": steps[1] (wait_seconds)"),
-        std::string::npos)
-        << r.out;
+    // A script that ends before the limit, and no script at all, end normally.
+    std::string quick = write("quick.json", R"({ "steps": [ {"wait_frames": 3} ] })");
+    struct Case {
+        std::string args;
+        int code;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"--script " + stopped + " --seconds 2", 3,
+         "session cut short: stopped at the game-time limit of 2 s at " + stopped +
+             ": steps[1] (wait_real_seconds), which did not finish; 2 more steps never ran"},
+        {"--script " + crawling + " --max-frames 500", 3,
+         "session cut short: stopped after 500 frames (the frame limit) at " + crawling +
+             ": steps[1] (wait_seconds), which did not finish; 0 more steps never ran"},
+        {"--script " + quick + " --seconds 2", 0, "session finished"},
+        {"--seconds 0.5", 0, "session finished"},
+        {"--max-frames 5", 1, "session failed: stopped after 5 frames (the frame limit)"},
+    };
+    for (const auto& c : cases) {
+        ProcessResult r = run("play " + c.args + " --data-dir " + data_dir());
+        EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.args << "\n" << r.out;
+    }
+    ProcessResult r = run("play --script " + stopped + " --seconds 2 --data-dir " + data_dir());
+    EXPECT_NE(r.out.find("in 120 frames"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("session finished"), std::string::npos) << r.out;
 }
 
 TEST_F(CliTest, ScriptFilesAreReadThroughASizeCap) {

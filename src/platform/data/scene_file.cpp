@@ -21,6 +21,9 @@ namespace {
 // Deeper nesting than this is a broken file, not a scene.
 constexpr int kMaxDepth = 200;
 constexpr size_t kMaxPrefabNesting = 16;
+// The most objects one load may build (the largest shipped scene has under a thousand); a few
+// small prefabs that place each other many times would otherwise make millions.
+constexpr size_t kMaxSceneObjects = 200'000;
 
 std::string join(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
@@ -75,6 +78,50 @@ std::vector<std::string> component_names() {
 
 // ---- the builder ----------------------------------------------------------------------------------
 
+// The values of an object definition by key, read in one pass over its keys.
+struct ObjectKeys {
+    const Json* name = nullptr;
+    const Json* tag = nullptr;
+    const Json* layer = nullptr;
+    const Json* active = nullptr;
+    const Json* transform = nullptr;
+    const Json* components = nullptr;
+    const Json* children = nullptr;
+    const Json* prefab = nullptr;
+    const Json* overrides = nullptr;
+    std::vector<std::string> unknown;
+
+    explicit ObjectKeys(const Json& def) {
+        for (auto it = def.begin(); it != def.end(); ++it) {
+            const std::string& k = it.key();
+            const Json* v = &*it;
+            if (k == "name")
+                name = v;
+            else if (k == "tag")
+                tag = v;
+            else if (k == "layer")
+                layer = v;
+            else if (k == "active")
+                active = v;
+            else if (k == "transform")
+                transform = v;
+            else if (k == "components")
+                components = v;
+            else if (k == "children")
+                children = v;
+            else if (k == "prefab")
+                prefab = v;
+            else if (k == "overrides")
+                overrides = v;
+            else
+                unknown.push_back(k);
+        }
+    }
+};
+
+constexpr const char* kObjectKeys[] = {"name",       "tag",      "layer",  "active",   "transform",
+                                       "components", "children", "prefab", "overrides"};
+
 struct PrefabDoc {
     std::string label;  // "prefabs/x.json" as problems name it
     Json json;
@@ -97,6 +144,112 @@ struct Session {
     void problem(const std::string& file, const std::string& where, const std::string& what) {
         std::string msg = file + ": " + (where.empty() ? "" : where + ": ") + what;
         if (seen.insert(msg).second) problems.push_back(std::move(msg));
+    }
+
+    // What a prefab expands to, counted from the files before anything is built: its objects
+    // (saturating above the cap), how deep prefab instances nest inside it, and the prefab
+    // inside it that adds the most objects (the next link of the chain a refusal names).
+    struct Expansion {
+        size_t objects = 0;
+        size_t nesting = 0;
+        std::string heaviest;
+        std::string deepest;
+    };
+    std::map<std::string, Expansion> expansions;
+    std::set<std::string> expanding;
+
+    Expansion expand_prefab(const std::string& path) {
+        if (auto it = expansions.find(path); it != expansions.end()) return it->second;
+        Expansion e;
+        std::string error;
+        // A missing, unreadable or self-containing prefab builds nothing; the build reports it.
+        const PrefabDoc* doc = expanding.count(path) ? nullptr : prefab(path, error);
+        if (!doc) return e;
+        expanding.insert(path);
+        e = expand_def(doc->json, 0);
+        expanding.erase(path);
+        ++e.nesting;
+        expansions[path] = e;
+        return e;
+    }
+
+    Expansion expand_list(const Json* list, int depth) {
+        Expansion e;
+        if (!list || !list->is_array()) return e;
+        std::map<std::string, size_t> by_prefab;
+        size_t heaviest = 0;
+        for (const Json& d : *list) {
+            Expansion c = expand_def(d, depth + 1);
+            e.objects = std::min(e.objects + c.objects, kMaxSceneObjects + 1);
+            if (c.nesting > e.nesting) {
+                e.nesting = c.nesting;
+                e.deepest = c.deepest;
+            }
+            if (!c.heaviest.empty()) {
+                size_t& n = by_prefab[c.heaviest];
+                n = std::min(n + c.objects, kMaxSceneObjects + 1);
+                if (n > heaviest) {
+                    heaviest = n;
+                    e.heaviest = c.heaviest;
+                }
+            }
+        }
+        return e;
+    }
+
+    // The objects one definition builds; `heaviest` and `deepest` name the prefab of the
+    // definition itself when it is an instance.
+    Expansion expand_def(const Json& def, int depth) {
+        Expansion e;
+        if (!def.is_object() || depth > kMaxDepth) return e;
+        ObjectKeys keys(def);
+        Expansion kids = expand_list(keys.children, depth);
+        if (keys.prefab && keys.prefab->is_string()) {
+            const std::string& path = keys.prefab->get_ref<const std::string&>();
+            Expansion p = expand_prefab(path);
+            size_t added = kids.objects;
+            if (keys.overrides && keys.overrides->is_object())
+                for (const auto& ov : *keys.overrides)
+                    if (ov.is_object())
+                        added = std::min(
+                            added + expand_list(ov.contains("children") ? &ov["children"] : nullptr, depth)
+                                        .objects,
+                            kMaxSceneObjects + 1);
+            e.objects = std::min(p.objects + added, kMaxSceneObjects + 1);
+            e.nesting = std::max(p.nesting, kids.nesting);
+            e.heaviest = path;
+            e.deepest = path;
+            return e;
+        }
+        e = kids;
+        e.objects = std::min(kids.objects + 1, kMaxSceneObjects + 1);
+        return e;
+    }
+
+    // The chain of prefabs a refusal names: from `first` down through the heaviest (or deepest)
+    // prefab inside each.
+    std::string chain(const std::string& file, std::string first, bool by_depth) {
+        std::string out = file;
+        std::set<std::string> shown;
+        while (!first.empty() && shown.insert(first).second) {
+            out += " -> " + first;
+            const Expansion& e = expansions[first];
+            first = by_depth ? e.deepest : e.heaviest;
+        }
+        return out;
+    }
+
+    // Why `e`, what `file` would build, is refused before any of it is built; empty when it
+    // is within what one load may build.
+    std::string over_caps(const Expansion& e, const std::string& file) {
+        if (e.objects > kMaxSceneObjects)
+            return "would build more than " + std::to_string(kMaxSceneObjects) +
+                   " objects (prefabs placing each other many times: " + chain(file, e.heaviest, false) +
+                   "); nothing was built";
+        if (e.nesting > kMaxPrefabNesting)
+            return "prefab instances are nested more than " + std::to_string(kMaxPrefabNesting) + " deep (" +
+                   chain(file, e.deepest, true) + "); nothing was built";
+        return {};
     }
 
     const PrefabDoc* prefab(const std::string& path, std::string& error) {
@@ -141,50 +294,6 @@ struct Pending {
     GameObject* self;
     size_t label;
 };
-
-// The values of an object definition by key, read in one pass over its keys.
-struct ObjectKeys {
-    const Json* name = nullptr;
-    const Json* tag = nullptr;
-    const Json* layer = nullptr;
-    const Json* active = nullptr;
-    const Json* transform = nullptr;
-    const Json* components = nullptr;
-    const Json* children = nullptr;
-    const Json* prefab = nullptr;
-    const Json* overrides = nullptr;
-    std::vector<std::string> unknown;
-
-    explicit ObjectKeys(const Json& def) {
-        for (auto it = def.begin(); it != def.end(); ++it) {
-            const std::string& k = it.key();
-            const Json* v = &*it;
-            if (k == "name")
-                name = v;
-            else if (k == "tag")
-                tag = v;
-            else if (k == "layer")
-                layer = v;
-            else if (k == "active")
-                active = v;
-            else if (k == "transform")
-                transform = v;
-            else if (k == "components")
-                components = v;
-            else if (k == "children")
-                children = v;
-            else if (k == "prefab")
-                prefab = v;
-            else if (k == "overrides")
-                overrides = v;
-            else
-                unknown.push_back(k);
-        }
-    }
-};
-
-constexpr const char* kObjectKeys[] = {"name",       "tag",      "layer",  "active",   "transform",
-                                       "components", "children", "prefab", "overrides"};
 
 class Builder;
 
@@ -259,6 +368,10 @@ public:
                                   PrefabTemplates* register_in) {
         const PrefabDoc* doc = s_.prefab(path, error);
         if (!doc) return nullptr;
+        if (std::string over = s_.over_caps(s_.expand_prefab(path), path); !over.empty()) {
+            error = over;
+            return nullptr;
+        }
         prefab_stack_.push_back(path);
         Ctx pc{&doc->label, nullptr, true};
         GameObject* root = build(doc->json, parent, pc, "", 0, true);
@@ -337,6 +450,12 @@ private:
             s_.problem(file, parent_label, "an object has an empty name; paths cannot reach it");
     }
 
+    std::string chain_of_stack(const std::string& last) const {
+        std::string out;
+        for (const auto& p : prefab_stack_) out += p + " -> ";
+        return out + last;
+    }
+
     size_t add_label(std::string label) {
         labels_.push_back(std::move(label));
         return labels_.size() - 1;
@@ -361,7 +480,8 @@ private:
         }
         if (prefab_stack_.size() >= kMaxPrefabNesting) {
             s_.problem(*outer.file, at,
-                       "prefabs are nested more than " + std::to_string(kMaxPrefabNesting) + " deep");
+                       "prefabs are nested more than " + std::to_string(kMaxPrefabNesting) + " deep (" +
+                           chain_of_stack(path) + ")");
             return nullptr;
         }
         std::string error;
@@ -745,6 +865,10 @@ bool load_scene_json(Scene& scene, const Json& doc, const std::string& file,
         s.problem(file, "", "objects: expected a list, got " + describe(*objects));
         return false;
     }
+    if (std::string over = s.over_caps(s.expand_list(&*objects, -1), file); !over.empty()) {
+        s.problem(file, "", over);
+        return false;
+    }
     Builder b(s);
     Ctx ctx{&file, nullptr, false};
     scene.begin_batch();
@@ -797,6 +921,10 @@ GameObject* instantiate_prefab_json(Scene& scene, const Json& def, const std::st
                                     GameObject* parent, std::vector<std::string>& problems,
                                     const SceneFileOptions& options) {
     Session s(scene, options, problems);
+    if (std::string over = s.over_caps(s.expand_def(def, 0), file); !over.empty()) {
+        s.problem(file, "", over);
+        return nullptr;
+    }
     Builder b(s);
     Ctx pc{&file, nullptr, true};
     scene.begin_batch();

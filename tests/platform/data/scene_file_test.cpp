@@ -5,11 +5,13 @@
 #include "platform/data/field_codec.h"
 #include "platform/data/scene_dump.h"
 #include "support/engine_fixture.h"
+#include "support/temp_dir.h"
 #include "support/test_assets.h"
 
 #include <gmock/gmock.h>
 
 #include <climits>
+#include <fstream>
 #include <iostream>
 
 namespace fps::test {
@@ -663,6 +665,72 @@ TEST_F(SceneFileTest, APrefabUsedTwiceReportsItsProblemOnce) {
         root_object(R"({"prefab": "prefabs/broken_ref.json"}, {"prefab": "prefabs/broken_ref.json"})"),
         "twice.json", problems, fixture_options());
     EXPECT_EQ(problems.size(), 1u) << joined(problems);
+}
+
+// Prefabs that place each other: `fan` of them in a row, each placing the next `times` times.
+void write_prefab_chain(const std::filesystem::path& root, const std::string& stem, int count, int times) {
+    std::filesystem::create_directories(root / "prefabs");
+    std::ofstream(root / "prefabs" / (stem + "0.json")) << R"({"name": "Leaf"})";
+    for (int k = 1; k < count; ++k) {
+        std::string kids;
+        for (int i = 0; i < times; ++i)
+            kids += std::string(i ? ", " : "") + R"({"prefab": "prefabs/)" + stem + std::to_string(k - 1) +
+                    R"(.json"})";
+        std::ofstream(root / "prefabs" / (stem + std::to_string(k) + ".json"))
+            << R"({"name": "Level", "children": [)" << kids << "]}";
+    }
+}
+
+TEST_F(SceneFileTest, PrefabsThatMultiplyOrNestTooDeepAreRefusedBeforeAnythingIsBuilt) {
+    test::TempDir assets("fps-prefab-caps");
+    write_prefab_chain(assets.path(), "fan", 7, 10);   // a million objects from seven small files
+    write_prefab_chain(assets.path(), "deep", 18, 1);  // eighteen prefabs, each inside the next
+    write_prefab_chain(assets.path(), "ok", 4, 10);    // 1,111 objects, well within the caps
+    SceneFileOptions options;
+    options.root = assets.path().string();
+    struct Case {
+        std::string top;
+        std::string expected;  // empty: builds
+    };
+    const Case cases[] = {
+        {"fan6",
+         "s.json: would build more than 200000 objects (prefabs placing each other many times: s.json -> "
+         "prefabs/fan6.json -> prefabs/fan5.json -> prefabs/fan4.json -> prefabs/fan3.json -> "
+         "prefabs/fan2.json -> prefabs/fan1.json -> prefabs/fan0.json); nothing was built"},
+        {"deep17",
+         "s.json: prefab instances are nested more than 16 deep (s.json -> prefabs/deep17.json -> "
+         "prefabs/deep16.json -> prefabs/deep15.json -> prefabs/deep14.json -> prefabs/deep13.json -> "
+         "prefabs/deep12.json -> prefabs/deep11.json -> prefabs/deep10.json -> prefabs/deep9.json -> "
+         "prefabs/deep8.json -> prefabs/deep7.json -> prefabs/deep6.json -> prefabs/deep5.json -> "
+         "prefabs/deep4.json -> prefabs/deep3.json -> prefabs/deep2.json -> prefabs/deep1.json -> "
+         "prefabs/deep0.json); nothing was built"},
+        {"deep15", ""},
+        {"ok3", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.top);
+        Scene s("caps");
+        std::vector<std::string> problems;
+        bool ok = load_scene_text(s, R"({"objects": [{"prefab": "prefabs/)" + c.top + R"(.json"}]})",
+                                  "s.json", problems, options);
+        if (c.expected.empty()) {
+            EXPECT_TRUE(ok) << joined(problems);
+            EXPECT_GT(s.objects().size(), 1u);
+            continue;
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_THAT(problems, testing::ElementsAre(c.expected));
+        EXPECT_TRUE(s.objects().empty()) << s.objects().size() << " objects were built";
+    }
+    // Instantiating the prefab at run time, or naming it in a field, is refused the same way.
+    std::vector<std::string> problems;
+    EXPECT_EQ(instantiate_prefab(scene(), "prefabs/fan6.json", nullptr, problems, options), nullptr);
+    EXPECT_THAT(problems, testing::ElementsAre(testing::StartsWith(
+                              "prefabs/fan6.json: would build more than 200000 objects (prefabs placing each "
+                              "other many times: prefabs/fan6.json -> prefabs/fan5.json")));
+    problems.clear();
+    EXPECT_EQ(prefab_template(scene(), "prefabs/deep17.json", problems, options), nullptr);
+    EXPECT_THAT(problems, testing::ElementsAre(testing::HasSubstr("nested more than 16 deep")));
 }
 
 TEST_F(SceneFileTest, ValidationChecksEverySceneAndPrefabWithoutRunningThem) {
