@@ -132,21 +132,24 @@ namespace {
 // What is wrong with the names a step holds (its object's options, the key or axis it names), or
 // "" when it names only what exists.
 std::string misnamed(const std::string& kind, const Json& step) {
+    auto shown = [](const std::string& name) { return name.size() > 40 ? name.substr(0, 40) + "..." : name; };
     const Json& v = step[kind];
     const auto options = session_step_option_keys().find(kind);
     if (options != session_step_option_keys().end() && v.is_object()) {
         for (auto it = v.begin(); it != v.end(); ++it)
             if (std::find(options->second.begin(), options->second.end(), it.key()) == options->second.end())
-                return kind + "." + it.key() + ": unknown option" + suggestion(it.key(), options->second);
+                return kind + "." + shown(it.key()) + ": unknown option" +
+                       suggestion(it.key(), options->second);
     }
     if (!v.is_string()) return "";
     const std::string name = v.get<std::string>();
     if (kind == "press" || kind == "release" || kind == "hold") {
         if (!InputState::is_known_key(name))
-            return kind + ": unknown key \"" + name + "\"" + suggestion(name, InputState::known_key_names());
+            return kind + ": unknown key \"" + shown(name) + "\"" +
+                   suggestion(name, InputState::known_key_names());
     } else if (kind == "axis") {
         if (!InputState::is_known_axis(name))
-            return kind + ": unknown axis \"" + name + "\"" +
+            return kind + ": unknown axis \"" + shown(name) + "\"" +
                    suggestion(name, InputState::known_axis_names());
     }
     return "";
