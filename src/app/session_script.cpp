@@ -4,7 +4,9 @@
 #include "platform/data/text_file.h"
 
 #include "platform/data/json.h"
+#include "platform/data/name_suggestion.h"
 #include "platform/data/text_position.h"
+#include "platform/ui/input.h"
 
 #include <fmt/format.h>
 #include <algorithm>
@@ -120,6 +122,41 @@ std::set<std::string>& extra_session_step_kinds() {
     return k;
 }
 
+std::map<std::string, std::vector<std::string>, std::less<>>& session_step_option_keys() {
+    static std::map<std::string, std::vector<std::string>, std::less<>> k;
+    return k;
+}
+
+namespace {
+
+// What is wrong with the names a step holds (its object's options, the key or axis it names), or
+// "" when it names only what exists.
+std::string misnamed(const std::string& kind, const Json& step) {
+    auto shown = [](const std::string& name) { return name.size() > 40 ? name.substr(0, 40) + "..." : name; };
+    const Json& v = step[kind];
+    const auto options = session_step_option_keys().find(kind);
+    if (options != session_step_option_keys().end() && v.is_object()) {
+        for (auto it = v.begin(); it != v.end(); ++it)
+            if (std::find(options->second.begin(), options->second.end(), it.key()) == options->second.end())
+                return kind + "." + shown(it.key()) + ": unknown option" +
+                       suggestion(it.key(), options->second);
+    }
+    if (!v.is_string()) return "";
+    const std::string name = v.get<std::string>();
+    if (kind == "press" || kind == "release" || kind == "hold") {
+        if (!InputState::is_known_key(name))
+            return kind + ": unknown key \"" + shown(name) + "\"" +
+                   suggestion(name, InputState::known_key_names());
+    } else if (kind == "axis") {
+        if (!InputState::is_known_axis(name))
+            return kind + ": unknown axis \"" + shown(name) + "\"" +
+                   suggestion(name, InputState::known_axis_names());
+    }
+    return "";
+}
+
+}  // namespace
+
 std::optional<SessionScript> parse_session_script(const std::string& text, const std::string& file,
                                                   std::string& error) {
     Json j;
@@ -200,12 +237,20 @@ std::optional<SessionScript> parse_session_script(const std::string& text, const
                 }
                 kind = k;
             } else if (!kOptionKeys.count(k)) {
-                error = where + ": unknown step or option \"" + k + "\"";
+                std::vector<std::string> names(kOptionKeys.begin(), kOptionKeys.end());
+                names.insert(names.end(), builtin_kinds().begin(), builtin_kinds().end());
+                names.insert(names.end(), extra_session_step_kinds().begin(),
+                             extra_session_step_kinds().end());
+                error = where + ": unknown step or option \"" + k + "\"" + suggestion(k, names);
                 return std::nullopt;
             }
         }
         if (kind.empty()) {
             error = where + ": names no step kind";
+            return std::nullopt;
+        }
+        if (const std::string wrong = misnamed(kind, st); !wrong.empty()) {
+            error = where + " (" + kind + "): " + wrong;
             return std::nullopt;
         }
         s.steps.push_back({kind, st, where + " (" + kind + ")"});

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -42,6 +43,10 @@ std::optional<SessionScript> load_session_script(const std::string& path, std::s
 
 // Step kinds that later subsystems add (scripted-player steps); the runner registers them.
 std::set<std::string>& extra_session_step_kinds();
+
+// The options each step kind may hold in its object ({"fight_waves": {"through": 3}}), for the
+// kinds that take one; a script giving such a step any other option is refused when it is read.
+std::map<std::string, std::vector<std::string>, std::less<>>& session_step_option_keys();
 
 // An option of a step that is missing, of the wrong kind or out of range. The runner catches it
 // and fails the step with the message.

@@ -244,6 +244,21 @@ TEST_F(ScriptedPlayerTest, OptionsOfTheWrongKindFailTheStepNamingTheOption) {
         {R"({"aim": "yes"})", "aim: expected true or false"},
         {R"({"sprint": "fast"})", "sprint: expected true, false or the seconds to sprint"},
         {R"({"walk_to": [40, 0, 40], "timeout": "x"})", "timeout: expected a number"},
+        {R"({"throw_grenade": "2"})",
+         "throw_grenade: expected a count 1 to 1000 (or true for one), got the text \"2\""},
+        {R"({"stab": {}})", "stab: expected a count 1 to 1000 (or true for one), got an object"},
+        {R"({"man_post": "yes"})", "man_post: expected true or false, got the text \"yes\""},
+        {R"({"reload": false})", "reload: expected true, got false"},
+        {R"({"swap_weapon": false})", "swap_weapon: expected true, got false"},
+        {R"({"aim_at": 5})",
+         "aim_at: expected an object's path, {\"object\": path} or {\"tag\": tag}, got the number 5"},
+        {R"({"walk_to": 5})",
+         "walk_to: expected a point [x, y, z], an object's path or {\"point\": [x, y, z]}"},
+        {R"({"fight_waves": {"through": 1, "categories": ["Shotgun", "Nope"]}})",
+         "fight_waves.categories[1]: expected a firearm category (RiflesAndSniper, PistolsAndSMG, Shotgun, "
+         "GrenadeLauncher or Crossbow), got the text \"Nope\""},
+        {R"({"fight_waves": {"through": 1, "categories": ["Shotgn"]}})",
+         "got the text \"Shotgn\" (did you mean \"Shotgun\"?)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
@@ -256,6 +271,62 @@ TEST_F(ScriptedPlayerTest, OptionsOfTheWrongKindFailTheStepNamingTheOption) {
             EXPECT_THAT(e.what(), ::testing::HasSubstr(c.message));
         }
     }
+}
+
+}  // namespace
+}  // namespace fps::test
+
+namespace fps::test {
+namespace {
+
+// A misspelt option, key or axis is refused when the script is read, before anything plays.
+TEST(ScriptedPlayerOptionsTest, UnknownOptionsKeysAndAxesAreRefusedWhenTheScriptIsRead) {
+    const struct {
+        const char* step;
+        const char* message;
+    } cases[] = {
+        {R"({"fight_waves": {"through": 1, "keep_distnce": 3}})",
+         "steps[0] (fight_waves): fight_waves.keep_distnce: unknown option (did you mean "
+         "\"keep_distance\"?)"},
+        {R"({"fight": {"tags": ["T"], "moves": false}})",
+         "steps[0] (fight): fight.moves: unknown option (did you mean \"move\"?)"},
+        {R"({"aim_at": {"tag": "Target", "kid": "Head"}})", "aim_at.kid: unknown option"},
+        {R"({"aim": {"on": true}})", "steps[0] (aim): aim.on: unknown option"},
+        {R"({"press": "NoSuchKey"})", "steps[0] (press): press: unknown key \"NoSuchKey\""},
+        {R"({"hold": "LeftShfit", "seconds": 1})",
+         "hold: unknown key \"LeftShfit\" (did you mean \"LeftShift\"?)"},
+        {R"({"release": "Mouse9"})", "release: unknown key \"Mouse9\""},
+        {R"({"axis": "Mouse Z", "value": 1})", "axis: unknown axis \"Mouse Z\" (did you mean \"Mouse X\"?)"},
+        {R"({"fire": 3, "timout": 2})",
+         "steps[0]: unknown step or option \"timout\" (did you mean \"timeout\"?)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        std::string error;
+        EXPECT_FALSE(parse_session_script(std::string("{\"steps\": [") + c.step + "]}", "test.json", error));
+        EXPECT_THAT(error, ::testing::HasSubstr(c.message));
+    }
+    // Names are matched as the input layer matches them; the options each step reads pass.
+    std::string error;
+    EXPECT_TRUE(parse_session_script(R"({"steps": [{"press": "left shift"}, {"axis": "mouse_x", "value": 1},
+        {"fight_waves": {"through": 2, "until": {"scene": 1}, "wave_seconds": 60, "keep_distance": 3,
+                         "roam": 5, "categories": ["Shotgun"], "lives": 1}},
+        {"walk_to": {"tag": "T", "child": "C", "within": 1}}, {"fire": {"shots": 1, "seconds": 1}}]})",
+                                     "test.json", error))
+        << error;
+}
+
+TEST(ScriptedPlayerProgramTest, AScriptWithAnUnknownOptionIsRefusedBeforeItPlays) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("fps-step-options-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto script = dir / "typo.json";
+    std::ofstream(script) << R"({"steps": [ {"fight_waves": {"through": 1, "keep_distnce": 3}} ]})";
+    const GameRun r = run_game("play --script " + script.string() + " --data-dir " + (dir / "data").string());
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_THAT(r.out, ::testing::HasSubstr("fight_waves.keep_distnce: unknown option (did you mean"));
+    EXPECT_THAT(r.out, ::testing::Not(::testing::HasSubstr("summary")));
 }
 
 }  // namespace

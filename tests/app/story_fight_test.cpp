@@ -154,6 +154,7 @@ TEST_F(StoryFightTest, OptionsAreChecked) {
         {R"({"fight": true})", "fight: expected an object such as {\"tags\": [\"ThirdLevelEnemy\"]}"},
         {R"({"fight": {"tags": "ThirdLevelEnemy"}})", "fight.tags: expected a list of the targets' tags"},
         {R"({"fight": {"tags": ["ThirdLevelEnemy"], "move": 1}})", "fight.move: expected true or false"},
+        {R"({"fight": {"tags": ["ThirdLevelEnemy", 5]}})", "fight.tags[1]: expected a tag, got the number 5"},
         {R"({"fight": {"tags": ["Metal"]}})",
          "\"World/Surfaces/MetalPlate\" is tagged \"Metal\" but is no soldier the fight can tell alive or "
          "dead"},

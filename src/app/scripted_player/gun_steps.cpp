@@ -188,6 +188,7 @@ StepResult fire(StepContext& c) {
 }
 
 StepResult reload(StepContext& c) {
+    only_true(c);
     const HandsInHand g = hands_in_hand();
     if (!g) return StepResult::failed("no gun in hand");
     if (!g.has_magazine()) return StepResult::failed(name_of(g.object) + " has nothing to reload");

@@ -49,6 +49,9 @@ StepResult walk_to(StepContext& c) {
     if (!p) return StepResult::failed("no player in the scene");
     GameObject& body = p->game_object();
     const StepArgs o = options(c);
+    const Json& where = c.args.raw("walk_to");
+    if (!where.is_array() && !where.is_string() && !where.is_object())
+        c.args.wrong("walk_to", "a point [x, y, z], an object's path or {\"point\": [x, y, z]}");
     std::optional<Vec3> goal = point_of(c.args, "walk_to");
     std::string what = goal ? where_is(*goal) : std::string();
     if (!goal && o.has("point")) {

@@ -122,6 +122,8 @@ GameObject* find_target(const StepContext& c, const Vec3& from, std::string& wha
         } else {
             what = "object: name one with \"object\": path or \"tag\": tag";
         }
+    } else {
+        c.args.wrong(c.step.kind, "an object's path, {\"object\": path} or {\"tag\": tag}");
     }
     if (target && !child.empty()) {
         what += " with a child \"" + child + "\"";

@@ -81,7 +81,8 @@ Look current_look();
 GameObject* find_path(const std::string& path);
 GameObject* find_descendant(GameObject& root, const std::string& name);
 // What an aim_at or walk_to step is after: an object by path, or the nearest active object with
-// a tag, optionally a child of it by name. `what` describes it for messages.
+// a tag, optionally a child of it by name. `what` describes it for messages; a step value that is
+// neither a path nor an object throws StepArgumentError.
 GameObject* find_target(const StepContext& c, const Vec3& from, std::string& what);
 
 // A living enemy a fight turns to: a zombie not yet down, a drone not yet destroyed, a soldier

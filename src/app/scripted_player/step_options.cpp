@@ -11,6 +11,18 @@ StepArgs options(const StepContext& c) {
     return c.args.nested(c.step.kind);
 }
 
+void only_true(const StepContext& c) {
+    const Json& v = c.args.raw(c.step.kind);
+    if (!v.is_boolean() || !v.get<bool>()) c.args.wrong(c.step.kind, "true");
+}
+
+int count_of(const StepContext& c, int most) {
+    const Json& v = c.args.raw(c.step.kind);
+    if (v.is_boolean() && v.get<bool>()) return 1;
+    if (!v.is_number()) c.args.wrong(c.step.kind, fmt::format("a count 1 to {} (or true for one)", most));
+    return c.args.index(c.step.kind, 1, most);
+}
+
 double timeout(const StepContext& c, double fallback) {
     return c.args.number_or("timeout", fallback, 0, 24 * 3600);
 }

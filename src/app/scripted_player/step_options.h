@@ -20,6 +20,11 @@ constexpr double kDefaultTimeout = 10;
 // The step's own options: the value of its kind key when that is an object.
 StepArgs options(const StepContext& c);
 
+// Refuses the step's own value unless it is `true` (steps that only say "do it": reload, swap_weapon).
+void only_true(const StepContext& c);
+// The step's count: its own value when a number (1 to `most`), 1 when it is `true`.
+int count_of(const StepContext& c, int most);
+
 // The step's "timeout" option in real seconds, `fallback` when it has none.
 double timeout(const StepContext& c, double fallback = kDefaultTimeout);
 double real_elapsed(const StepContext& c);

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace fps {
 
@@ -26,8 +27,24 @@ const std::map<std::string, StepHandler, std::less<>>& steps() {
     return s;
 }
 
+// The options of the steps that take an object; the script reader refuses any other.
+const std::map<std::string, std::vector<std::string>>& step_options() {
+    static const std::map<std::string, std::vector<std::string>> o = {
+        {"aim_at", {"object", "tag", "child"}},
+        {"walk_to", {"point", "object", "tag", "child", "within"}},
+        {"look", {"yaw", "pitch"}},
+        {"fire", {"shots", "seconds", "until_empty"}},
+        {"aim", {}},
+        {"crouch", {}},
+        {"fight_waves", {"through", "until", "wave_seconds", "keep_distance", "roam", "categories", "lives"}},
+        {"fight", {"tags", "until", "move"}},
+    };
+    return o;
+}
+
 [[maybe_unused]] const bool registered = [] {
     for (const auto& [kind, handler] : steps()) register_session_step(kind, handler);
+    for (const auto& [kind, keys] : step_options()) session_step_option_keys()[kind] = keys;
     return true;
 }();
 

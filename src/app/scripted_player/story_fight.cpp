@@ -53,8 +53,11 @@ StoryFightOptions read_options(const StepContext& c) {
     StoryFightOptions f;
     const Json& tags = o.raw("tags");
     if (!tags.is_array() || tags.empty()) o.wrong("tags", "a list of the targets' tags");
-    for (const Json& t : tags) {
-        if (!t.is_string() || t.get<std::string>().empty()) o.wrong("tags", "a list of the targets' tags");
+    for (size_t i = 0; i < tags.size(); ++i) {
+        const Json& t = tags[i];
+        if (!t.is_string() || t.get<std::string>().empty())
+            throw StepArgumentError(o.name("tags") + "[" + std::to_string(i) + "]: expected a tag, got " +
+                                    describe_json_value(t));
         f.tags.push_back(t.get<std::string>());
     }
     if (o.has("until")) f.until = o.raw("until");

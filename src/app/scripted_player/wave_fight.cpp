@@ -10,6 +10,7 @@
 #include "app/scripted_player/player_inputs.h"
 #include "app/scripted_player/step_options.h"
 #include "app/scripted_player/steps.h"
+#include "platform/data/name_suggestion.h"
 #include "platform/packages/first_person_controller.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/ui.h"
 
 #include <fmt/format.h>
+
 #include <cmath>
 #include <string_view>
 
@@ -35,12 +37,17 @@ std::vector<const Category*> fight_categories(const StepArgs& o) {
     }
     const Json& list = o.raw("categories");
     if (!list.is_array() || list.empty()) o.wrong("categories", "a list of weapon categories");
-    for (const Json& name : list) {
+    static const std::vector<std::string> firearms = {"RiflesAndSniper", "PistolsAndSMG", "Shotgun",
+                                                      "GrenadeLauncher", "Crossbow"};
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Json& name = list[i];
         const Category* k = name.is_string() ? category_named(name.get<std::string>()) : nullptr;
         if (!k || std::string_view(k->name) == "Grenade")
-            o.wrong("categories",
-                    "a list of firearm categories: RiflesAndSniper, PistolsAndSMG, Shotgun, "
-                    "GrenadeLauncher or Crossbow");
+            throw StepArgumentError(
+                o.name("categories") + "[" + std::to_string(i) + "]: expected a firearm category (" +
+                "RiflesAndSniper, PistolsAndSMG, Shotgun, GrenadeLauncher or Crossbow), got " +
+                describe_json_value(name) +
+                (name.is_string() ? suggestion(name.get<std::string>(), firearms) : std::string()));
         out.push_back(k);
     }
     return out;

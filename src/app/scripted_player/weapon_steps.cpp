@@ -48,6 +48,7 @@ struct StabState {
 }  // namespace
 
 StepResult swap_weapon(StepContext& c) {
+    only_true(c);
     const HandsInHand g = hands_in_hand();
     SwapState& s = c.state.get<SwapState>();
     if (!s.tapped) {
@@ -92,7 +93,7 @@ StepResult pick_weapon(StepContext& c) {
 // buy button shows) and waits until the post's gun is manned; {"man_post": false} taps the
 // exit button and waits until the player is back on foot.
 StepResult man_post(StepContext& c) {
-    const bool on = c.args.raw("man_post").is_boolean() ? c.args.flag("man_post") : true;
+    const bool on = c.args.flag("man_post");
     const bool manned = find_object_of_type<ZombieLevelMachineGun>() != nullptr;
     if (on == manned && !c.first) return StepResult::done();
     PostState& s = c.state.get<PostState>();
@@ -130,7 +131,7 @@ StepResult man_post(StepContext& c) {
 // {"throw_grenade": n}: presses the fire button with the grenade hands up, once per grenade,
 // waiting each time until the throw has left the hands.
 StepResult throw_grenade(StepContext& c) {
-    const int count = c.args.is_number("throw_grenade") ? c.args.index("throw_grenade", 1, 1000) : 1;
+    const int count = count_of(c, 1000);
     PlayerGrenadeController* hands = find_object_of_type<PlayerGrenadeController>();
     if (!hands) return StepResult::failed("no grenade hands in hand (pick the Grenade category first)");
     ThrowState& s = c.state.get<ThrowState>();
@@ -158,7 +159,7 @@ StepResult throw_grenade(StepContext& c) {
 // {"stab": n}: presses the fire button with the knife hands up, once per attack, waiting each
 // time until the attack's window has opened and closed again.
 StepResult stab(StepContext& c) {
-    const int count = c.args.is_number("stab") ? c.args.index("stab", 1, 1000) : 1;
+    const int count = count_of(c, 1000);
     PlayerKnifeController* knife = find_object_of_type<PlayerKnifeController>();
     if (!knife) return StepResult::failed("no knife hands in hand");
     StabState& s = c.state.get<StabState>();

@@ -22,6 +22,103 @@ std::string InputState::normalize(std::string_view name) {
     return out;
 }
 
+const std::vector<std::string>& InputState::known_key_names() {
+    static const std::vector<std::string> names = {"A",
+                                                   "B",
+                                                   "C",
+                                                   "D",
+                                                   "E",
+                                                   "F",
+                                                   "G",
+                                                   "H",
+                                                   "I",
+                                                   "J",
+                                                   "K",
+                                                   "L",
+                                                   "M",
+                                                   "N",
+                                                   "O",
+                                                   "P",
+                                                   "Q",
+                                                   "R",
+                                                   "S",
+                                                   "T",
+                                                   "U",
+                                                   "V",
+                                                   "W",
+                                                   "X",
+                                                   "Y",
+                                                   "Z",
+                                                   "Alpha0",
+                                                   "Alpha1",
+                                                   "Alpha2",
+                                                   "Alpha3",
+                                                   "Alpha4",
+                                                   "Alpha5",
+                                                   "Alpha6",
+                                                   "Alpha7",
+                                                   "Alpha8",
+                                                   "Alpha9",
+                                                   "F1",
+                                                   "F2",
+                                                   "F3",
+                                                   "F4",
+                                                   "F5",
+                                                   "F6",
+                                                   "F7",
+                                                   "F8",
+                                                   "F9",
+                                                   "F10",
+                                                   "F11",
+                                                   "F12",
+                                                   "Mouse0",
+                                                   "Mouse1",
+                                                   "Mouse2",
+                                                   "Mouse3",
+                                                   "Mouse4",
+                                                   "Mouse5",
+                                                   "Mouse6",
+                                                   "LeftShift",
+                                                   "RightShift",
+                                                   "LeftControl",
+                                                   "RightControl",
+                                                   "LeftAlt",
+                                                   "RightAlt",
+                                                   "Space",
+                                                   "Return",
+                                                   "Escape",
+                                                   "Tab",
+                                                   "Backspace",
+                                                   "Delete",
+                                                   "LeftArrow",
+                                                   "RightArrow",
+                                                   "UpArrow",
+                                                   "DownArrow"};
+    return names;
+}
+
+const std::vector<std::string>& InputState::known_axis_names() {
+    static const std::vector<std::string> names = {"Mouse X", "Mouse Y", "Mouse ScrollWheel", "Horizontal",
+                                                   "Vertical"};
+    return names;
+}
+
+namespace {
+bool names_one_of(std::string_view name, const std::vector<std::string>& names) {
+    const std::string n = InputState::normalize(name);
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& k) { return InputState::normalize(k) == n; });
+}
+}  // namespace
+
+bool InputState::is_known_key(std::string_view name) {
+    return names_one_of(name, known_key_names());
+}
+
+bool InputState::is_known_axis(std::string_view name) {
+    return names_one_of(name, known_axis_names());
+}
+
 InputState::Holder InputState::new_holder() {
     static std::atomic<Holder> next{1};
     return next++;

@@ -91,6 +91,12 @@ public:
     // Holder ids are unique in the process, so a stale one never matches a live holder.
     static Holder new_holder();
     static std::string mouse_key(int button) { return "mouse" + std::to_string(button); }
+    // The keys and axes a player has (keyboard keys, mouse buttons "Mouse0".."Mouse6"; the mouse and
+    // movement axes), as first written. Readers of scripts check names against them.
+    static const std::vector<std::string>& known_key_names();
+    static const std::vector<std::string>& known_axis_names();
+    static bool is_known_key(std::string_view name);
+    static bool is_known_axis(std::string_view name);
 
 private:
     struct Key {
