@@ -7,12 +7,19 @@
 #include "platform/physics/physics.h"
 
 #include <cmath>
+#include <deque>
 #include <span>
 
 namespace fps::test {
 namespace {
 
 constexpr float kEffectLifetime = 0.5f;
+
+// What a body saw, kept by the test: a body that ends its flight is destroyed with its fields.
+struct Seen {
+    int brushes = 0;
+    GameObject* effect_copy = nullptr;
+};
 
 // Two test bodies with one table: "Player" is hit (effect, end of flight), "Metal" is brushed
 // (counted, flies on); anything else is not listed.
@@ -23,6 +30,7 @@ public:
     Ref<GameObject> Effect;
     int brushes = 0;
     GameObject* effect_copy = nullptr;
+    Seen* seen = nullptr;  // also told what the body saw, when set
 
     static std::span<const RayReaction<Self>> reactions() {
         static constexpr RayReaction<Self> kTable[] = {{"Player", &Self::hit_target},
@@ -31,9 +39,13 @@ public:
     }
     void hit_target(const RaycastHit& hit) {
         effect_copy = this->place_effect(Effect, "Effect", hit, EffectTurn::UpOntoNormal, kEffectLifetime);
+        if (seen) seen->effect_copy = effect_copy;
         this->end_flight();
     }
-    void brush(const RaycastHit&) { ++brushes; }
+    void brush(const RaycastHit&) {
+        ++brushes;
+        if (seen) ++seen->brushes;
+    }
 };
 
 class StepProbe : public Probe<StepProbe, StepRayBody> {
@@ -75,6 +87,7 @@ protected:
         effect_->set_active(false);
     }
     GameObject* effect_ = nullptr;
+    std::deque<Seen> seen_;  // one record per body, for the whole test
 };
 
 TEST_F(RayBodyTest, TheFirstHitsTagPicksTheReactionAndAnythingElseFliesOn) {
@@ -97,21 +110,19 @@ TEST_F(RayBodyTest, TheFirstHitsTagPicksTheReactionAndAnythingElseFliesOn) {
             SCOPED_TRACE(std::string(per_frame ? "per frame, " : "per step, ") + c.name);
             GameObject* target = c.tag ? thing(c.tag, c.near_z) : nullptr;
             Component* b = nullptr;
-            int brushes = 0;
-            GameObject* copy = nullptr;
+            Seen& seen = seen_.emplace_back();
             if (per_frame) {
                 auto* p = body<FrameProbe>();
+                p->seen = &seen;
                 b = p;
-                advance(0.2);
-                brushes = p->brushes;
-                copy = p->effect_copy;
             } else {
                 auto* p = body<StepProbe>();
+                p->seen = &seen;
                 b = p;
-                advance(0.2);
-                brushes = p->brushes;
-                copy = p->effect_copy;
             }
+            advance(0.2);
+            const int brushes = seen.brushes;
+            GameObject* copy = seen.effect_copy;
             EXPECT_EQ(scene().find("Body") == nullptr, c.ends);
             EXPECT_EQ(brushes > 1, c.brushed) << "a body that flies on looks again: " << brushes;
             EXPECT_EQ(copy != nullptr, c.ends);
