@@ -7,11 +7,9 @@
 
 namespace fps {
 
-// a + (b - a) * t with t first clamped to [0, 1].
-float clamped_lerp(float a, float b, float t);
-
 // One step of a fade: `progress` grows by `advance` (the caller's own step, such as
-// dt / 12 or dt * 0.25), and the volume for the new progress is returned.
+// dt / 12 or dt * 0.25), and the volume for the new progress is returned (the engine's `lerp`,
+// whose factor is clamped to [0, 1]).
 float fade_step(float& progress, float advance, float from, float to);
 
 }  // namespace fps

@@ -4,6 +4,8 @@
 
 #include "progress/fade_step.h"
 
+#include "platform/core/math.h"
+
 #include <cmath>
 
 namespace fps {
@@ -46,9 +48,9 @@ TEST(FadeStepTest, FadesAtTheFixedStepEndExactlyOnTheirEndValueAndHoldIt) {
 }
 
 TEST(FadeStepTest, TheFactorIsClampedAtBothEnds) {
-    EXPECT_EQ(clamped_lerp(0.6f, 0, 2.5f), 0.0f);
-    EXPECT_EQ(clamped_lerp(0, 0.6f, -1), 0.0f);
-    EXPECT_FLOAT_EQ(clamped_lerp(0, 0.6f, 0.5f), 0.3f);
+    EXPECT_EQ(lerp(0.6f, 0, 2.5f), 0.0f);
+    EXPECT_EQ(lerp(0, 0.6f, -1), 0.0f);
+    EXPECT_FLOAT_EQ(lerp(0, 0.6f, 0.5f), 0.3f);
     // A fade-out whose progress starts at 0.6 drops at once to about 0.24.
     float progress = 0.6f;
     EXPECT_NEAR(fade_step(progress, kStep * 0.25f, 0.6f, 0), 0.2370f, 1e-4);
