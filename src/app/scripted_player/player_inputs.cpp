@@ -10,7 +10,6 @@
 
 #include <fmt/format.h>
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace fps::scripted {
@@ -21,26 +20,17 @@ float degrees(float radians) {
     return radians * 180.0f / 3.14159265f;
 }
 
-// Input names as the input layer matches them: case, spaces, '_' and '-' aside.
-std::string input_name(std::string_view name) {
-    std::string out;
-    for (char ch : name)
-        if (ch != ' ' && ch != '_' && ch != '-')
-            out += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return out;
-}
-
 bool binds(const TouchControl& t, const std::string& input) {
     switch (t.kind) {
         case TouchControlKind::Key:
-            return input_name(t.key) == input;
+            return InputState::normalize(t.key) == input;
         case TouchControlKind::MouseButton:
             return "mouse" + std::to_string(t.mouse_button) == input;
         case TouchControlKind::Axis:
-            return input_name(t.axis) == input;
+            return InputState::normalize(t.axis) == input;
         case TouchControlKind::Joystick:
         case TouchControlKind::Pad:
-            return input_name(t.axis) == input || input_name(t.axis_y) == input;
+            return InputState::normalize(t.axis) == input || InputState::normalize(t.axis_y) == input;
     }
     return false;
 }
@@ -116,7 +106,7 @@ void let_go(StepContext& c) {
 }
 
 TouchControl* hidden_control(std::string_view input) {
-    const std::string name = input_name(input);
+    const std::string name = InputState::normalize(input);
     TouchControl* hidden = nullptr;
     for (TouchControl* t : active_scene().find_objects_of_type<TouchControl>(true)) {
         if (!binds(*t, name)) continue;
