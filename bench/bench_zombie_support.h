@@ -3,14 +3,15 @@
 // and the test that they are.
 
 #include "platform/core/core.h"
+#include "platform/core/find_tagged.h"
 #include "progress/end_lose_menu.h"
+#include "progress/tags.h"
 
 namespace fps::bench {
 
-// The player's vitals object (tagged "EndLoseManager"), or null.
+// The player's vitals object, or null.
 inline EndLoseMenu* player_vitals() {
-    GameObject* o = find_with_tag("EndLoseManager");
-    return o ? o->get_component<EndLoseMenu>() : nullptr;
+    return find_tagged<EndLoseMenu>(tags::EndLoseManager);
 }
 
 // Gives the player a shield that no crowd wears down within a benchmark: every zombie and drone
