@@ -111,4 +111,24 @@ Json saved_values(const std::filesystem::path& data_dir) {
     return Json::parse(text).value("values", Json());
 }
 
+std::vector<SessionPlay> play_session(const std::string& name, const std::filesystem::path& work_dir,
+                                      int times, const std::string& extra_args, int timeout_seconds) {
+    namespace fs = std::filesystem;
+    const std::string script = std::string(FPS_SOURCE_DIR) + "/assets/sessions/" + name + ".json";
+    fs::remove_all(work_dir);
+    fs::create_directories(work_dir);
+    std::vector<SessionPlay> plays;
+    for (int i = 0; i < times; ++i) {
+        const fs::path data = work_dir / ("data" + std::to_string(i));
+        SessionPlay play;
+        play.run = run_game("play --script " + script + " --data-dir " + data.string() + " " + extra_args,
+                            timeout_seconds);
+        play.events = analytics_events(data);
+        play.values = saved_values(data);
+        plays.push_back(std::move(play));
+    }
+    fs::remove_all(work_dir);
+    return plays;
+}
+
 }  // namespace fps::test

@@ -34,4 +34,17 @@ std::vector<Json> analytics_events(const std::filesystem::path& data_dir);
 // The saved values of a data dir's preference file; null when there is none.
 Json saved_values(const std::filesystem::path& data_dir);
 
+// One play of a shipped session on a fresh data dir: the run, and what it left behind.
+struct SessionPlay {
+    GameRun run;
+    std::vector<Json> events;  // the analytics log, without wall-clock times
+    Json values;               // the saved values; null when nothing was saved
+};
+
+// Plays assets/sessions/<name>.json `times` times, each on a fresh data dir under `work_dir`
+// (created, and removed again afterwards), with `extra_args` appended to the command line.
+std::vector<SessionPlay> play_session(const std::string& name, const std::filesystem::path& work_dir,
+                                      int times = 2, const std::string& extra_args = "",
+                                      int timeout_seconds = 300);
+
 }  // namespace fps::test

@@ -1,0 +1,49 @@
+// Every shipped session in this table is played twice by `fpsgame play`, each time on a fresh data
+// dir: both plays pass every check of their script, and leave the same analytics log and the same
+// saved values. A session's own checks are its script's `expect` steps; what a row adds here is
+// that the run is repeatable. Sessions with tests of their own (the zombie runs) are not listed.
+
+#include "support/game_process.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace fps::test {
+namespace {
+
+struct ShippedSession {
+    const char* name;        // assets/sessions/<name>.json
+    const char* extra_args;  // appended to the command line
+};
+
+class ShippedSessionTest : public ::testing::TestWithParam<ShippedSession> {};
+
+TEST_P(ShippedSessionTest, PassesTwiceWithTheSameLogAndSavedValues) {
+    const ShippedSession& s = GetParam();
+    const auto work = std::filesystem::temp_directory_path() /
+                      ("fpsgame-session-" + std::string(s.name) + "-" + std::to_string(::getpid()));
+    const auto plays = play_session(s.name, work, 2, s.extra_args);
+    for (const SessionPlay& p : plays) {
+        ASSERT_EQ(p.run.code, 0) << p.run.out;
+        EXPECT_NE(p.run.out.find("session finished"), std::string::npos) << p.run.out;
+        EXPECT_EQ(p.run.out.find("[error]"), std::string::npos) << p.run.out;
+    }
+    EXPECT_EQ(plays[0].events, plays[1].events) << "the same script must send the same events";
+    EXPECT_EQ(plays[0].values, plays[1].values) << "the same script must save the same values";
+}
+
+const ShippedSession kSessions[] = {
+    {"default", ""},
+    {"tutorial", ""},
+    {"tutorial_leash", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sessions, ShippedSessionTest, ::testing::ValuesIn(kSessions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace fps::test
