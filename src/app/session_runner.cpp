@@ -115,6 +115,14 @@ int64_t count_events(const StepArgs& cond, const std::string& name, std::string&
     return Analytics::recorder().count(name, key, value);
 }
 
+// A count of events or scene openings against "at_least" (1 unless only "at_most" is given) and
+// "at_most".
+bool count_within(const StepArgs& cond, int64_t count) {
+    const int64_t at_least = cond.whole_or("at_least", cond.has("at_most") ? 0 : 1, 0);
+    if (count < at_least) return false;
+    return !cond.has("at_most") || count <= cond.whole("at_most", 0);
+}
+
 std::string describe_object(const std::string& path, GameObject* o) {
     if (!o) return "there is no object \"" + path + "\"";
     return "\"" + path + "\" is " + (o->active_in_hierarchy() ? "active" : "inactive");
@@ -154,11 +162,19 @@ bool condition_holds(const Json& cond_json, const char* step, std::string& found
             if (!ok) found = "there is no object \"" + path + "\"";
         } else if (k == "event") {
             std::string name = cond.text(k);
-            int64_t at_least = cond.whole_or("at_least", 1, 0);
             std::string with;
             int64_t sent = count_events(cond, name, with);
-            ok = sent >= at_least;
+            ok = count_within(cond, sent);
             if (!ok) found = "\"" + name + "\"" + with + " was sent " + std::to_string(sent) + " time(s)";
+        } else if (k == "visits") {
+            const int index = static_cast<int>(cond.index(k));
+            const auto& visited = loader.visited();
+            const auto opened = std::count_if(visited.begin(), visited.end(),
+                                              [index](const VisitedScene& v) { return v.index == index; });
+            ok = count_within(cond, opened);
+            if (!ok)
+                found = "build index " + std::to_string(index) + " was opened " + std::to_string(opened) +
+                        " time(s)";
         } else if (k == "field") {
             std::string spec = cond.text(k);
             const bool compares = std::any_of(std::begin(kComparisons), std::end(kComparisons),

@@ -115,6 +115,9 @@ inline constexpr char LastRewardADWatch[] = "LastRewardADWatch";
 inline constexpr char RateUsButtonAccepted[] = "RateUsButtonAccepted";
 inline constexpr char RateUsDontShowAgain[] = "RateUsDontShowAgain";
 
+// Level one's opening cinematic: "On" gives it its own lighting (nothing writes it).
+inline constexpr char FirstLevelCinematic[] = "FirstLevelCinematic";
+
 // The settings test scene.
 inline constexpr char Fullscreen[] = "fullscreen";
 inline constexpr char ScreenResIndex[] = "screen res index";

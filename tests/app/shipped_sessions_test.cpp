@@ -40,6 +40,12 @@ const ShippedSession kSessions[] = {
     {"default", ""},
     {"tutorial", ""},
     {"tutorial_leash", ""},
+    {"first_level_cinematic", ""},
+    {"first_level_cinematic_skip", ""},
+    {"third_level_cinematic", ""},
+    {"third_level_cinematic_skip", ""},
+    {"fourth_level_cinematics", ""},
+    {"fourth_level_cinematics_skip", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sessions, ShippedSessionTest, ::testing::ValuesIn(kSessions),
