@@ -1,12 +1,13 @@
 // Conditions of wait_until and expect on numbers: a field or the time scale compared with
 // at_least, at_most, less and greater; an event counted by one parameter's value; options of the
-// wrong kind refused with their name.
+// wrong kind refused with their name; an event's count and a scene's openings bounded by at_most.
 
 #include "support/engine_fixture.h"
 
 #include "app/session_runner.h"
 #include "app/session_script.h"
 #include "combat/mouse_rotator.h"
+#include "platform/data/scene_loader.h"
 #include "platform/services/analytics.h"
 
 namespace fps::test {
@@ -70,6 +71,29 @@ TEST_F(SessionConditionTest, AnEventCountsByItsParameter) {
     EXPECT_FALSE(holds(R"({"event": "LevelWin", "param": {"Level": "FifthLevelWin"}})"));
     EXPECT_FALSE(holds(R"({"event": "LevelWin", "param": {"Stage": "FirstLevelNewWin"}})"))
         << "the value under another parameter does not count";
+}
+
+TEST_F(SessionConditionTest, AtMostBoundsAnEventsCountAndASceneOpeningsCount) {
+    Analytics::custom_event("CinematicLevels", {{"Level", "ThirdLevelPart1CinematicSkip"}});
+    Analytics::custom_event("CinematicLevels", {{"Level", "ThirdLevelPart1CinematicSkip"}});
+    EXPECT_TRUE(holds(R"({"event": "LevelWin", "at_most": 0})")) << "none sent passes at_most alone";
+    EXPECT_FALSE(holds(R"({"event": "CinematicLevels", "at_most": 1})"));
+    EXPECT_EQ(found, "\"CinematicLevels\" was sent 2 time(s)");
+    EXPECT_TRUE(holds(R"({"event": "CinematicLevels", "at_least": 2, "at_most": 2})"));
+    EXPECT_FALSE(holds(R"({"event": "CinematicLevels", "at_least": 3, "at_most": 5})"));
+
+    auto& loader = engine().service<SceneLoader>();
+    ASSERT_TRUE(loader.set_content_root(std::string(FPS_TEST_FIXTURES) + "/progress/content"));
+    EXPECT_FALSE(holds(R"({"visits": 2})"));
+    EXPECT_EQ(found, "build index 2 was opened 0 time(s)");
+    EXPECT_TRUE(holds(R"({"visits": 2, "at_most": 0})"));
+    ASSERT_TRUE(loader.load_scene_now(2));
+    ASSERT_TRUE(loader.load_scene_now(3));
+    ASSERT_TRUE(loader.load_scene_now(2));
+    EXPECT_TRUE(holds(R"({"visits": 3, "at_most": 1})"));
+    EXPECT_TRUE(holds(R"({"visits": 2, "at_least": 2})"));
+    EXPECT_FALSE(holds(R"({"visits": 2, "at_most": 1})"));
+    EXPECT_EQ(found, "build index 2 was opened 2 time(s)");
 }
 
 TEST_F(SessionConditionTest, TheTimeScaleComparesAsAsked) {
