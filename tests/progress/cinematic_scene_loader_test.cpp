@@ -351,5 +351,26 @@ TEST_F(CinematicSceneLoaderTest, RepeatedSkipsSwapTheSceneOnceAndNothingAfterThe
     }
 }
 
+// ---- the shipped scenes ---------------------------------------------------------------------------------
+
+// Each member with a host is in its scene of the build and in no other; the hostless one is in
+// none (scene content that drops a loader or adds a second one fails here).
+class CinematicLoaderScenes : public EngineTest {};
+
+TEST_F(CinematicLoaderScenes, EachHostedMemberIsInItsOwnSceneOfTheBuildAndNowhereElse) {
+    auto& loader = engine().service<SceneLoader>();
+    const auto& rows = cinematic_loader_rows();
+    ASSERT_EQ(rows.size(), std::size(kMembers));
+    for (const auto& entry : loader.build_table().scenes) {
+        ASSERT_TRUE(loader.load_scene_now(entry.index)) << entry.name;
+        for (const CinematicLoaderRow& row : rows) {
+            int count = 0;
+            for (const GameObject* o : scene().objects())
+                for (const auto& c : o->components()) count += c->type_name() == row.type;
+            EXPECT_EQ(count, entry.index == row.hosted_by ? 1 : 0) << row.type << " in scene " << entry.index;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace fps::test
