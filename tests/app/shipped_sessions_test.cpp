@@ -37,9 +37,8 @@ TEST_P(ShippedSessionTest, PassesTwiceWithTheSameLogAndSavedValues) {
 }
 
 const ShippedSession kSessions[] = {
-    {"default", ""},
-    {"tutorial", ""},
-    {"tutorial_leash", ""},
+    {"default", ""},          {"tutorial", ""},          {"tutorial_leash", ""},
+    {"fourth_level_win", ""}, {"fourth_level_lose", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sessions, ShippedSessionTest, ::testing::ValuesIn(kSessions),
