@@ -80,6 +80,21 @@ TEST_F(FourthLevelSceneManagerTest, TheLatchesAreSetAtStartAndTheFirstTickComesO
     EXPECT_TRUE(on("PlayerRig/HUD"));
 }
 
+TEST_F(FourthLevelSceneManagerTest, APauseStopsTheDrainAfterAtMostOneMoreTick) {
+    step();
+    // The pacing has just ended: the next frame ticks, pause or not.
+    ASSERT_TRUE(run_until([&] { return director->CanHitEnemy2; }, 1));
+    const float before = vitals->Player_Health;
+    Time::set_time_scale(0);
+    step();
+    EXPECT_FLOAT_EQ(vitals->Player_Health, before - 1);
+    step(200);
+    EXPECT_FLOAT_EQ(vitals->Player_Health, before - 1) << "the pacing's wait stands still";
+    Time::set_time_scale(1);
+    advance(0.8);
+    EXPECT_FLOAT_EQ(vitals->Player_Health, before - 2) << "and goes on with the game";
+}
+
 TEST_F(FourthLevelSceneManagerTest, BothCutsRunStepByStepWithoutDrainAndEndInTheWinPage) {
     GameObject* black = find_object("CinematicCanvas/BlackScreenImage1");
     struct Check {
