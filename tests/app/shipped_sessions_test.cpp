@@ -46,6 +46,8 @@ const ShippedSession kSessions[] = {
     {"third_level_cinematic_skip", ""},
     {"fourth_level_cinematics", ""},
     {"fourth_level_cinematics_skip", ""},
+    {"fourth_level_win", ""},
+    {"fourth_level_lose", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sessions, ShippedSessionTest, ::testing::ValuesIn(kSessions),

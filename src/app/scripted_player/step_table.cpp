@@ -30,7 +30,7 @@ const std::map<std::string, StepHandler, std::less<>>& steps() {
 // The options of the steps that take an object; the script reader refuses any other.
 const std::map<std::string, std::vector<std::string>>& step_options() {
     static const std::map<std::string, std::vector<std::string>> o = {
-        {"aim_at", {"object", "tag", "child"}},
+        {"aim_at", {"object", "tag", "child", "lead"}},
         {"walk_to", {"point", "object", "tag", "child", "within"}},
         {"look", {"yaw", "pitch"}},
         {"fire", {"shots", "seconds", "until_empty"}},

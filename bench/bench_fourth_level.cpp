@@ -1,0 +1,101 @@
+// Level four: the frame cost of the shipped scene while a jet flies, the drain runs and the
+// launcher fires a grenade every second, and the two shipped sessions played whole (wall time
+// per session and game seconds per wall second).
+
+#include "app/session_runner.h"
+#include "bench_support.h"
+#include "combat/fps_character_controller.h"
+#include "platform/core/core.h"
+#include "platform/data/project_settings.h"
+#include "platform/data/scene_file.h"
+#include "platform/services/prefs.h"
+#include "platform/ui/input.h"
+#include "progress/end_lose_menu.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+
+using namespace fps;
+using fps::bench::QuietLog;
+using fps::bench::RunningFrames;
+
+namespace {
+
+void BM_FourthLevelFrame(benchmark::State& state) {
+    QuietLog quiet;
+    bench::TempDataDir data("fps-bench-fourth-level");
+    Engine engine;
+    apply_project_settings();
+    Prefs::set_float("FPSSensitivityValue", 2);
+    std::vector<std::string> problems;
+    if (!load_scene_file(engine.scene(), "scenes/fourth_level.json", problems)) {
+        state.SkipWithError("the level four scene did not load");
+        return;
+    }
+    Scene& scene = engine.scene();
+    auto* vitals = scene.find_by_path("Vitals")->get_component<EndLoseMenu>();
+    auto* gun = scene.find_object_of_type<FPSCharacterController>();
+    if (!vitals || !gun) {
+        state.SkipWithError("no player vitals or launcher");
+        return;
+    }
+    InputSource input;
+    input.press_mouse_button(0);  // the launcher fires whenever its shot delay allows
+    auto frame = [&] {
+        if (vitals->Player_Health < 10) vitals->Player_Health = 100;  // the drain never ends the level
+        gun->AllBulletsRemain = gun->MaxBullets;
+        engine.frame(1.0 / 60);
+    };
+    for (int i = 0; i < 120; ++i) frame();
+    RunningFrames run([vitals] { return !vitals->lose_page_up(); });
+    for (auto _ : state) run.frame(frame);
+    run.report(state);
+    state.counters["grenades"] = static_cast<double>(scene.find_all_with_tag("GrenadeLuncherBullet").size());
+}
+BENCHMARK(BM_FourthLevelFrame)->Unit(benchmark::kMicrosecond);
+
+// One whole shipped session per iteration, on a fresh data dir.
+void BM_FourthLevelSession(benchmark::State& state, const char* name) {
+    QuietLog quiet;
+    const auto root =
+        std::filesystem::temp_directory_path() / ("fps-bench-fourth-session-" + std::to_string(::getpid()));
+    double game = 0, wall = 0;
+    int played = 0;
+    for (auto _ : state) {
+        std::filesystem::remove_all(root);
+        PlayOptions options;
+        options.script = std::string(FPS_SOURCE_DIR) + "/assets/sessions/" + name + ".json";
+        options.data_dir = (root / std::to_string(played)).string();
+        std::ostringstream out;
+        const auto start = std::chrono::steady_clock::now();
+        const int code = run_play_session(options, out);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (code != 0) {
+            state.SkipWithError(("the session failed: " + out.str()).c_str());
+            break;
+        }
+        const std::string text = out.str();
+        const auto at = text.find("summary: ");
+        if (at != std::string::npos) game += std::stod(text.substr(at + 9));
+        ++played;
+    }
+    std::filesystem::remove_all(root);
+    if (played > 0 && wall > 0) {
+        state.counters["game_s"] = game / played;
+        state.counters["wall_ms"] = 1000 * wall / played;
+        state.counters["game_to_wall"] = game / wall;
+    }
+}
+BENCHMARK_CAPTURE(BM_FourthLevelSession, win, "fourth_level_win")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_FourthLevelSession, lose, "fourth_level_lose")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
