@@ -43,6 +43,7 @@ void FirstLevelEnemyHealth::face_the_sniper() {
 
 void FirstLevelEnemyHealth::fall() {
     for (const Ref<Rigidbody>& ref : rigid) {
+        fallen_ = true;
         if (Animator* anim = Enemyanim.get()) anim->set_enabled(false);
         if (Rigidbody* body = ref.get()) {
             body->set_is_kinematic(false);
@@ -76,9 +77,7 @@ void FirstLevelEnemyHealth::fire() {
 
 Routine FirstLevelEnemyHealth::ReadyToFire(int seconds) {
     co_await wait_seconds(static_cast<float>(seconds));
-    // A fallen enemy stays silent, even one whose lives a later hit took below 0 (it skips the
-    // fall that would clear the flag again).
-    if (FirstLevelEnemyJoon > 0) EnemyCanFire = true;
+    if (!fallen_) EnemyCanFire = true;
 }
 
 void FirstLevelEnemyHealth::reflect(TypeBuilder<FirstLevelEnemyHealth>& t) {

@@ -39,7 +39,8 @@ public:
     void start() override;
     void update() override;
 
-    // The wait before the next shot (3, 4 or 5 seconds), after which a living enemy may fire again.
+    // The wait before the next shot (3, 4 or 5 seconds), after which the enemy may fire again
+    // unless it has fallen meanwhile.
     Routine ReadyToFire(int seconds);
 
     static void reflect(TypeBuilder<FirstLevelEnemyHealth>& t);
@@ -48,6 +49,10 @@ private:
     void face_the_sniper();
     void fall();
     void fire();
+
+    // Set by the fall. A fallen enemy whose lives a later hit takes below 0 skips the fall that
+    // clears its fire, so the wait for its next shot must not give it back.
+    bool fallen_ = false;
 };
 
 }  // namespace fps
