@@ -122,7 +122,7 @@ bool SceneLoader::load_scene_file_now(const std::string& file) {
     std::error_code ec;
     const std::string root = root_.empty() ? assets_root() : root_;
     if (!std::filesystem::is_regular_file(std::filesystem::path(root) / file, ec)) {
-        log_error("SceneLoader: no scene file \"{}\" in {}/scenes", file, root);
+        log_error("SceneLoader: no scene file \"{}\" in the assets folder {}", file, root);
         return false;
     }
     if (pending_) {
