@@ -83,7 +83,7 @@ struct SceneRow {
 
 SceneRow check_scene(const BuildEntry& e) {
     SceneRow row;
-    Scene scene(e.name, e.index < 0 ? -1 : e.index);
+    Scene scene(e.name, e.index);
     GameObject* base = scene.create_object("[validation]");
     base->set_active(false);
     SceneFileOptions options;
