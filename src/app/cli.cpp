@@ -117,6 +117,18 @@ int cmd_scenes() {
             std::cout << fmt::format("  {:>5}  {:<30} {:<44} {:>7}  {}\n", e.index, printable(e.name),
                                      printable(e.file), row.objects, verdict);
         }
+        // Scene files of scenes/ that the table does not list: played by their file, no index.
+        const std::vector<std::string> unlisted = unlisted_scene_files(table);
+        if (!unlisted.empty())
+            std::cout << "scene files outside the build table (play them with --scene-file):\n";
+        for (const std::string& file : unlisted) {
+            SceneRow row = check_scene(BuildEntry{-1, file, file});
+            std::string verdict =
+                row.problems.empty() ? "ok" : fmt::format("{} problem(s)", row.problems.size());
+            const std::string name = std::filesystem::path(file).stem().string();
+            std::cout << fmt::format("  {:>5}  {:<30} {:<44} {:>7}  {}\n", "-", printable(name),
+                                     printable(file), row.objects, verdict);
+        }
     }
     std::vector<std::string> problems;
     const bool ok = validate_all_content(problems);
@@ -266,6 +278,11 @@ int run_cli(int argc, char** argv) {
     auto* play = app.add_subcommand("play", "run a session from build index 0 (or --scene N)");
     play->add_option("--scene", play_scene, "build index to start from (default: the script's, else 0)")
         ->type_name("INDEX");
+    std::string play_scene_file;
+    play->add_option("--scene-file", play_scene_file,
+                     "scene outside the build table to start from, a file under the assets folder's scenes/ "
+                     "(\"scenes/first_level_sniper.json\"); not with --scene")
+        ->type_name("FILE");
     play->add_option("--script", play_opts.script, "session script (JSON); default: none")->type_name("FILE");
     play->add_option("--seconds", play_seconds,
                      "game seconds to run at most (default: the script's limit, none; without a script 10)")
@@ -320,6 +337,14 @@ int run_cli(int argc, char** argv) {
         use_assets(assets_dir);
         if (play->parsed()) {
             if (!play_scene.empty()) play_opts.scene = parse_scene(play_scene);
+            if (!play_scene_file.empty()) {
+                std::string why;
+                if (!play_scene.empty())
+                    throw UsageError{"--scene-file: not with --scene; give one start scene"};
+                if (!check_unlisted_scene_path(play_scene_file, why))
+                    throw UsageError{"--scene-file: " + why};
+                play_opts.scene_file = play_scene_file;
+            }
             if (!play_seconds.empty())
                 play_opts.seconds =
                     parse_number("--seconds", play_seconds, 0, std::numeric_limits<double>::max());

@@ -394,7 +394,10 @@ public:
     void update() {
         auto& loader = Engine::current().service<SceneLoader>();
         auto& rec = Analytics::recorder();
-        std::string scene = std::to_string(loader.active_scene_index()) + " " + loader.active_scene_name();
+        // A scene outside the build table goes by its file alone.
+        std::string scene = loader.active_scene_index() < 0 ? loader.active_scene_name()
+                                                            : std::to_string(loader.active_scene_index()) +
+                                                                  " " + loader.active_scene_name();
         if (scene != last_scene_) {
             last_scene_ = scene;
             print("scene loaded");
@@ -421,7 +424,9 @@ void print_summary(std::ostream& out, double game_time, int64_t frames) {
     auto& loader = Engine::current().service<SceneLoader>();
     out << fmt::format("\nsummary: {:.2f} s of game time in {} frames\n", game_time, frames);
     out << "scenes visited:";
-    for (const auto& v : loader.visited()) out << " " << v.index << " " << printable(v.name) << ";";
+    for (const auto& v : loader.visited())
+        out << " " << (v.index < 0 ? std::string() : std::to_string(v.index) + " ") << printable(v.name)
+            << ";";
     out << "\nanalytics events:";
     auto counts = Analytics::recorder().counts_by_name();
     if (counts.empty()) out << " none";
@@ -480,10 +485,15 @@ int run_play_session(const PlayOptions& options, std::ostream& out) {
     auto& loader = engine.service<SceneLoader>();
     engine.service<GuiService>();  // immediate-mode labels are drawn every frame
     engine.service<AppService>().set_open_urls(options.open_urls);
+    // The command line's start scene wins over the script's; a build index over a file.
+    std::optional<std::string> start_file;
+    if (!options.scene) start_file = options.scene_file;
+    if (!options.scene && !options.scene_file && script && !script->scene) start_file = script->scene_file;
     int start = options.scene ? *options.scene : (script && script->scene ? *script->scene : 0);
-    if (!loader.load_scene_now(start)) {
+    if (start_file ? !loader.load_scene_file_now(*start_file) : !loader.load_scene_now(start)) {
         if (options.terminal_log) options.terminal_log->flush();
-        out << "error: the start scene " << start << " could not be built\n";
+        out << "error: the start scene " << (start_file ? printable(*start_file) : std::to_string(start))
+            << " could not be built\n";
         for (const auto& e : errors) out << "  " << printable(e) << "\n";
         return 1;
     }

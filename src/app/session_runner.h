@@ -24,6 +24,8 @@ constexpr int64_t kDefaultMaxFrames = 1'000'000;
 struct PlayOptions {
     std::optional<int> scene;  // build index to start from (default: the script's, else 0)
     std::string script;        // session script path; none: just run for `seconds`
+    // A start scene outside the build table, by its file ("scenes/x.json"); not with `scene`.
+    std::optional<std::string> scene_file;
     // Game-time limit (default: the script's, else 10 s without a script). Frames that pass while
     // the time scale is 0 count against it too, so a game that stops its clock still ends.
     std::optional<double> seconds;

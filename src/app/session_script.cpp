@@ -1,6 +1,7 @@
 #include "app/session_script.h"
 
 #include "platform/core/log.h"
+#include "platform/data/build_table.h"
 #include "platform/data/text_file.h"
 
 #include "platform/data/json.h"
@@ -199,6 +200,20 @@ std::optional<SessionScript> parse_session_script(const std::string& text, const
                 return std::nullopt;
             }
             s.scene = static_cast<int>(v.get<uint64_t>());
+        } else if (k == "scene_file") {
+            std::string why;
+            if (!v.is_string()) {
+                error =
+                    file +
+                    ": scene_file: expected a scene file such as \"scenes/first_level_sniper.json\", got " +
+                    describe_json_value(v);
+                return std::nullopt;
+            }
+            if (!check_unlisted_scene_path(v.get<std::string>(), why)) {
+                error = file + ": scene_file: " + why;
+                return std::nullopt;
+            }
+            s.scene_file = v.get<std::string>();
         } else if (k == "seconds") {
             if (!v.is_number() || v.get<double>() < 0) {
                 error = file + ": seconds: expected a number >= 0, got " + describe_json_value(v);
@@ -214,6 +229,10 @@ std::optional<SessionScript> parse_session_script(const std::string& text, const
             error = file + ": unknown key \"" + k + "\"";
             return std::nullopt;
         }
+    }
+    if (s.scene && s.scene_file) {
+        error = file + ": scene and scene_file both name a start scene; keep one";
+        return std::nullopt;
     }
     if (!j.contains("steps")) {
         error = file + ": a session script needs \"steps\"";

@@ -32,6 +32,8 @@ struct SessionScript {
     std::string file;
     std::optional<uint64_t> seed;
     std::optional<int> scene;
+    // A start scene outside the build table ("scenes/x.json"), instead of `scene`.
+    std::optional<std::string> scene_file;
     std::optional<double> seconds;  // a limit on game time for the whole session
     std::vector<SessionStep> steps;
 };

@@ -23,7 +23,8 @@
 
 namespace fps {
 
-// One row of a body's table: the tag of the collider's object and what the body does.
+// One row of a body's table: the tag of the collider's object and what the body does. A row
+// whose tag is null meets every tag; it goes last.
 template <typename Body>
 struct RayReaction {
     const char* tag;
@@ -65,7 +66,7 @@ protected:
         std::optional<RaycastHit> hit = ray_body::first_hit(self, Body::kRayLength);
         if (!hit || !hit->game_object) return;
         for (const RayReaction<Body>& row : Body::reactions()) {
-            if (!hit->game_object->compare_tag(row.tag)) continue;
+            if (row.tag && !hit->game_object->compare_tag(row.tag)) continue;
             (static_cast<Body&>(*this).*row.react)(*hit);
             return;
         }

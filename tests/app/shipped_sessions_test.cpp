@@ -18,6 +18,8 @@ namespace {
 struct ShippedSession {
     const char* name;        // assets/sessions/<name>.json
     const char* extra_args;  // appended to the command line
+    // The session plays a version that sends no analytics event and saves nothing at all.
+    bool leaves_nothing = false;
 };
 
 class ShippedSessionTest : public ::testing::TestWithParam<ShippedSession> {};
@@ -34,6 +36,11 @@ TEST_P(ShippedSessionTest, PassesTwiceWithTheSameLogAndSavedValues) {
     }
     EXPECT_EQ(plays[0].events, plays[1].events) << "the same script must send the same events";
     EXPECT_EQ(plays[0].values, plays[1].values) << "the same script must save the same values";
+    if (s.leaves_nothing)
+        for (const SessionPlay& p : plays) {
+            EXPECT_TRUE(p.events.empty()) << p.run.out;
+            EXPECT_TRUE(p.values.is_null() || p.values.empty()) << p.values.dump();
+        }
 }
 
 const ShippedSession kSessions[] = {
@@ -48,6 +55,8 @@ const ShippedSession kSessions[] = {
     {"fourth_level_cinematics_skip", ""},
     {"fourth_level_win", ""},
     {"fourth_level_lose", ""},
+    {"first_level_sniper_win", "", true},
+    {"first_level_sniper_lose", "", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sessions, ShippedSessionTest, ::testing::ValuesIn(kSessions),

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 
 namespace fps {
 
@@ -98,6 +99,38 @@ bool BuildTable::load(const std::string& root, BuildTable& out, std::vector<std:
         return false;
     }
     return parse(j, "scenes/build.json", out, problems);
+}
+
+bool check_unlisted_scene_path(const std::string& path, std::string& error) {
+    constexpr std::string_view kFolder = "scenes/";
+    constexpr std::string_view kExtension = ".json";
+    const std::string_view p(path);
+    if (!check_relative_path(path, error, "scene") || !p.starts_with(kFolder) || p.size() <= kFolder.size() ||
+        !p.ends_with(kExtension) || p == "scenes/build.json") {
+        error = "scene file \"" + path +
+                "\" must be a scene file under the assets folder's scenes/, such as "
+                "\"scenes/first_level_sniper.json\" (relative, without \"..\", not scenes/build.json)";
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> unlisted_scene_files(const BuildTable& table, const std::string& root) {
+    namespace fs = std::filesystem;
+    const std::string r = root.empty() ? assets_root() : root;
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(fs::path(r) / "scenes", ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+        std::string file = "scenes/" + it->path().filename().string();
+        if (file == "scenes/build.json") continue;
+        const bool listed = std::any_of(table.scenes.begin(), table.scenes.end(),
+                                        [&](const BuildEntry& e) { return e.file == file; });
+        if (!listed) files.push_back(std::move(file));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 }  // namespace fps

@@ -26,4 +26,12 @@ struct BuildTable {
                       std::vector<std::string>& problems);
 };
 
+// Scenes outside the build table (no build index, no menu entry) are played by their file, which
+// must lie under the assets folder's scenes/: a relative path starting "scenes/", without "..",
+// ending ".json", and not the build table itself. False with the reason in `error` otherwise.
+bool check_unlisted_scene_path(const std::string& path, std::string& error);
+// The scene files of `root`/scenes/ (root empty: the assets folder) that the table does not list,
+// as "scenes/name.json", sorted.
+std::vector<std::string> unlisted_scene_files(const BuildTable& table, const std::string& root = "");
+
 }  // namespace fps

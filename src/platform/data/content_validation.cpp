@@ -33,6 +33,15 @@ bool validate_all_content(std::vector<std::string>& problems, const std::string&
         load_scene_file(scene, e.file, problems, options);
         run_content_checks(*base, e.file, true, problems);
     }
+    // Scenes played by their file rather than by a build index.
+    for (const std::string& file : unlisted_scene_files(table, root)) {
+        Scene scene(file);
+        GameObject* base = scene.create_object("[validation]");
+        base->set_active(false);
+        options.under = base;
+        load_scene_file(scene, file, problems, options);
+        run_content_checks(*base, file, true, problems);
+    }
 
     namespace fs = std::filesystem;
     std::vector<std::string> prefabs;

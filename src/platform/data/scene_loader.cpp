@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
+
 namespace fps {
 
 struct SceneLoader::ReadFile {
@@ -108,6 +110,27 @@ bool SceneLoader::load_scene_now(int index) {
     }
     read_.reset();
     swap_to(*e);
+    return true;
+}
+
+bool SceneLoader::load_scene_file_now(const std::string& file) {
+    std::string error;
+    if (!check_unlisted_scene_path(file, error)) {
+        log_error("SceneLoader: {}", error);
+        return false;
+    }
+    std::error_code ec;
+    const std::string root = root_.empty() ? assets_root() : root_;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(root) / file, ec)) {
+        log_error("SceneLoader: no scene file \"{}\" in the assets folder {}", file, root);
+        return false;
+    }
+    if (pending_) {
+        pending_->failed_ = true;
+        pending_.reset();
+    }
+    read_.reset();
+    swap_to(BuildEntry{-1, file, file});
     return true;
 }
 

@@ -68,6 +68,10 @@ public:
     std::shared_ptr<AsyncOperation> load_scene(std::string_view name);
     // Swaps to the scene right now (start-up, tests). A pending load is dropped (it fails).
     bool load_scene_now(int index);
+    // The same for a scene outside the build table, by its file under scenes/
+    // (check_unlisted_scene_path): the scene is named by its file and has build index -1. False,
+    // with an error logged, for a path outside scenes/ or a file that is not there.
+    bool load_scene_file_now(const std::string& file);
 
     bool is_loading() const { return static_cast<bool>(pending_); }
     // The active scene's build index (-1 for a scene not made from the build table) and name.
