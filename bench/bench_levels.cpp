@@ -30,7 +30,8 @@ bool load_fifth_level_on_foot(Engine& engine) {
     std::stringstream text;
     text << in.rdbuf();
     std::vector<std::string> problems;
-    if (!load_scene_text(engine.scene(), text.str(), "levels/fifth_level_on_foot.json", problems)) return false;
+    if (!load_scene_text(engine.scene(), text.str(), "levels/fifth_level_on_foot.json", problems))
+        return false;
     engine.scene().system<Navigation>().build();
     return true;
 }
@@ -72,7 +73,8 @@ void BM_FifthLevelOnFootStep(benchmark::State& state) {
     const Vec3 centre(0, 0, 40);
     scene.find_by_path("PlayerRig/Player")->set_position(centre + Vec3(0, 1, 0));
     GameObject* cover = scene.find_by_path("World/Spawners/CoverShooters/Cover1");
-    ring_of<FifthLevelEnemy>(scene, "Templates/HuntingSoldier", static_cast<int>(state.range(0)), centre, 18, cover);
+    ring_of<FifthLevelEnemy>(scene, "Templates/HuntingSoldier", static_cast<int>(state.range(0)), centre, 18,
+                             cover);
     ring_of<FifthLevelEnemyAI>(scene, "Templates/CoverShooter", static_cast<int>(state.range(1)), centre, 34,
                                cover);
     scene.find_by_path("World/Spawners")->set_active(false);
@@ -99,7 +101,12 @@ void BM_FifthLevelOnFootStep(benchmark::State& state) {
     state.counters["seeing"] = seeing;
     state.counters["shooters"] = static_cast<double>(scene.find_objects_of_type<FifthLevelEnemyAI>().size());
 }
-BENCHMARK(BM_FifthLevelOnFootStep)->Args({50, 50})->Args({50, 0})->Args({0, 50})->Args({0, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FifthLevelOnFootStep)
+    ->Args({50, 50})
+    ->Args({50, 0})
+    ->Args({0, 50})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -139,7 +139,8 @@ void FifthLevelEnemy::fire() {
         RandomGunSound = Random::range(0, static_cast<int>(GunSounds.size()));
         AudioSrc->play_one_shot(GunSounds[static_cast<size_t>(RandomGunSound)]);
     } else {
-        report_missing_once(*this, "GunSounds", "GunSounds holds no clip or AudioSrc is missing; the shots are silent");
+        report_missing_once(*this, "GunSounds",
+                            "GunSounds holds no clip or AudioSrc is missing; the shots are silent");
     }
     EnemyCanShoot = false;
     start_routine(ReloadDelay());
@@ -181,8 +182,8 @@ void FifthLevelEnemy::slow_motion_check() {
 void FifthLevelEnemy::death_sequence() {
     dead_ = true;
     if (DoforOnce) {
-        GameObject* holder =
-            get_or_report(*this, FifthLevelManager, "FifthLevelManager", "the level's kill count misses this death");
+        GameObject* holder = get_or_report(*this, FifthLevelManager, "FifthLevelManager",
+                                           "the level's kill count misses this death");
         if (auto* director = holder ? holder->get_component<FifthLevelSceneManager>() : nullptr)
             director->DeadEnemiesNumber += 1;
         else if (holder)

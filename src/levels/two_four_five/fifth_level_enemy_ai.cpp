@@ -78,7 +78,8 @@ void FifthLevelEnemyAI::fire() {
         RandomGunSound = Random::range(0, static_cast<int>(GunSounds.size()));
         AudioSrc->play_one_shot(GunSounds[static_cast<size_t>(RandomGunSound)]);
     } else {
-        report_missing_once(*this, "GunSounds", "GunSounds holds no clip or AudioSrc is missing; the shots are silent");
+        report_missing_once(*this, "GunSounds",
+                            "GunSounds holds no clip or AudioSrc is missing; the shots are silent");
     }
     EnemyCanShoot = false;
     start_routine(ReloadDelay());

@@ -24,9 +24,12 @@ struct Slot {
 };
 
 const Slot kSlots[] = {
-    {"slot 1", &CoverSpawner::CanInstantiate1, &CoverSpawner::Soldier1RunToCover, &CoverSpawner::Covers, "Covers"},
-    {"slot 2", &CoverSpawner::CanInstantiate2, &CoverSpawner::Soldier2RunToCover, &CoverSpawner::Covers2, "Covers2"},
-    {"slot 3", &CoverSpawner::CanInstantiate3, &CoverSpawner::Soldier3RunToCover, &CoverSpawner::Covers3, "Covers3"},
+    {"slot 1", &CoverSpawner::CanInstantiate1, &CoverSpawner::Soldier1RunToCover, &CoverSpawner::Covers,
+     "Covers"},
+    {"slot 2", &CoverSpawner::CanInstantiate2, &CoverSpawner::Soldier2RunToCover, &CoverSpawner::Covers2,
+     "Covers2"},
+    {"slot 3", &CoverSpawner::CanInstantiate3, &CoverSpawner::Soldier3RunToCover, &CoverSpawner::Covers3,
+     "Covers3"},
 };
 
 template <typename Soldier>
@@ -94,8 +97,8 @@ void CoverSpawner::handle_slot(int index) {
         if (!free(c)) continue;
         if (!kind_.send_to_cover(*copy, *c.get()))
             report_missing_once(*this, slot.name,
-                                fmt::format("the {} template has no {}; its copies run to no cover", slot.name,
-                                            kind_.soldier));
+                                fmt::format("the {} template has no {}; its copies run to no cover",
+                                            slot.name, kind_.soldier));
     }
     this->*slot.cooldown_over = false;
     start_routine(cooldown(index));
@@ -134,7 +137,8 @@ void FifthLevelEnemyInstantiateManager::reflect(TypeBuilder<FifthLevelEnemyInsta
 }
 FPS_REGISTER_COMPONENT(FifthLevelEnemyInstantiateManager)
 
-FifthLevelEnemyInstantiateManager2::FifthLevelEnemyInstantiateManager2() : CoverSpawner(kHuntingSoldierSpawner) {}
+FifthLevelEnemyInstantiateManager2::FifthLevelEnemyInstantiateManager2()
+    : CoverSpawner(kHuntingSoldierSpawner) {}
 
 void FifthLevelEnemyInstantiateManager2::reflect(TypeBuilder<FifthLevelEnemyInstantiateManager2>& t) {
     reflect_slots(t);
@@ -181,8 +185,9 @@ void check_fire_targets(const GameObject& root, const std::string& file, bool is
         bool unset = s->FireTarget.empty();
         for (const Ref<GameObject>& target : s->FireTarget) unset = unset || !target;
         if (unset)
-            problems.push_back(file + ": " + path_below(s->game_object(), root) +
-                               ": FifthLevelEnemyAI.FireTarget: must name at least one target, every one set");
+            problems.push_back(
+                file + ": " + path_below(s->game_object(), root) +
+                ": FifthLevelEnemyAI.FireTarget: must name at least one target, every one set");
     }
 }
 

@@ -26,10 +26,10 @@ struct Step {
     const char* name;
     float wait;
     std::span<const Switch> switches;
-    float fog;            // < 0: unchanged
-    const char* sound;    // null: none
+    float fog;          // < 0: unchanged
+    const char* sound;  // null: none
     bool place_friend;
-    int next;             // -1: none
+    int next;  // -1: none
 };
 
 constexpr Switch kTitleCard[] = {
@@ -122,10 +122,12 @@ void FifthLevelFirstCinematicManager::run_step(int index) {
         if (AudioManager* table = find_object_of_type<AudioManager>())
             table->Play(step.sound);
         else
-            report_missing_once(*this, "AudioManager", "no sound table in the scene; the opening plays no music");
+            report_missing_once(*this, "AudioManager",
+                                "no sound table in the scene; the opening plays no music");
     }
     if (step.place_friend) {
-        if (GameObject* model = get_or_report(*this, FriendCinematicObj, "FriendCinematicObj", "the ally stays put")) {
+        if (GameObject* model =
+                get_or_report(*this, FriendCinematicObj, "FriendCinematicObj", "the ally stays put")) {
             model->set_position(kFriendRidePosition);
             model->set_local_rotation(quat_identity());
         }

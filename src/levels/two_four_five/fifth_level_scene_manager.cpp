@@ -26,8 +26,8 @@ constexpr int kNoBound = -1;
 struct Row {
     Gate gate;
     Counter counter;
-    int at_most;  // kNoBound: none
-    int equals;   // kNoBound: none
+    int at_most;   // kNoBound: none
+    int equals;    // kNoBound: none
     int at_least;  // kNoBound: none (the hostage point's row)
     const char* track;
     Ref<AudioSource> Self::*source;
@@ -39,28 +39,28 @@ struct Row {
 };
 
 const Row kMusic[] = {
-    {Gate::Landed, Counter::Level, 7, kNoBound, kNoBound, "AudioSrc1", &Self::AudioSrc1, &Self::lerptime, 0, 1,
-     kFadeIn, nullptr, false, "IncreaseVolume"},
+    {Gate::Landed, Counter::Level, 7, kNoBound, kNoBound, "AudioSrc1", &Self::AudioSrc1, &Self::lerptime, 0,
+     1, kFadeIn, nullptr, false, "IncreaseVolume"},
     {Gate::None, Counter::Level, kNoBound, 8, kNoBound, "AudioSrc1", &Self::AudioSrc1, &Self::lerptime2, 1, 0,
      kFadeOut, nullptr, false, "DecreaseVolume"},
-    {Gate::Gate6Reached, Counter::Level, 13, kNoBound, kNoBound, "AudioSrc2", &Self::AudioSrc2, &Self::lerptime3, 0,
-     1, kFadeIn, &Self::DoForOnce2, false, "IncreaseVolume2"},
-    {Gate::None, Counter::Level, kNoBound, 14, kNoBound, "AudioSrc2", &Self::AudioSrc2, &Self::lerptime4, 1, 0,
-     kFadeOut, nullptr, false, "DecreaseVolume2"},
-    {Gate::Gate7Reached, Counter::Level, 16, kNoBound, kNoBound, "AudioSrc3", &Self::AudioSrc3, &Self::lerptime5, 0,
-     1, kFadeIn, &Self::DoForOnce3, false, "IncreaseVolume3"},
-    {Gate::None, Counter::Level, kNoBound, 17, kNoBound, "AudioSrc3", &Self::AudioSrc3, &Self::lerptime6, 1, 0,
-     kFadeOut, nullptr, false, "DecreaseVolume3"},
+    {Gate::Gate6Reached, Counter::Level, 13, kNoBound, kNoBound, "AudioSrc2", &Self::AudioSrc2,
+     &Self::lerptime3, 0, 1, kFadeIn, &Self::DoForOnce2, false, "IncreaseVolume2"},
+    {Gate::None, Counter::Level, kNoBound, 14, kNoBound, "AudioSrc2", &Self::AudioSrc2, &Self::lerptime4, 1,
+     0, kFadeOut, nullptr, false, "DecreaseVolume2"},
+    {Gate::Gate7Reached, Counter::Level, 16, kNoBound, kNoBound, "AudioSrc3", &Self::AudioSrc3,
+     &Self::lerptime5, 0, 1, kFadeIn, &Self::DoForOnce3, false, "IncreaseVolume3"},
+    {Gate::None, Counter::Level, kNoBound, 17, kNoBound, "AudioSrc3", &Self::AudioSrc3, &Self::lerptime6, 1,
+     0, kFadeOut, nullptr, false, "DecreaseVolume3"},
     // The hostage point: once the count has reached 17, even if two deaths on one step carried it
     // past 17 before this director looked.
-    {Gate::None, Counter::Level, kNoBound, kNoBound, Self::kHostagePointKills, nullptr, nullptr, nullptr, 0, 0, 0,
-     &Self::DoForOnce6, false, nullptr},
+    {Gate::None, Counter::Level, kNoBound, kNoBound, Self::kHostagePointKills, nullptr, nullptr, nullptr, 0,
+     0, 0, &Self::DoForOnce6, false, nullptr},
     {Gate::HostageTakerDead, Counter::Level, kNoBound, kNoBound, kNoBound, "AudioSrc4", &Self::AudioSrc4,
      &Self::lerptime7, 0, 0.75f, kFadeIn, &Self::DoForOnce4, true, "IncreaseVolume4"},
-    {Gate::Track5Allowed, Counter::Escort, 17, kNoBound, kNoBound, "AudioSrc5", &Self::AudioSrc5, &Self::lerptime8,
-     0, 0.8f, kFadeIn, &Self::DoForOnce5, false, "IncreaseVolume5"},
-    {Gate::None, Counter::Escort, kNoBound, 18, kNoBound, "AudioSrc5", &Self::AudioSrc5, &Self::lerptime9, 0.8f, 0,
-     kFadeOut, nullptr, false, "DecreaseVolume6"},
+    {Gate::Track5Allowed, Counter::Escort, 17, kNoBound, kNoBound, "AudioSrc5", &Self::AudioSrc5,
+     &Self::lerptime8, 0, 0.8f, kFadeIn, &Self::DoForOnce5, false, "IncreaseVolume5"},
+    {Gate::None, Counter::Escort, kNoBound, 18, kNoBound, "AudioSrc5", &Self::AudioSrc5, &Self::lerptime9,
+     0.8f, 0, kFadeOut, nullptr, false, "DecreaseVolume6"},
 };
 
 }  // namespace
@@ -87,7 +87,8 @@ Routine FifthLevelSceneManager::Wait2() {
     if (AudioManager* table = find_object_of_type<AudioManager>())
         table->Play("BackGroundSound2");
     else
-        report_missing_once(*this, "AudioManager", "no sound table in the scene; \"BackGroundSound2\" is not played");
+        report_missing_once(*this, "AudioManager",
+                            "no sound table in the scene; \"BackGroundSound2\" is not played");
 }
 
 Routine FifthLevelSceneManager::Wait3() {
@@ -99,15 +100,19 @@ bool FifthLevelSceneManager::gate_reached(const Ref<GameObject>& gate, const cha
     GameObject* holder = get_or_report(*this, gate, field, "its music track never starts");
     auto* check = holder ? holder->get_component<NextEnemyInstantiateActive>() : nullptr;
     if (holder && !check)
-        report_missing_component(*this, field, *holder, "NextEnemyInstantiateActive", "its music track never starts");
+        report_missing_component(*this, field, *holder, "NextEnemyInstantiateActive",
+                                 "its music track never starts");
     return check && check->PlayerReached;
 }
 
 bool FifthLevelSceneManager::gate_holds(Gate gate) {
     switch (gate) {
-        case Gate::Landed: return HelicopterLand;
-        case Gate::Gate6Reached: return gate_reached(Instantiate6, "Instantiate6");
-        case Gate::Gate7Reached: return gate_reached(Instantiate7, "Instantiate7");
+        case Gate::Landed:
+            return HelicopterLand;
+        case Gate::Gate6Reached:
+            return gate_reached(Instantiate6, "Instantiate6");
+        case Gate::Gate7Reached:
+            return gate_reached(Instantiate7, "Instantiate7");
         case Gate::HostageTakerDead: {
             GameObject* holder = get_or_report(*this, HostageEnemy, "HostageEnemy", "track 4 never starts");
             auto* taker = holder ? holder->get_component<FifthLevelGeroganEnemy>() : nullptr;
@@ -116,8 +121,10 @@ bool FifthLevelSceneManager::gate_holds(Gate gate) {
                                          "track 4 never starts");
             return taker && taker->EnemyHealth <= 0;
         }
-        case Gate::Track5Allowed: return CanPlayAudioSrc5;
-        case Gate::None: return true;
+        case Gate::Track5Allowed:
+            return CanPlayAudioSrc5;
+        case Gate::None:
+            return true;
     }
     return false;
 }

@@ -37,15 +37,17 @@ protected:
         apply_project_settings();
         std::string slots, covers;
         for (int s = 1; s <= 3; ++s) {
-            slots += fmt::format(R"(, {{ "name": "Place{}", "transform": {{ "position": [{}, 0, 0] }} }})", s, s * 6 - 12);
+            slots += fmt::format(R"(, {{ "name": "Place{}", "transform": {{ "position": [{}, 0, 0] }} }})", s,
+                                 s * 6 - 12);
             slots += fmt::format(R"(, {{ "name": "Slot{}", "children": [ )", s);
             for (int c = 1; c <= 3; ++c)
                 slots += fmt::format(
                     R"({}{{ "prefab": "prefabs/cover_point.json", "name": "Cover{}", "transform": {{ "position": [{}, 0, {}] }} }})",
                     c > 1 ? ", " : "", c, s * 6 - 12 + c - 2, -8 - 2 * c);
             slots += " ] }";
-            covers += fmt::format(R"("Covers{}": ["Spawner/Slot{}/Cover1", "Spawner/Slot{}/Cover2", "Spawner/Slot{}/Cover3"], )",
-                                  s == 1 ? "" : std::to_string(s), s, s, s);
+            covers += fmt::format(
+                R"("Covers{}": ["Spawner/Slot{}/Cover1", "Spawner/Slot{}/Cover2", "Spawner/Slot{}/Cover3"], )",
+                s == 1 ? "" : std::to_string(s), s, s, s);
         }
         const std::string text = fmt::format(R"({{ "objects": [
             {{ "name": "Floor", "transform": {{ "position": [0, -0.5, 0] }},
@@ -67,7 +69,8 @@ protected:
                                              type, covers, soldier, soldier, soldier,
                                              fields.empty() ? "" : ", " + fields, slots, extra);
         std::vector<std::string> problems;
-        ASSERT_TRUE(load_scene_text(scene(), text, "spawners.json", problems)) << ::testing::PrintToString(problems);
+        ASSERT_TRUE(load_scene_text(scene(), text, "spawners.json", problems))
+            << ::testing::PrintToString(problems);
         ASSERT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
         step();
     }
@@ -121,7 +124,8 @@ TEST_F(CoverSpawnerTest, WithTheLastCoverHeldTheNewSoldierRunsToTheLaterOfTheTwo
     EXPECT_EQ(shooter->TargetDestination.get(), cover_object(1, 2));
 }
 
-TEST_F(CoverSpawnerTest, ADeadSoldierFreesItsCoverOnItsDeathStepAndTheSlotSpawnsAtTheNextPollAfterItsCooldown) {
+TEST_F(CoverSpawnerTest,
+       ADeadSoldierFreesItsCoverOnItsDeathStepAndTheSlotSpawnsAtTheNextPollAfterItsCooldown) {
     load(kHunting, R"("Soldier2RunToCover": false, "Soldier3RunToCover": false)");
     cover(1, 1)->Empty = false;  // held by soldiers that never die
     cover(1, 2)->Empty = false;
@@ -148,7 +152,8 @@ TEST_F(CoverSpawnerTest, TheHuntingSpawnerWaitsSixToEightSecondsAndTheOtherItsOw
     };
     // "Bare" has no soldier to hold a cover, so the slot spawns whenever its cooldown allows.
     for (const Case& c :
-         {Case{kHunting, R"("Soldier2RunToCover": false, "Soldier3RunToCover": false, "MaxEnemiesCanInstantiate": 12)",
+         {Case{kHunting,
+               R"("Soldier2RunToCover": false, "Soldier3RunToCover": false, "MaxEnemiesCanInstantiate": 12)",
                7, 9},
           Case{kShooting,
                R"("Soldier2RunToCover": false, "Soldier3RunToCover": false, "MaxEnemiesCanInstantiate": 12,
@@ -219,11 +224,15 @@ TEST_F(CoverSpawnerTest, ContentChecksNameACoverListedTwiceAndACoverShooterWitho
         return p.find("listed twice") == std::string::npos && p.find("FireTarget") == std::string::npos;
     });
     const std::vector<std::string> expected = {
-        "spawners.json: Spawner: FifthLevelEnemyInstantiateManager2.Covers3: cover point 'Spawner/Slot1/Cover2' is "
-        "listed twice (first by Spawner: FifthLevelEnemyInstantiateManager2.Covers); two soldiers could be sent to "
+        "spawners.json: Spawner: FifthLevelEnemyInstantiateManager2.Covers3: cover point "
+        "'Spawner/Slot1/Cover2' is "
+        "listed twice (first by Spawner: FifthLevelEnemyInstantiateManager2.Covers); two soldiers could be "
+        "sent to "
         "it in one poll",
-        "spawners.json: Other: FifthLevelEnemyInstantiateManager.Covers: cover point 'Spawner/Slot2/Cover1' is listed "
-        "twice (first by Spawner: FifthLevelEnemyInstantiateManager2.Covers2); two soldiers could be sent to it in one "
+        "spawners.json: Other: FifthLevelEnemyInstantiateManager.Covers: cover point 'Spawner/Slot2/Cover1' "
+        "is listed "
+        "twice (first by Spawner: FifthLevelEnemyInstantiateManager2.Covers2); two soldiers could be sent to "
+        "it in one "
         "poll",
         "spawners.json: Aimless: FifthLevelEnemyAI.FireTarget: must name at least one target, every one set",
     };

@@ -48,7 +48,8 @@ protected:
         ] }})",
                                              escort_on, fields.empty() ? "" : ", ", fields);
         std::vector<std::string> problems;
-        ASSERT_TRUE(load_scene_text(scene(), text, "shooters.json", problems)) << ::testing::PrintToString(problems);
+        ASSERT_TRUE(load_scene_text(scene(), text, "shooters.json", problems))
+            << ::testing::PrintToString(problems);
         ASSERT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
         step();
         shooter = find_object("Shooter")->get_component<FifthLevelEnemyAI>();
@@ -85,7 +86,8 @@ TEST_F(CoverShooterTest, FromItsCoverItFiresAtItsOneDrawnTargetOneOrTwoSecondsAp
     EXPECT_EQ(aim->target.get(), target) << "always the same target";
     EXPECT_EQ(aim->weight, 1.0f);
     std::set<long> gaps;
-    for (size_t i = 1; i < shot_times.size(); ++i) gaps.insert(std::lround(shot_times[i] - shot_times[i - 1]));
+    for (size_t i = 1; i < shot_times.size(); ++i)
+        gaps.insert(std::lround(shot_times[i] - shot_times[i - 1]));
     EXPECT_EQ(gaps, (std::set<long>{1, 2})) << "a whole second or two between shots";
 }
 
@@ -102,9 +104,10 @@ TEST_F(CoverShooterTest, ItsDeathCountsOnceByEachFlagFreesItsCoverAndLeavesARagd
         bool drone_enemy, second_level, escort_on;
         int escort_count, level_two_count;
     };
-    for (const Case& c : {Case{true, true, true, 1, 1}, Case{true, false, false, 0, 0}, Case{false, true, true, 0, 1}}) {
-        SCOPED_TRACE(fmt::format("escort soldier {}, level two {}, escort on {}", c.drone_enemy, c.second_level,
-                                 c.escort_on));
+    for (const Case& c :
+         {Case{true, true, true, 1, 1}, Case{true, false, false, 0, 0}, Case{false, true, true, 0, 1}}) {
+        SCOPED_TRACE(fmt::format("escort soldier {}, level two {}, escort on {}", c.drone_enemy,
+                                 c.second_level, c.escort_on));
         load(fmt::format(R"("FireTarget": ["Post1"], "IsDroneEnemy": {}, "IsSecondLevel": {})", c.drone_enemy,
                          c.second_level),
              c.escort_on);
@@ -149,9 +152,9 @@ TEST_F(CoverShooterTest, EachSoldierPrefabVariantCarriesItsTagOnTheSoldiersOwnCo
         SCOPED_TRACE(c.prefab);
         engine().set_scene(nullptr);
         std::vector<std::string> problems;
-        ASSERT_TRUE(load_scene_text(scene(),
-                                    fmt::format(R"({{ "objects": [ {{ "prefab": "{}", "name": "S" }} ] }})", c.prefab),
-                                    "variants.json", problems))
+        ASSERT_TRUE(load_scene_text(
+            scene(), fmt::format(R"({{ "objects": [ {{ "prefab": "{}", "name": "S" }} ] }})", c.prefab),
+            "variants.json", problems))
             << ::testing::PrintToString(problems);
         GameObject* s = scene().find_by_path("S");
         ASSERT_NE(s, nullptr);

@@ -12,8 +12,8 @@
 #include "levels/two_four_five/cover_situation_check.h"
 #include "levels/two_four_five/drone_cinematic_manager.h"
 #include "levels/two_four_five/fifth_level_enemy.h"
-#include "levels/two_four_five/fifth_level_scene_manager.h"
 #include "levels/two_four_five/fifth_level_gerogan_enemy.h"
+#include "levels/two_four_five/fifth_level_scene_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/data/project_settings.h"
 #include "platform/data/scene_file.h"
@@ -136,7 +136,8 @@ protected:
         ] }})",
                                              escort_on, player.x, player.y, player.z, objects);
         std::vector<std::string> problems;
-        ASSERT_TRUE(load_scene_text(scene(), text, "hunting.json", problems)) << ::testing::PrintToString(problems);
+        ASSERT_TRUE(load_scene_text(scene(), text, "hunting.json", problems))
+            << ::testing::PrintToString(problems);
         ASSERT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
         step();
     }

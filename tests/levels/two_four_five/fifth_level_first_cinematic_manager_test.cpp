@@ -20,8 +20,7 @@ class FifthLevelFirstCinematicManagerTest : public EngineTest {
 protected:
     void SetUp() override {
         std::string objects;
-        for (const char* name : kShown)
-            objects += std::string(R"({ "name": ")") + name + R"(" },)";
+        for (const char* name : kShown) objects += std::string(R"({ "name": ")") + name + R"(" },)";
         for (const char* name : kHidden)
             objects += std::string(R"({ "name": ")") + name + R"(", "active": false },)";
         std::string fields;
@@ -39,7 +38,8 @@ protected:
                 "FriendCinematicObj": "FriendCinematicObj", "FriendCinematicChildObj": "FriendCinematicObj/Child" } } ] }
         ] })";
         std::vector<std::string> problems;
-        ASSERT_TRUE(load_scene_text(scene(), text, "opening.json", problems)) << ::testing::PrintToString(problems);
+        ASSERT_TRUE(load_scene_text(scene(), text, "opening.json", problems))
+            << ::testing::PrintToString(problems);
         ASSERT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
         step();
     }
@@ -50,13 +50,21 @@ protected:
     float fog() { return RenderSettings::current().fog_density; }
 
     // Active when the opening starts.
-    static constexpr const char* kShown[] = {"MainCanvas",          "CinematicCamera",     "CinematicHelicopter1",
-                                             "CinematicHelicopter2", "CinematicHelicopter3", "CinematicHelicopter4",
-                                             "WhiteScreenObj",      "ThirtyMinAgoTextObj", "BlackScreenCanvas",
-                                             "PlayerCinematicObj",  "CloudObj"};
+    static constexpr const char* kShown[] = {"MainCanvas",
+                                             "CinematicCamera",
+                                             "CinematicHelicopter1",
+                                             "CinematicHelicopter2",
+                                             "CinematicHelicopter3",
+                                             "CinematicHelicopter4",
+                                             "WhiteScreenObj",
+                                             "ThirtyMinAgoTextObj",
+                                             "BlackScreenCanvas",
+                                             "PlayerCinematicObj",
+                                             "CloudObj"};
     // Inactive when it starts.
-    static constexpr const char* kHidden[] = {"MainPlayerHelicopter", "MainFriendHelicopter", "FriendHelicopter2",
-                                              "BlackScreenCanvas3", "FirstIntroManagerObj", "FirstIntroUI"};
+    static constexpr const char* kHidden[] = {"MainPlayerHelicopter", "MainFriendHelicopter",
+                                              "FriendHelicopter2",    "BlackScreenCanvas3",
+                                              "FirstIntroManagerObj", "FirstIntroUI"};
 };
 
 TEST_F(FifthLevelFirstCinematicManagerTest, EachTimedStepSetsTheFogAndSwitchesItsObjectsInTurn) {
@@ -76,11 +84,13 @@ TEST_F(FifthLevelFirstCinematicManagerTest, EachTimedStepSetsTheFogAndSwitchesIt
     EXPECT_FLOAT_EQ(fog(), 0.0015f);
 
     advance(8.1);  // 34.6 s: the hand-over
-    for (const char* off : {"CinematicHelicopter1", "CinematicHelicopter2", "CinematicHelicopter3",
-                            "CinematicHelicopter4", "CinematicCamera", "WhiteScreenObj", "ThirtyMinAgoTextObj",
-                            "BlackScreenCanvas", "PlayerCinematicObj", "CloudObj", "MainCanvas"})
+    for (const char* off :
+         {"CinematicHelicopter1", "CinematicHelicopter2", "CinematicHelicopter3", "CinematicHelicopter4",
+          "CinematicCamera", "WhiteScreenObj", "ThirtyMinAgoTextObj", "BlackScreenCanvas",
+          "PlayerCinematicObj", "CloudObj", "MainCanvas"})
         EXPECT_FALSE(shown(off)) << off;
-    for (const char* on : {"MainPlayerHelicopter", "MainFriendHelicopter", "FriendHelicopter2", "BlackScreenCanvas3"})
+    for (const char* on :
+         {"MainPlayerHelicopter", "MainFriendHelicopter", "FriendHelicopter2", "BlackScreenCanvas3"})
         EXPECT_TRUE(shown(on)) << on;
     EXPECT_EQ(scene().find_by_path("FirstCinematic/RifleParentObj"), nullptr) << "the rifle is destroyed";
     EXPECT_NE(scene().find_by_path("FirstCinematic"), nullptr);

@@ -38,7 +38,9 @@ protected:
         return tracks[n - 1]->get();
     }
     void reach(const char* gate) {
-        object(std::string("World/Gates/") + gate)->get_component<NextEnemyInstantiateActive>()->PlayerReached = true;
+        object(std::string("World/Gates/") + gate)
+            ->get_component<NextEnemyInstantiateActive>()
+            ->PlayerReached = true;
     }
     void kill_hostage_taker() {
         object("World/Hostage/HostageTaker")->get_component<FifthLevelGeroganEnemy>()->EnemyHealth = 0;
@@ -76,8 +78,9 @@ TEST_F(FifthLevelSceneManagerTest, AFadeOutRunsWhileItsCountEqualsItsValueAndAFu
         float from;
         const char* log;
     };
-    for (const Case& c : {Case{1, false, 8, 1, "DecreaseVolume"}, Case{2, false, 14, 1, "DecreaseVolume2"},
-                          Case{3, false, 17, 1, "DecreaseVolume3"}, Case{5, true, 18, 0.8f, "DecreaseVolume6"}}) {
+    for (const Case& c :
+         {Case{1, false, 8, 1, "DecreaseVolume"}, Case{2, false, 14, 1, "DecreaseVolume2"},
+          Case{3, false, 17, 1, "DecreaseVolume3"}, Case{5, true, 18, 0.8f, "DecreaseVolume6"}}) {
         SCOPED_TRACE(c.log);
         load(false);
         int& count = c.escort ? escort->DeadEnemies : d->DeadEnemiesNumber;

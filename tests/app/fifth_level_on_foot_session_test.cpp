@@ -47,7 +47,8 @@ protected:
         FifthLevelSceneManager* d = director();
         out.dead = d->DeadEnemiesNumber;
         out.head_shots = object("Timer")->get_component<TimePassed>()->HeadShotsNumber;
-        for (const Ref<AudioSource>* t : {&d->AudioSrc1, &d->AudioSrc2, &d->AudioSrc3, &d->AudioSrc4, &d->AudioSrc5})
+        for (const Ref<AudioSource>* t :
+             {&d->AudioSrc1, &d->AudioSrc2, &d->AudioSrc3, &d->AudioSrc4, &d->AudioSrc5})
             out.volumes.push_back((*t)->volume());
         out.lerptimes = {d->lerptime,  d->lerptime2, d->lerptime3, d->lerptime4, d->lerptime5,
                          d->lerptime6, d->lerptime7, d->lerptime8, d->lerptime9};
