@@ -3,7 +3,9 @@
 // once; its death counts for the escort (while the escort director is on) and for level two by
 // its own flags, once each, frees its cover and leaves a ragdoll that is removed 10 s later.
 
-#include "support/engine_fixture.h"
+#include "levels/two_four_five/fifth_level_on_foot.h"
+
+#include "combat/barrel_explosion.h"
 
 #include "levels/two_four_five/cover_situation_check.h"
 #include "levels/two_four_five/drone_cinematic_manager.h"
@@ -163,6 +165,33 @@ TEST_F(CoverShooterTest, EachSoldierPrefabVariantCarriesItsTagOnTheSoldiersOwnCo
         if (auto* hunter = s->get_component<FifthLevelEnemy>()) EXPECT_EQ(hunter->IsDroneEnemy, c.escort);
         if (auto* shooter = s->get_component<FifthLevelEnemyAI>()) EXPECT_EQ(shooter->IsDroneEnemy, c.escort);
     }
+}
+
+// In the on-foot fixture the spawner of cover shooters fills its three covers around the barrel;
+// the barrel's blast reaches each through the body collider on the soldier's own object.
+class CoverShootersOnFootTest : public FifthLevelOnFootTest {};
+
+TEST_F(CoverShootersOnFootTest, TheSpawnerFillsItsCoversAndTheBarrelsBlastDownsTheShootersThere) {
+    load_on_foot();
+    object("World/Spawners/Group1")->set_active(false);
+    advance(12);
+    std::vector<FifthLevelEnemyAI*> shooters;
+    for (FifthLevelEnemyAI* s : scene().find_objects_of_type<FifthLevelEnemyAI>())
+        if (s->game_object().active_in_hierarchy()) shooters.push_back(s);
+    ASSERT_EQ(shooters.size(), 3u) << "its budget of three";
+    std::set<GameObject*> covers;
+    for (FifthLevelEnemyAI* s : shooters) {
+        EXPECT_LE(s->DisTarget, 0.8f);
+        covers.insert(s->TargetDestination.get());
+    }
+    EXPECT_EQ(covers.size(), 3u) << "one soldier to each cover";
+    object("World/Barrel")->get_component<BarrelExplosion>()->BarrelHealth = 0;
+    advance(0.5);
+    for (FifthLevelEnemyAI* s : shooters) {
+        EXPECT_LE(s->EnemyHealth, 0.0f);
+        EXPECT_TRUE(s->is_dead());
+    }
+    for (GameObject* c : covers) EXPECT_TRUE(c->get_component<CoverSituationCheck>()->Empty);
 }
 
 }  // namespace
