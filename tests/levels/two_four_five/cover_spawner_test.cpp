@@ -175,7 +175,9 @@ TEST_F(CoverSpawnerTest, TheHuntingSpawnerWaitsSixToEightSecondsAndTheOtherItsOw
         for (size_t i = 1; i < made_at.size(); ++i) gaps.insert(std::lround(made_at[i] - made_at[i - 1]));
         EXPECT_GE(*gaps.begin(), c.shortest);
         EXPECT_LE(*gaps.rbegin(), c.longest);
-        if (c.shortest < c.longest) EXPECT_GT(gaps.size(), 1u) << "the cooldown is drawn anew each time";
+        if (c.shortest < c.longest) {
+            EXPECT_GT(gaps.size(), 1u) << "the cooldown is drawn anew each time";
+        }
         engine().set_scene(nullptr);
     }
 }

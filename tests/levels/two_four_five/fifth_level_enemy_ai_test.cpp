@@ -55,18 +55,18 @@ protected:
         ASSERT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
         step();
         shooter = find_object("Shooter")->get_component<FifthLevelEnemyAI>();
-        ASSERT_NE(shooter, nullptr);
+        ASSERT_TRUE(shooter);
     }
     // Steps for `seconds`, noting the game time of each shot (the reload latch closing).
     void run(double seconds) {
         const double end = engine().unscaled_time() + seconds;
         while (engine().unscaled_time() < end) {
-            const bool ready = shooter->EnemyCanShoot;
+            const bool ready = shooter && shooter->EnemyCanShoot;
             step();
-            if (ready && !shooter->EnemyCanShoot) shot_times.push_back(Time::time());
+            if (ready && shooter && !shooter->EnemyCanShoot) shot_times.push_back(Time::time());
         }
     }
-    FifthLevelEnemyAI* shooter = nullptr;
+    Ref<FifthLevelEnemyAI> shooter;  // reads null once the soldier's body is removed
     std::vector<float> shot_times;
 };
 
@@ -162,8 +162,12 @@ TEST_F(CoverShooterTest, EachSoldierPrefabVariantCarriesItsTagOnTheSoldiersOwnCo
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->tag(), c.tag);
         EXPECT_NE(s->get_component<CapsuleCollider>(), nullptr);
-        if (auto* hunter = s->get_component<FifthLevelEnemy>()) EXPECT_EQ(hunter->IsDroneEnemy, c.escort);
-        if (auto* shooter = s->get_component<FifthLevelEnemyAI>()) EXPECT_EQ(shooter->IsDroneEnemy, c.escort);
+        if (auto* hunter = s->get_component<FifthLevelEnemy>()) {
+            EXPECT_EQ(hunter->IsDroneEnemy, c.escort);
+        }
+        if (auto* shooter = s->get_component<FifthLevelEnemyAI>()) {
+            EXPECT_EQ(shooter->IsDroneEnemy, c.escort);
+        }
     }
 }
 
