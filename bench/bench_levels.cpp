@@ -1,0 +1,113 @@
+// The story levels' scenes under load.
+
+#include "bench_support.h"
+#include "levels/two_four_five/fifth_level_enemy.h"
+#include "levels/two_four_five/fifth_level_enemy_ai.h"
+#include "platform/core/core.h"
+#include "platform/data/project_settings.h"
+#include "platform/data/scene_file.h"
+#include "platform/navigation/navigation.h"
+#include "platform/ui/ui.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+using namespace fps;
+using fps::bench::QuietLog;
+using fps::bench::RunningFrames;
+
+// ---- level five on foot ---------------------------------------------------------------------------
+
+namespace {
+
+bool load_fifth_level_on_foot(Engine& engine) {
+    apply_project_settings();
+    std::ifstream in(std::string(FPS_SOURCE_DIR) + "/tests/fixtures/levels/fifth_level_on_foot.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> problems;
+    if (!load_scene_text(engine.scene(), text.str(), "levels/fifth_level_on_foot.json", problems))
+        return false;
+    engine.scene().system<Navigation>().build();
+    return true;
+}
+
+// `count` copies of the switched-off template at `path`, in a ring of radius 18 to 30 m (hunting
+// soldiers) or 34 to 46 m (cover shooters) around `centre`, facing it, each sent to a cover point
+// of its own 3 m nearer.
+template <typename Soldier>
+void ring_of(Scene& scene, const char* path, int count, Vec3 centre, float inner, GameObject* cover) {
+    GameObject* original = scene.find_by_path(path);
+    for (int i = 0; i < count; ++i) {
+        const float a = 6.2831853f * (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
+        const float r = inner + static_cast<float>(i % 5) * 3;
+        const Vec3 dir(std::cos(a), 0, std::sin(a));
+        const Quat facing = glm::quatLookAt(-dir, Vec3(0, 1, 0));
+        GameObject* point = instantiate(cover, centre + dir * (r - 3), quat_identity());
+        GameObject* soldier = instantiate(original, centre + dir * r, facing);
+        soldier->get_component<Soldier>()->TargetDestination = point;
+        soldier->set_active(true);
+    }
+}
+
+// Level five's fight on foot at its fullest: `range(0)` hunting soldiers and `range(1)` cover
+// shooters, each running to its own cover and firing from there (the hunting soldiers nearest the
+// player see it and fire at it, the cover shooters at their posts); the spawners and gates are
+// off. One frame of 0.02 s, one fixed step, per iteration; the sight sweeps run every 0.2 s and
+// the distances every 0.4 s of it. The player's overlay is cleared now and then, untimed, so the
+// soldiers' hits never put the player down.
+void BM_FifthLevelOnFootStep(benchmark::State& state) {
+    QuietLog quiet;
+    bench::TempDataDir data("fps-bench-levels");
+    Engine engine;
+    if (!load_fifth_level_on_foot(engine)) {
+        state.SkipWithError("the level five fixture did not load");
+        return;
+    }
+    engine.frame(1.0 / 60);
+    Scene& scene = engine.scene();
+    const Vec3 centre(0, 0, 40);
+    scene.find_by_path("PlayerRig/Player")->set_position(centre + Vec3(0, 1, 0));
+    GameObject* cover = scene.find_by_path("World/Spawners/CoverShooters/Cover1");
+    ring_of<FifthLevelEnemy>(scene, "Templates/HuntingSoldier", static_cast<int>(state.range(0)), centre, 18,
+                             cover);
+    ring_of<FifthLevelEnemyAI>(scene, "Templates/CoverShooter", static_cast<int>(state.range(1)), centre, 34,
+                               cover);
+    scene.find_by_path("World/Spawners")->set_active(false);
+    scene.find_by_path("World/Gates")->set_active(false);
+    Image* blood = scene.find_by_path("SoldierHUD/BloodScreen")->get_component<Image>();
+    for (int i = 0; i < 150; ++i) engine.frame(0.02);  // everyone in cover
+    RunningFrames run;
+    int n = 0;
+    for (auto _ : state) {
+        run.frame([&] { engine.frame(0.02); });
+        if (++n % 25 == 0) {
+            state.PauseTiming();
+            blood->color.a = 0;
+            state.ResumeTiming();
+        }
+    }
+    run.report(state);
+    int seeing = 0, alive = 0;
+    for (FifthLevelEnemy* h : scene.find_objects_of_type<FifthLevelEnemy>()) {
+        if (h->Saw) ++seeing;
+        if (!h->is_dead()) ++alive;
+    }
+    state.counters["hunters"] = alive;
+    state.counters["seeing"] = seeing;
+    state.counters["shooters"] = static_cast<double>(scene.find_objects_of_type<FifthLevelEnemyAI>().size());
+}
+BENCHMARK(BM_FifthLevelOnFootStep)
+    ->Args({50, 50})
+    ->Args({50, 0})
+    ->Args({0, 50})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
