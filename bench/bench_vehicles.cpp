@@ -1,6 +1,7 @@
 // The tank's frame cost: the tank of prefabs/tank.json driving in circles on a range with 100
 // crates, its orbit camera turning, the turret following the screen centre and one shell of its
-// cannon in flight, against the same range standing empty.
+// cannon in flight; the same tank parked (turret, orbit and shell as before); and the range
+// standing empty.
 
 #include "bench_support.h"
 #include "platform/core/core.h"
@@ -29,7 +30,8 @@ struct Range {
     TankGunController* gun = nullptr;
     Ref<GameObject> shell;
 
-    explicit Range(bool with_tank) {
+    // 0: no tank, 1: the tank driving, 2: the tank parked.
+    explicit Range(int with_tank) {
         apply_project_settings();
         Scene& scene = engine.scene();
         scene.begin_batch();
@@ -59,8 +61,10 @@ struct Range {
         orbit->vertical_orbit_speed = 1.5f;
         // Looking up: the shells fly their whole lifetime.
         input.add_axis_delta("Mouse Y", 100);
-        input.set_axis("Vertical", 1);
-        input.set_axis("Horizontal", 0.5f);
+        if (with_tank == 1) {
+            input.set_axis("Vertical", 1);
+            input.set_axis("Horizontal", 0.5f);
+        }
         for (int i = 0; i < 120; ++i) frame();
     }
 
@@ -75,7 +79,7 @@ struct Range {
 };
 
 void BM_TankFrame(benchmark::State& state) {
-    Range range(state.range(0) != 0);
+    Range range(static_cast<int>(state.range(0)));
     int64_t with_shell = 0;
     for (auto _ : state) {
         range.frame();
@@ -84,7 +88,7 @@ void BM_TankFrame(benchmark::State& state) {
     state.counters["shell_in_flight"] =
         static_cast<double>(with_shell) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_TankFrame)->ArgName("tank")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TankFrame)->ArgName("tank")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

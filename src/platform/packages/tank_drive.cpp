@@ -88,11 +88,17 @@ void TankDrive::fixed_update() {
     Vec3 forward = hull.forward();
     forward.y = 0;
     forward = normalized(forward);
-    if (cc->is_grounded())
-        fall_speed_ = -kStickToGround;
-    else
-        fall_speed_ += PhysicsWorld::active().gravity().y * dt;
-    const Vec3 motion = forward * (speed_ * dt) + Vec3(0, fall_speed_ * dt, 0);
+    Vec3 motion(0);
+    if (cc->is_grounded() && speed_ == 0) {
+        // A tank standing on the ground only checks that the ground is still there.
+        fall_speed_ = 0;
+    } else {
+        if (cc->is_grounded())
+            fall_speed_ = -kStickToGround;
+        else
+            fall_speed_ += PhysicsWorld::active().gravity().y * dt;
+        motion = forward * (speed_ * dt) + Vec3(0, fall_speed_ * dt, 0);
+    }
     const uint32_t flags = cc->move(motion);
     if (flags & kCollisionSides) {
         // Whatever stopped the hull took the speed it could not keep.
