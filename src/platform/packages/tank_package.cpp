@@ -4,6 +4,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/missing_ref.h"
+#include "platform/data/content_check.h"
 #include "platform/packages/tank_drive.h"
 #include "platform/packages/tank_shell.h"
 #include "platform/packages/tank_turret.h"
@@ -113,6 +114,18 @@ void TankGunController::reflect(TypeBuilder<TankGunController>& t) {
 }
 FPS_REGISTER_COMPONENT(TankGunController)
 
+namespace {
+// At play time a missing template or muzzle only keeps the cannon silent (reported once); the
+// content check names it.
+[[maybe_unused]] const bool content_checks_registered = register_content_check<TankGunController>(
+    [](const TankGunController& gun, std::vector<std::string>& broken) {
+        for (int i = 0; i < gun.ammunition_count; ++i)
+            if (i >= static_cast<int>(gun.shells.size()) || !gun.shells[static_cast<size_t>(i)])
+                broken.push_back(fmt::format("shells: no shell template for ammunition {}", i));
+        if (!gun.muzzle) broken.emplace_back("muzzle: is not set; the cannon cannot fire");
+    });
+}  // namespace
+
 void TankGunController::select_ammunition(int index) {
     if (index < 0 || index >= ammunition_count) {
         log_error("{}: ammunition {} is outside 0..{}; kept {}", describe(), index, ammunition_count - 1,
@@ -137,7 +150,7 @@ GameObject* TankGunController::fire() {
     static constexpr const char* kSkipped = "the cannon does not fire";
     const int index = selected_ammunition;
     if (index < 0 || index >= static_cast<int>(shells.size())) {
-        report_missing_once(*this, "shells",
+        report_missing_once(*this, fmt::format("shells[{}]", index),
                             fmt::format("shells has no template for ammunition {} (it holds {}); {}", index,
                                         shells.size(), kSkipped));
         return nullptr;

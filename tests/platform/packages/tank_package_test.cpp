@@ -4,6 +4,7 @@
 #include "platform/packages/tank_range.h"
 
 #include "platform/audio/audio.h"
+#include "platform/data/content_check.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics.h"
 #include "platform/render/particles.h"
@@ -301,4 +302,33 @@ TEST_F(TankTest, AShellCrossesTheZoneAndExplodesOnceOnASolidBox) {
     ASSERT_NE(blast->get_component<ParticleSystem>(), nullptr);
     step(30);
     EXPECT_EQ(counter->entered, 1);
+}
+
+TEST_F(TankTest, AGunWithoutItsTemplateOrMuzzleIsNamedByTheContentCheckAndStaysSilent) {
+    GameObject* holder = scene().create_object("Holder");
+    holder->set_active(false);
+    GameObject* broken = scene().create_object("BrokenTank", holder);
+    auto* g = broken->add_component<TankGunController>();
+    g->shells = {gun()->shells[0]};
+    std::vector<std::string> problems;
+    run_content_checks(*holder, "prefabs/broken_tank.json", false, problems);
+    const std::vector<std::string> expected = {
+        "prefabs/broken_tank.json: BrokenTank: TankGunController.shells: no shell template for ammunition 1",
+        "prefabs/broken_tank.json: BrokenTank: TankGunController.muzzle: is not set; the cannon cannot fire",
+    };
+    EXPECT_EQ(problems, expected);
+
+    // At play time: nothing fires, and each gap is reported once.
+    broken->set_parent(nullptr);
+    holder->set_active(true);
+    g->muzzle = gun()->muzzle;
+    g->select_ammunition(1);
+    EXPECT_EQ(g->fire(), nullptr);
+    EXPECT_EQ(g->fire(), nullptr);
+    EXPECT_EQ(log().count("shells has no template for ammunition 1 (it holds 1); the cannon does not fire"),
+              1);
+    g->select_ammunition(0);
+    g->muzzle = nullptr;
+    EXPECT_EQ(g->fire(), nullptr);
+    EXPECT_EQ(log().count("muzzle is not set; the cannon does not fire"), 1);
 }
