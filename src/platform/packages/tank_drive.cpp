@@ -99,12 +99,30 @@ void TankDrive::fixed_update() {
             fall_speed_ += PhysicsWorld::active().gravity().y * dt;
         motion = forward * (speed_ * dt) + Vec3(0, fall_speed_ * dt, 0);
     }
-    const uint32_t flags = cc->move(motion);
+    uint32_t flags = move_hull(*cc, motion);
     if (flags & kCollisionSides) {
         // Whatever stopped the hull took the speed it could not keep.
         const float achieved = glm::dot(cc->velocity(), forward);
         if (std::fabs(achieved) < std::fabs(speed_)) speed_ = achieved;
     }
+}
+
+uint32_t TankDrive::move_hull(CharacterController& cc, Vec3 motion) {
+    // Open ground needs no step: the move without one is tried first, and only a move that
+    // something blocked is made again from the same place with the controller's step offset, to
+    // climb a kerb or a low edge. (The controller's own step costs twice the sweeps on every move.)
+    const float step = cc.step_offset();
+    if (step <= 0 || motion.x * motion.x + motion.z * motion.z == 0) return cc.move(motion);
+    GameObject& hull = game_object();
+    const Vec3 from = hull.position();
+    cc.set_step_offset(0);
+    uint32_t flags = cc.move(motion);
+    cc.set_step_offset(step);
+    if (flags & kCollisionSides) {
+        hull.set_position(from);
+        flags = cc.move(motion);
+    }
+    return flags;
 }
 
 void TankDrive::update() {

@@ -6,8 +6,10 @@
 // forward on the ground plane (up to top_speed ahead, reverse_speed back), reached at
 // `acceleration` and shed at `braking` (m/s^2), and "Horizontal" turns the hull by up to
 // turn_rate degrees per second (to the right for positive input). A tank that is not driven
-// brakes to a stand. Gravity pulls it down while it is off the ground. Solid colliders stop it:
-// when the controller is blocked, the speed drops to what the move achieved along the forward.
+// brakes to a stand. Gravity pulls it down while it is off the ground. It climbs edges up to the
+// controller's step offset (a move is made without the step first, and again with it only when
+// something blocked it). Solid colliders stop it: when the controller is blocked, the speed
+// drops to what the move achieved along the forward.
 //
 // The engine sounds are state the game routes (their output groups): while the tank is driven
 // the idle and running sources play (loops), the idle one at volume 1 - s and the running one at
@@ -17,11 +19,15 @@
 // Unset sources are skipped.
 
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 #include "platform/core/ref.h"
+
+#include <cstdint>
 
 namespace fps {
 
 class AudioSource;
+class CharacterController;
 class TankOrbitCamera;
 
 class TankDrive : public Component {
@@ -51,6 +57,7 @@ public:
 private:
     friend class TankOrbitCamera;
     void set_driver(TankOrbitCamera& camera);
+    uint32_t move_hull(CharacterController& cc, Vec3 motion);
 
     Ref<TankOrbitCamera> driver_;
     float speed_ = 0;

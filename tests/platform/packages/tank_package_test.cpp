@@ -332,3 +332,34 @@ TEST_F(TankTest, AGunWithoutItsTemplateOrMuzzleIsNamedByTheContentCheckAndStaysS
     EXPECT_EQ(g->fire(), nullptr);
     EXPECT_EQ(log().count("muzzle is not set; the cannon does not fire"), 1);
 }
+
+// The hull climbs an edge up to its controller's step offset (0.4 m) and stops at a higher one,
+// its round front touching the edge.
+TEST_F(TankTest, TheTankClimbsAKerbAndStopsAtALedge) {
+    struct Case {
+        float height;
+        bool climbs;
+    };
+    for (const Case& c : {Case{0.3f, true}, Case{0.8f, false}}) {
+        SCOPED_TRACE(c.height);
+        GameObject* block = scene().create_object("Block");
+        block->set_position({-20, c.height / 2, 25});  // z 5..45
+        block->add_component<BoxCollider>()->set_size({10, c.height, 40});
+        GameObject* t = only("AbramsBF3", {-20, 0, -5});
+        const float skin = t->get_component<CharacterController>()->skin_width();
+        input.set_axis("Vertical", 1);
+        advance(3);
+        input.set_axis("Vertical", 0);
+        advance(2);
+        if (c.climbs) {
+            EXPECT_GT(t->position().z, 10.0f);
+            EXPECT_NEAR(t->position().y, c.height + skin, 0.02f) << "on top of it";
+        } else {
+            const float reach = std::sqrt(1.7f * 1.7f - (1.7f - c.height) * (1.7f - c.height));
+            EXPECT_NEAR(t->position().z, 5 - reach, 0.15f);
+            EXPECT_NEAR(t->position().y, skin, 0.02f);
+        }
+        destroy(block);
+        step();
+    }
+}
