@@ -1,9 +1,11 @@
 // Navigation costs on a 200 m x 200 m floor with 100 box obstacles: building the mesh, path
-// queries, and the frame cost of 200 agents walking at once.
+// queries, and the frame cost of 200 agents walking at once; and a rebuild while a scene of
+// 1,000 navigation-static colliders runs.
 
 #include "bench_support.h"
 #include "platform/core/core.h"
 #include "platform/navigation/navigation.h"
+#include "platform/physics/physics.h"
 #include "support/triangle_soup.h"
 
 #include <benchmark/benchmark.h>
@@ -73,6 +75,44 @@ void BM_NavMeshReload(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(nav.build_from_triangles(level().verts, level().tris));
 }
 BENCHMARK(BM_NavMeshReload)->Unit(benchmark::kMicrosecond);
+
+// A run-time rebuild: a scene of 1,000 navigation-static colliders (the ground and 999 crates
+// scattered over it) in which one crate is switched off and the last one back on, so each
+// rebuild is of geometry not seen before, then the next navigation need builds the mesh again.
+void BM_NavMeshRuntimeRebuild(benchmark::State& state) {
+    QuietLog quiet;
+    Engine engine;
+    Scene& scene = engine.scene();
+    scene.begin_batch();
+    GameObject* ground = scene.create_object("Ground");
+    ground->set_position({0, -0.5f, 0});
+    ground->add_component<BoxCollider>()->set_size({2 * kHalf, 1, 2 * kHalf});
+    ground->add_component<NavMeshStatic>();
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> where(-kHalf + 4, kHalf - 4), size(0.5f, 3);
+    std::vector<GameObject*> crates;
+    for (int i = 0; i < 999; ++i) {
+        GameObject* o = scene.create_object(fmt::format("Crate{}", i));
+        o->set_position({where(rng), 1, where(rng)});
+        o->add_component<BoxCollider>()->set_size({size(rng), 2, size(rng)});
+        o->add_component<NavMeshStatic>();
+        crates.push_back(o);
+    }
+    scene.end_batch();
+    Navigation& nav = scene.system<Navigation>();
+    nav.ensure_built();
+    size_t i = 0;
+    for (auto _ : state) {
+        crates[i % crates.size()]->set_active(false);
+        if (i > 0) crates[(i - 1) % crates.size()]->set_active(true);
+        ++i;
+        nav.ensure_built();
+        benchmark::DoNotOptimize(nav.mesh());
+    }
+    state.counters["polygons"] = nav.mesh() ? nav.mesh()->stats().polygons : 0;
+    state.counters["colliders"] = 1000;
+}
+BENCHMARK(BM_NavMeshRuntimeRebuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PathQuery(benchmark::State& state) {
     QuietLog quiet;

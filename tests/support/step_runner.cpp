@@ -1,6 +1,7 @@
 #include "support/step_runner.h"
 
 #include "platform/data/json.h"
+#include "platform/ui/input.h"
 
 #include <fmt/format.h>
 
@@ -44,6 +45,12 @@ StepResult wait_game_seconds(Engine& engine, const SessionStep& st, const std::f
 std::string play(Engine& engine, InputSource& input, const std::vector<SessionStep>& steps,
                  const std::function<void()>& next_frame) {
     for (const SessionStep& st : steps) {
+        // A key held or let go, as the session runner's own steps do (the tank's cannon is X).
+        if (st.kind == "press" || st.kind == "release") {
+            const std::string key = StepArgs(st.args).text(st.kind);
+            st.kind == "press" ? input.press_key(key) : input.release_key(key);
+            continue;
+        }
         const StepResult r = st.kind == "wait_seconds" ? wait_game_seconds(engine, st, next_frame)
                                                        : run_session_step(engine, input, st, next_frame);
         if (r.kind == StepResult::Failed) return st.kind + ": " + r.message;

@@ -22,9 +22,9 @@ namespace fps::test {
 StepResult run_session_step(Engine& engine, InputSource& input, const SessionStep& st,
                             const std::function<void()>& next_frame);
 
-// Plays steps one after another: the scripted player's, and `wait_seconds`, whose game seconds
-// pass here (within 120 s of unscaled time, or the wait fails). Returns "" when every step
-// finished, else the first failure as "kind: message".
+// Plays steps one after another: the scripted player's, `press` and `release` of a key, and
+// `wait_seconds`, whose game seconds pass here (within 120 s of unscaled time, or the wait fails). Returns ""
+// when every step finished, else the first failure as "kind: message".
 std::string play(Engine& engine, InputSource& input, const std::vector<SessionStep>& steps,
                  const std::function<void()>& next_frame);
 // The same for the steps of a script's list written out, without its brackets:

@@ -107,7 +107,14 @@ StepResult aim_at(StepContext& c) {
 
     const Ray ray = cam->viewport_point_to_ray({0.5f, 0.5f, 0});
     const std::optional<RaycastHit> hit = Physics::raycast(ray.origin, ray.direction);
-    if (hit && is_or_under(hit->game_object, target)) return StepResult::done();
+    if (hit && is_or_under(hit->game_object, target)) {
+        // Driving, the turret has to catch up with the view before a shot goes there.
+        if (!look.orbit || gun_laid(*look.orbit)) return StepResult::done();
+        if (timed_out(c, 5))
+            return StepResult::failed(fmt::format("the tank's gun was not laid on {} within {}",
+                                                  name_of(target), seconds_text(timeout(c, 5))));
+        return StepResult::running();
+    }
 
     const Vec3 to = aim_point(*target) - ray.origin;
     const Vec2 turn = turn_between(ray.direction, to);

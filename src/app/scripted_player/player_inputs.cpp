@@ -5,6 +5,7 @@
 #include "combat/mouse_rotator.h"
 #include "platform/core/core.h"
 #include "platform/packages/first_person_controller.h"
+#include "platform/packages/tank_package.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
 
@@ -80,7 +81,22 @@ bool swipe_view(StepContext& c, MouseRotator& view, Vec2 turn, std::string& erro
     return true;
 }
 
+bool swipe_orbit(StepContext& c, TankOrbitCamera& orbit, Vec2 turn, std::string& error) {
+    if (orbit.horizontal_orbit_speed == 0 || orbit.vertical_orbit_speed == 0) {
+        error = fmt::format(
+            "the tank's view {} does not turn: an orbit speed is 0 (is \"TankSensitivityValue\" saved?)",
+            name_of(&orbit.game_object()));
+        return false;
+    }
+    const float yaw = std::clamp(turn.x, -kMaxTurnPerFrame, kMaxTurnPerFrame);
+    const float pitch = std::clamp(turn.y, -kMaxTurnPerFrame, kMaxTurnPerFrame);
+    if (std::fabs(yaw) > 1e-4f) c.input.add_axis_delta("Mouse X", yaw / orbit.horizontal_orbit_speed);
+    if (std::fabs(pitch) > 1e-4f) c.input.add_axis_delta("Mouse Y", pitch / orbit.vertical_orbit_speed);
+    return true;
+}
+
 bool swipe(StepContext& c, const Look& look, Vec2 turn, std::string& error) {
+    if (look.orbit) return swipe_orbit(c, *look.orbit, turn, error);
     if (look.view) return swipe_view(c, *look.view, turn, error);
     if (look.on_foot) return swipe(c, *look.on_foot, turn, error);
     error = "no look to turn: neither a player on foot nor a view that carries the camera";

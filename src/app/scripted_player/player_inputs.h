@@ -15,6 +15,7 @@ class Button;
 class FirstPersonController;
 class GameObject;
 class MouseRotator;
+class TankOrbitCamera;
 class TouchControl;
 }  // namespace fps
 
@@ -34,6 +35,8 @@ bool swipe(StepContext& c, FirstPersonController& p, Vec2 turn, std::string& err
 // The same swipe on a MouseRotator view (the gun post, a scope, a gunner's seat), whose look
 // turns by rotationSpeed degrees per unit of the look axes.
 bool swipe_view(StepContext& c, MouseRotator& view, Vec2 turn, std::string& error);
+// The same swipe on a tank's orbit camera, which turns by its orbit speeds.
+bool swipe_orbit(StepContext& c, TankOrbitCamera& orbit, Vec2 turn, std::string& error);
 // The swipe on whichever look the player has.
 bool swipe(StepContext& c, const Look& look, Vec2 turn, std::string& error);
 

@@ -4,6 +4,8 @@
 #include "combat/fps_character_controller.h"
 #include "combat/mouse_rotator.h"
 #include "platform/packages/first_person_controller.h"
+#include "platform/packages/tank_package.h"
+#include "platform/packages/tank_turret.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "zombie/player_grenade_controller.h"
@@ -69,8 +71,25 @@ Camera* view_camera() {
     return nullptr;
 }
 
+TankOrbitCamera* driving() {
+    Camera* cam = view_camera();
+    if (!cam) return nullptr;
+    auto* orbit = cam->get_component<TankOrbitCamera>();
+    return orbit && orbit->is_active_and_enabled() && orbit->current_tank ? orbit : nullptr;
+}
+
+bool gun_laid(const TankOrbitCamera& orbit) {
+    GameObject* tank = orbit.current_tank.get();
+    const TankTurret* turret = tank ? tank->get_component<TankTurret>() : nullptr;
+    return !turret || turret->on_target();
+}
+
 Look current_look() {
     Look look;
+    if (TankOrbitCamera* orbit = driving()) {
+        look.orbit = orbit;
+        return look;
+    }
     if (Camera* cam = view_camera())
         for (MouseRotator* r : find_objects_of_type<MouseRotator>())
             if (r->enabled() && is_or_under(&cam->game_object(), &r->game_object())) {

@@ -15,6 +15,7 @@ namespace fps {
 class Camera;
 class FirstPersonController;
 class MouseRotator;
+class TankOrbitCamera;
 }  // namespace fps
 
 namespace fps::scripted {
@@ -70,12 +71,19 @@ std::string gun_state(const HandsInHand& h);
 Camera* view_camera();
 // The look the player turns now: a MouseRotator view that carries the view camera (the manned
 // gun post, a scope, a gunner's seat, a drone's camera), else the first-person controller on foot.
+// While the player drives, the orbit camera of the tank.
 struct Look {
     FirstPersonController* on_foot = nullptr;
     MouseRotator* view = nullptr;
-    explicit operator bool() const { return on_foot || view; }
+    TankOrbitCamera* orbit = nullptr;
+    explicit operator bool() const { return on_foot || view || orbit; }
 };
 Look current_look();
+// The orbit camera on the view camera while it drives a tank; none on foot.
+TankOrbitCamera* driving();
+// Whether the driven tank's turret stands on the point the screen centre meets (a tank without a
+// turret aims with its hull: always).
+bool gun_laid(const TankOrbitCamera& orbit);
 
 // An active object by path, else any object by name.
 GameObject* find_path(const std::string& path);

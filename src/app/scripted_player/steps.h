@@ -34,4 +34,7 @@ StepResult fight_waves(StepContext& c);
 // story_fight.cpp: a fight against the story soldiers.
 StepResult fight(StepContext& c);
 
+// drive_steps.cpp: driving the tank.
+StepResult drive_to(StepContext& c);
+
 }  // namespace fps::scripted

@@ -6,5 +6,6 @@ namespace fps::tags {
 
 inline constexpr char Untagged[] = "Untagged";      // every object's tag until a scene sets one
 inline constexpr char MainCamera[] = "MainCamera";  // Camera::main() looks it up
+inline constexpr char EnemyTank[] = "EnemyTank";    // the tank shell's destroy hook acts on it
 
 }  // namespace fps::tags

@@ -30,7 +30,11 @@ void NavMeshStatic::reflect(TypeBuilder<NavMeshStatic>&) {}
 FPS_REGISTER_COMPONENT(NavMeshStatic)
 
 void NavMeshStatic::on_enable() {
-    if (Navigation* nav = scene().find_system<Navigation>()) nav->marker_enabled();
+    if (Navigation* nav = scene().find_system<Navigation>()) nav->marker_switched();
+}
+
+void NavMeshStatic::on_disable() {
+    if (Navigation* nav = scene().find_system<Navigation>()) nav->marker_switched();
 }
 
 // ---- Navigation ---------------------------------------------------------------------------------
@@ -128,10 +132,9 @@ void Navigation::ensure_built() {
     if (!attempted_ || stale_) build();
 }
 
-void Navigation::marker_enabled() {
-    // Only while the scene is being put together; later switches leave the mesh as it is.
-    if (attempted_ && from_scene_ && Engine::has_current() && Engine::current().frame_count() == built_frame_)
-        stale_ = true;
+void Navigation::marker_switched() {
+    // A mesh made from the scene no longer shows it; one set from triangles or cleared stays.
+    if (attempted_ && from_scene_) stale_ = true;
 }
 
 Vec3 Navigation::near_extents() const {
@@ -250,8 +253,17 @@ void NavMeshAgent::sync(Navigation& nav) {
     const Vec3 now = game_object().position();
     const bool moved = placed_ && length_sq(now - written_) > kArriveEpsilon * kArriveEpsilon;
     if (placed_ && !moved && mesh_generation_ == nav.generation()) return;
-    // Other code moved the object (or the agent is new, or the mesh changed): start from here.
-    place(nav, placed_ && !moved ? feet_ : now - pivot_offset());
+    if (placed_ && !moved) {
+        // The mesh was built again under the agent: a walker that still finds the mesh stays
+        // exactly where it stands and plans again from there.
+        const Vec3 stood = feet_;
+        const bool walked = walking_;
+        place(nav, feet_);
+        if (walked && walking_) feet_ = stood;
+    } else {
+        // Other code moved the object (or the agent is new): start from here.
+        place(nav, now - pivot_offset());
+    }
     if (has_destination_) repath(nav);
 }
 

@@ -7,10 +7,17 @@
 // itself or an ancestor). The agent it is built for (radius, height, climb, slope, voxel size)
 // comes from the project settings. `Navigation::build()` makes it; call it once the scene's
 // objects exist (a scene loader does, right after building the scene). Otherwise the first agent
-// or query that needs the mesh builds it, and a build made while the scene was still being put
-// together (a marked object switched on later in the same frame) is made again at the next
-// need. Objects marked after that do not change the mesh until `build()` runs again. Meshes
-// built from the same geometry and settings are kept and reused, so reloading a scene is cheap.
+// or query that needs the mesh builds it.
+//
+// The mesh follows the scene while it runs: a `NavMeshStatic` switched on or off (its component,
+// its object or a parent of it; a bridge put in place, a door or a wall taken away) makes a mesh
+// built from the scene stale, and it is built again once, at the next navigation need (an agent's
+// step, a destination, a query), however many markers were switched before that. Walking agents
+// then re-plan from where they stand, on the new mesh (a rebuild does not move them); flying
+// agents away from the mesh keep flying the same line. A collider switched on or off below a
+// marker that stays on does not make the mesh stale: switch the marked object instead. A mesh set
+// from triangles, or cleared, stays until the next build. Meshes built from the same geometry and
+// settings are kept and reused, so reloading a scene (or putting a door back) is cheap.
 //
 // Agents move in frame step 8, by scaled time, along the straight path to their destination.
 // An agent decides when it is placed (first use, enabling, warp, a move of its object by other
@@ -35,11 +42,13 @@ namespace fps {
 class NavMeshAgent;
 
 // Marks an object (and its descendants) as navigation-static: its colliders make up the
-// navigation mesh. It has no fields; switching it off leaves the object out of the next build.
+// navigation mesh. It has no fields; switching it (or its object) on or off while the scene runs
+// makes the mesh stale (see the top of this file).
 class NavMeshStatic : public Component {
 public:
     static void reflect(TypeBuilder<NavMeshStatic>& t);
     void on_enable() override;
+    void on_disable() override;
 };
 
 class Navigation : public SceneSystem {
@@ -63,12 +72,13 @@ public:
     bool build_from_triangles(const std::vector<Vec3>& vertices, const std::vector<int>& triangles);
     // Drops the mesh: every agent flies from its next step on.
     void clear();
-    // Builds from the scene unless a mesh has been built, set or cleared already. A scene build
-    // made while the scene was still being put together (a marked object switched on in the
-    // same frame, after the build) is made again.
+    // Builds from the scene unless a mesh has been built, set or cleared already, or again when
+    // a marker was switched since a scene build.
     void ensure_built();
-    // Called when a NavMeshStatic is switched on.
-    void marker_enabled();
+    // Called when a NavMeshStatic is switched on or off.
+    void marker_switched();
+    // True when the next need builds the mesh again.
+    bool stale() const { return stale_; }
     bool has_mesh() const { return mesh_ != nullptr; }
     const NavMeshData* mesh() const { return mesh_.get(); }
     // Counts rebuilds and clears, so that agents notice a new mesh.
@@ -98,7 +108,6 @@ private:
     bool attempted_ = false;
     bool from_scene_ = false;
     bool stale_ = false;
-    int64_t built_frame_ = -1;
     int generation_ = 0;
     std::vector<NavMeshAgent*> agents_;
 };

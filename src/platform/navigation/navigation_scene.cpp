@@ -11,7 +11,6 @@ namespace fps {
 
 bool Navigation::build() {
     from_scene_ = true;
-    built_frame_ = Engine::has_current() ? Engine::current().frame_count() : -1;
     std::vector<Vec3> vertices;
     std::vector<int> triangles;
     std::unordered_set<const Collider*> seen;

@@ -524,10 +524,13 @@ TEST_F(NavigationTest, MarkedObjectsSwitchedOnWhileTheSceneIsBuiltStillCount) {
     step();
     EXPECT_GT(widest(), 6.0f);
 
-    // Once the scene runs, a newly marked object leaves the mesh as it is.
+    // Once the scene runs, a newly marked object makes the mesh stale: it is built again once,
+    // at the agent's next step, however many frames follow.
     step();
     const int generation = nav().generation();
     marked_box("Late", {-5, 1, 3}, {2, 2, 2});
+    EXPECT_TRUE(nav().stale());
     step(2);
-    EXPECT_EQ(nav().generation(), generation);
+    EXPECT_EQ(nav().generation(), generation + 1);
+    EXPECT_FALSE(nav().stale());
 }
