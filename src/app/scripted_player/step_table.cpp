@@ -22,7 +22,7 @@ const std::map<std::string, StepHandler, std::less<>>& steps() {
         {"walk_to", walk_to},   {"pick_weapon", pick_weapon},
         {"man_post", man_post}, {"throw_grenade", throw_grenade},
         {"stab", stab},         {"fight_waves", fight_waves},
-        {"fight", fight},
+        {"fight", fight},       {"follow", follow},
     };
     return s;
 }
@@ -38,6 +38,7 @@ const std::map<std::string, std::vector<std::string>>& step_options() {
         {"crouch", {}},
         {"fight_waves", {"through", "until", "wave_seconds", "keep_distance", "roam", "categories", "lives"}},
         {"fight", {"tags", "until", "move"}},
+        {"follow", {"object", "tag", "child", "near", "far", "until"}},
     };
     return o;
 }

@@ -34,4 +34,7 @@ StepResult fight_waves(StepContext& c);
 // story_fight.cpp: a fight against the story soldiers.
 StepResult fight(StepContext& c);
 
+// follow.cpp: walking after a friend who leads the way.
+StepResult follow(StepContext& c);
+
 }  // namespace fps::scripted

@@ -989,8 +989,16 @@ void FirstLevelNewFriendNav::start_music_three_fade_out() {
 
 // ---- the ally's moves ----------------------------------------------------------------------------------
 
+namespace {
+const char* waypoint_name(ObjectField waypoint) {
+    for (const Nav::RouteWaypoint& w : Nav::route())
+        if (w.waypoint == waypoint) return w.name;
+    return "a waypoint";
+}
+}  // namespace
+
 void FirstLevelNewFriendNav::move(ObjectField dest, float speed, Pose pose, Stance stance) {
-    if (dest) set_destination(this->*dest, "a station's waypoint");
+    if (dest) set_destination(this->*dest, waypoint_name(dest));
     if (speed >= 0) set_speed(speed);
     set_pose(pose);
     set_stance(stance);
@@ -1185,7 +1193,7 @@ Routine FirstLevelNewFriendNav::Wait23() {
 Routine FirstLevelNewFriendNav::next_leg(int row) {
     const NextLeg& leg = next_legs()[static_cast<size_t>(row)];
     co_await wait_seconds(leg.wait);
-    set_destination(this->*leg.dest, "a next leg's waypoint");
+    set_destination(this->*leg.dest, waypoint_name(leg.dest));
     set_speed(leg.speed);
     set_pose(leg.pose);
     if (leg.idle_off)
