@@ -1375,6 +1375,17 @@ void FirstLevelNewFriendNav::route_problems(std::vector<std::string>& broken) co
         return nullptr;
     };
     for (const Station& s : stations()) {
+        // An unset waypoint's distance is never refreshed: the station holds for good when it reads
+        // within the radius (as every distance does at 0).
+        const int own_leg = index_of(s.distance);
+        if (own_leg >= 0 && !(this->*legs[static_cast<size_t>(own_leg)]->waypoint).get() &&
+            this->*s.distance <= s.radius)
+            broken.push_back(
+                fmt::format("{}: not set, and its distance {} is within the radius {} of station {}, "
+                            "which then holds from the first step",
+                            legs[static_cast<size_t>(own_leg)]->name, this->*s.distance, s.radius, s.number));
+    }
+    for (const Station& s : stations()) {
         if (s.latch) continue;
         const int at = index_of(s.distance);
         const GameObject* own = at >= 0 ? (this->*legs[static_cast<size_t>(at)]->waypoint).get() : nullptr;

@@ -9,16 +9,16 @@
 
 namespace fps::test {
 
-void AllyRouteTest::load_route() {
+void AllyRouteTest::load_route(const std::string& file_name) {
     apply_project_settings();
     Prefs::set_float("FPSSensitivityValue", 2);
     Prefs::set_string("Rifle1Equip", "On");
-    const std::string file = std::string(FPS_TEST_FIXTURES) + "/levels/ally_route.json";
+    const std::string file = std::string(FPS_TEST_FIXTURES) + "/levels/" + file_name;
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
     std::vector<std::string> problems;
-    ASSERT_TRUE(load_scene_text(scene(), text.str(), "levels/ally_route.json", problems))
+    ASSERT_TRUE(load_scene_text(scene(), text.str(), "levels/" + file_name, problems))
         << ::testing::PrintToString(problems);
     ASSERT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
     step();

@@ -1,6 +1,7 @@
 #pragma once
-// The ally's short route (tests/fixtures/levels/ally_route.json): the player rig, the ally and one
-// station of each kind, for the ally's tests and its session.
+// The ally's routes of tests/fixtures/levels: the short one (ally_route.json: the player rig, the
+// ally and one station of each kind) and the generated one of the whole station table
+// (ally_smoke_route.json), for the ally's tests and its session.
 
 #include "support/engine_fixture.h"
 
@@ -12,8 +13,9 @@ namespace fps::test {
 
 class AllyRouteTest : public EngineTest {
 protected:
-    // Loads the route with the rifle equipped and runs its first frame.
-    void load_route();
+    // Loads the route (a file of tests/fixtures/levels) with the rifle equipped and runs its first
+    // frame.
+    void load_route(const std::string& file = "ally_route.json");
     GameObject* object(const std::string& path);
     FirstLevelNewFriendNav* ally();
     // The ally's body: where its agent stands.
