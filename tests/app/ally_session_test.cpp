@@ -81,6 +81,7 @@ TEST_F(AllySessionTest, FollowingTheAllyThroughEveryStationWinsTheLevel) {
     EXPECT_TRUE(object("SoldierHUD/EndCanvas/WinCanvas/EndWinManager")->active_in_hierarchy());
     step(2);
     EXPECT_EQ(Analytics::recorder().count("LevelWin", "Level", "FirstLevelNewWin"), 1);
+    EXPECT_FALSE(log().contains("unreachable")) << "every station the ally stood at could act";
 }
 
 }  // namespace

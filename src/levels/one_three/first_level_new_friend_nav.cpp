@@ -579,6 +579,7 @@ void FirstLevelNewFriendNav::start() {
 
 void FirstLevelNewFriendNav::after_distance_refresh() {
     set_active_if_set(FriendIndicator, DisP > kIndicatorDistance);
+    report_unreachable_station();
 
     // Part one stays armed after the guards have died: a dead guard's animator is off (its reads
     // give the defaults) and its Saw no longer turns true.
@@ -603,6 +604,28 @@ void FirstLevelNewFriendNav::after_distance_refresh() {
         if (GameObject* holder = UIIndicatorManager.get())
             if (auto* registry = holder->get_component<UIController>())
                 registry->AddTargetIndicator8(TriggerCube4.get());
+    }
+}
+
+// The agent stops on the mesh point nearest its destination, which may lie up to a cell above or
+// below a waypoint placed on the ground; radii down to 0.2 leave no room for that, and a station
+// whose distance stays beyond its radius halts the level for good. Said once per waypoint.
+void FirstLevelNewFriendNav::report_unreachable_station() {
+    const NavMeshAgent* agent = Friend.get();
+    if (!agent || !agent->has_path() || !agent->has_arrived()) return;
+    for (const Station& s : stations()) {
+        if (this->*s.distance <= s.radius) continue;
+        for (const RouteWaypoint& w : route()) {
+            if (w.distance != s.distance) continue;
+            const GameObject* waypoint = (this->*w.waypoint).get();
+            if (!waypoint || distance(waypoint->position(), agent->destination()) > 1e-4f) break;
+            report_missing_once(
+                *this, std::string("unreachable ") + w.name,
+                fmt::format("the ally stands still {:.3f} from {}, beyond the radius {} of station {}, "
+                            "which does not act (is {} off the walkable surface?)",
+                            this->*s.distance, w.name, s.radius, s.number, w.name));
+            break;
+        }
     }
 }
 

@@ -262,6 +262,7 @@ private:
     void trigger_gated(const Station& s);
     void knife_kill();
     void station15_trigger_test();
+    void report_unreachable_station();
     // What single stations and steps add.
     void mark_jet_landing_trigger();
     void leave_for_jet_landing();

@@ -123,6 +123,7 @@ TEST_F(AllySmokeTest, TheAllyWalksAllFiftySixStationsAndTheWinFollowsTheFinalVol
     EXPECT_NEAR(won - entered, 76.5, 0.05);
     EXPECT_TRUE(object("HUD/EndCanvas/WinCanvas/EndWinManager")->active_in_hierarchy());
     EXPECT_FALSE(object("HUD/WhiteScreenCanvas")->active_self()) << "the win's own extra";
+    EXPECT_FALSE(log().contains("unreachable")) << "every station the ally stood at could act";
 }
 
 }  // namespace

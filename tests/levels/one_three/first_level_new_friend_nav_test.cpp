@@ -274,6 +274,32 @@ TEST_F(FriendNavTest, AWaitForThePlayerEndsOnlyWhenThePlayerIsWithinSix) {
     EXPECT_TRUE(nav->CanPlayAudioSrc3) << "station 29 starts music three";
 }
 
+// The real speeds and radii hold because the agent stops exactly on its destination, and only
+// on the walkable surface: the mesh lies one cell (0.2 m) above the floor's top, so a waypoint on
+// the floor leaves the ally 0.2 m from it, not within station 34's radius of 0.2.
+TEST_F(FriendNavTest, AWaypointOffTheWalkableSurfaceHaltsItsStationAndIsReportedOnce) {
+    load_smoke();
+    advance(0.5);
+    Nav* nav = ally();
+    GameObject* t34 = object("Route/T34");
+    put_ally("T34");
+    advance(1);
+    EXPECT_FALSE(nav->DoForOnce11 && nav->Dis34 > 0.2f) << "on the surface the station holds: " << nav->Dis34;
+    EXPECT_FALSE(log().contains("unreachable"));
+
+    nav->DoForOnce11 = true;
+    t34->set_position(t34->position() - Vec3(0, 0.2f, 0));
+    put_ally("T34");
+    advance(2);
+    EXPECT_GT(nav->Dis34, 0.2f);
+    EXPECT_NEAR(ally_at().y, 0.2f, 1e-4f) << "the ally stands on the mesh";
+    EXPECT_TRUE(nav->DoForOnce11);
+    agent()->set_speed(2.8f);
+    advance(1);
+    EXPECT_EQ(agent()->speed(), 2.8f) << "the pair's halt no longer runs";
+    EXPECT_EQ(log().count("the ally stands still 0.200 from T34, beyond the radius 0.2 of station 34"), 1);
+}
+
 TEST_F(FriendNavTest, ASingleAmbushWithoutItsSoldierNeverCompletes) {
     load_smoke();
     advance(0.5);
