@@ -1,4 +1,4 @@
-#include "levels/one_three/first_level_new_friend_nav.h"
+#include "levels/one_three/first_level_new_friend_nav_script.h"
 
 #include "combat/third_level_enemy_first_level_new.h"
 #include "levels/one_three/first_level_new_trigger.h"
@@ -27,13 +27,9 @@
 
 namespace fps {
 
-using Nav = FirstLevelNewFriendNav;
-using ObjectField = Ref<GameObject> Nav::*;
+using namespace friend_nav;
 
 // ---- poses -------------------------------------------------------------------------------------------
-
-enum class Nav::Pose { Unchanged, Run, CrouchRun, Walk, CrouchWalk, Crouch, CrouchAim, Stand, Knife };
-enum class Nav::Stance { Unchanged, Standing, Crouched };
 
 namespace {
 
@@ -64,12 +60,6 @@ constexpr std::array<unsigned, 9> kPoseTable = {
     0,                    // stand
     KnifeIdle,            // knife
 };
-
-constexpr float kRunSpeed = 3.8f;
-constexpr float kCrouchRunSpeed = 2.8f;
-constexpr float kWalkSpeed = 1.6f;
-constexpr float kCrouchWalkSpeed = 1.2f;
-constexpr float kUnchanged = -1;
 
 constexpr float kRefreshPeriod = 0.4f;
 constexpr float kIndicatorDistance = 20;
@@ -121,389 +111,6 @@ constexpr std::array<Guard, kAirplaneGuards> kGuards = {{
 }};
 
 }  // namespace
-
-// ---- the station table ---------------------------------------------------------------------------------
-
-enum class StationKind {
-    Move,
-    SingleAmbush,
-    PairAmbush,
-    PairWithTrigger,
-    WaitForPlayer,
-    TriggerGated,
-    KnifeKill
-};
-
-// One station: the test (a distance at most a radius, with a latch when set) and what its kind
-// does. A move station (and the release of a wait-for-player or trigger-gated station) writes
-// `dest`, `speed`, `pose` and `stance` where they are set; an ambush, wait or trigger station
-// halts in `hold_pose` and `hold_stance` while it runs.
-struct Nav::Station {
-    int number;
-    float Nav::*distance;
-    float radius;
-    bool Nav::*latch = nullptr;
-    StationKind kind = StationKind::Move;
-    ObjectField dest = nullptr;
-    float speed = kUnchanged;
-    Pose pose = Pose::Unchanged;
-    Stance stance = Stance::Unchanged;
-    Pose hold_pose = Pose::Unchanged;
-    Stance hold_stance = Stance::Unchanged;
-    // Ambushes: the single soldier or the pair's first-tested one, the pair's second, the one
-    // aimed at and the one whose life lets the guide text show.
-    ObjectField first = nullptr;
-    ObjectField second = nullptr;
-    ObjectField aim = nullptr;
-    ObjectField text_soldier = nullptr;
-    int guide_text = 0;
-    const char* next_leg = nullptr;
-    bool idle_off = false;
-    // Trigger-gated: the volume, the second latch and the cinematic step it starts.
-    ObjectField trigger = nullptr;
-    bool Nav::*once = nullptr;
-    const char* cinematic = nullptr;
-    // What the station adds when it completes (an ambush) or is released (wait, trigger).
-    void (Nav::*extra)() = nullptr;
-    bool ends_pass = false;
-};
-
-namespace {
-using K = StationKind;
-using P = Nav::Pose;
-using S = Nav::Stance;
-}  // namespace
-
-// The script of level one, in the order the stations are tested.
-std::span<const Nav::Station> Nav::stations() {
-    // clang-format off
-    static const Station kStations[] = {
-        {.number = 1, .distance = &Nav::Dis1, .radius = 2, .dest = &Nav::T2, .ends_pass = true},
-        {.number = 2, .distance = &Nav::Dis2, .radius = 1,
-         .dest = &Nav::T3, .speed = kCrouchRunSpeed, .pose = P::CrouchRun, .stance = S::Crouched},
-        {.number = 3, .distance = &Nav::Dis3, .radius = 1, .dest = &Nav::T4, .speed = kRunSpeed, .pose = P::Run},
-        {.number = 4, .distance = &Nav::Dis4, .radius = 2,
-         .dest = &Nav::T5, .speed = kRunSpeed, .pose = P::Run, .stance = S::Standing},
-        {.number = 5, .distance = &Nav::Dis5, .radius = 2,
-         .dest = &Nav::T6, .speed = kCrouchWalkSpeed, .pose = P::CrouchWalk},
-        {.number = 6, .distance = &Nav::Dis6, .radius = 2, .latch = &Nav::DoForOnce, .kind = K::SingleAmbush,
-         .hold_pose = P::Crouch, .hold_stance = S::Crouched, .first = &Nav::Enemy1,
-         .guide_text = 1, .next_leg = "Wait16"},
-        {.number = 7, .distance = &Nav::Dis7, .radius = 2, .dest = &Nav::T8},
-        {.number = 8, .distance = &Nav::Dis8, .radius = 2,
-         .dest = &Nav::T9, .speed = kCrouchRunSpeed, .pose = P::CrouchRun},
-        {.number = 9, .distance = &Nav::Dis9, .radius = 2,
-         .dest = &Nav::T10, .speed = kCrouchWalkSpeed, .pose = P::CrouchWalk},
-        {.number = 10, .distance = &Nav::Dis10, .radius = 2, .latch = &Nav::DoForOnce2, .kind = K::PairAmbush,
-         .hold_pose = P::CrouchAim, .hold_stance = S::Crouched,
-         .first = &Nav::Enemy3, .second = &Nav::Enemy2, .aim = &Nav::Enemy2,
-         .text_soldier = &Nav::Enemy3, .guide_text = 2, .next_leg = "Wait17"},
-        {.number = 11, .distance = &Nav::Dis11, .radius = 2, .dest = &Nav::T115, .speed = kWalkSpeed, .pose = P::Walk},
-        {.number = 12, .distance = &Nav::Dis115, .radius = 0.5f, .dest = &Nav::T12, .speed = 1},
-        {.number = 13, .distance = &Nav::Dis12, .radius = 0.5f, .latch = &Nav::DoForOneTime, .kind = K::KnifeKill},
-        {.number = 14, .distance = &Nav::Dis13, .radius = 1, .dest = &Nav::T14},
-        {.number = 15, .distance = &Nav::Dis14, .radius = 0.5f, .latch = &Nav::DoForOnce3, .kind = K::PairWithTrigger,
-         .hold_pose = P::CrouchAim, .hold_stance = S::Crouched,
-         .first = &Nav::Enemy8, .second = &Nav::Enemy7, .aim = &Nav::Enemy7, .next_leg = "Wait18", .idle_off = true},
-        {.number = 16, .distance = &Nav::Dis16, .radius = 1, .dest = &Nav::T17},
-        {.number = 17, .distance = &Nav::Dis17, .radius = 1,
-         .dest = &Nav::T18, .speed = kCrouchWalkSpeed, .pose = P::CrouchWalk},
-        {.number = 18, .distance = &Nav::Dis18, .radius = 1, .latch = &Nav::DoForOnce4, .kind = K::PairAmbush,
-         .hold_pose = P::CrouchAim, .hold_stance = S::Crouched,
-         .first = &Nav::Enemy10, .second = &Nav::Enemy9, .aim = &Nav::Enemy9,
-         .text_soldier = &Nav::Enemy10, .guide_text = 4, .next_leg = "Wait6"},
-        {.number = 19, .distance = &Nav::Dis19, .radius = 1, .dest = &Nav::T20},
-        {.number = 20, .distance = &Nav::Dis20, .radius = 1, .dest = &Nav::T21, .speed = kWalkSpeed, .pose = P::Walk},
-        // Latched by the latch of station 27, which clears it.
-        {.number = 21, .distance = &Nav::Dis21, .radius = 1, .latch = &Nav::DoForOnce5,
-         .dest = &Nav::T22, .speed = kCrouchRunSpeed, .pose = P::CrouchRun},
-        {.number = 22, .distance = &Nav::Dis22, .radius = 1, .latch = &Nav::DoForOnce6, .kind = K::PairAmbush,
-         .hold_pose = P::CrouchAim, .hold_stance = S::Crouched,
-         .first = &Nav::Enemy12, .second = &Nav::Enemy11, .aim = &Nav::Enemy11,
-         .text_soldier = &Nav::Enemy12, .guide_text = 6, .next_leg = "Wait8"},
-        {.number = 23, .distance = &Nav::Dis23, .radius = 1, .dest = &Nav::T24},
-        {.number = 24, .distance = &Nav::Dis24, .radius = 1, .dest = &Nav::T25},
-        {.number = 25, .distance = &Nav::Dis25, .radius = 1, .dest = &Nav::T26},
-        {.number = 26, .distance = &Nav::Dis26, .radius = 1, .dest = &Nav::T27},
-        {.number = 27, .distance = &Nav::Dis27, .radius = 1, .latch = &Nav::DoForOnce5, .kind = K::PairAmbush,
-         .hold_pose = P::CrouchAim, .hold_stance = S::Crouched,
-         .first = &Nav::Enemy13, .second = &Nav::Enemy14, .aim = &Nav::Enemy13,
-         .text_soldier = &Nav::Enemy13, .guide_text = 8, .next_leg = "Wait7", .extra = &Nav::mark_jet_landing_trigger},
-        {.number = 28, .distance = &Nav::Dis28, .radius = 1, .latch = &Nav::DoForOnce7, .kind = K::TriggerGated,
-         .dest = &Nav::T29, .speed = kCrouchRunSpeed, .pose = P::CrouchRun, .hold_pose = P::Stand,
-         .trigger = &Nav::TriggerCube, .once = &Nav::DoForOneTime3,
-         .cinematic = "FighterJetLandingCinematicPlayDelay", .extra = &Nav::leave_for_jet_landing},
-        {.number = 29, .distance = &Nav::Dis29, .radius = 1, .latch = &Nav::DoForOnce8, .kind = K::WaitForPlayer,
-         .dest = &Nav::T30, .extra = &Nav::start_music_three},
-        {.number = 30, .distance = &Nav::Dis30, .radius = 1, .dest = &Nav::T31},
-        {.number = 31, .distance = &Nav::Dis31, .radius = 1, .dest = &Nav::T32},
-        {.number = 32, .distance = &Nav::Dis32, .radius = 1,
-         .dest = &Nav::T33, .speed = kCrouchWalkSpeed, .pose = P::CrouchWalk},
-        {.number = 33, .distance = &Nav::Dis33, .radius = 0.7f, .dest = &Nav::T34},
-        {.number = 34, .distance = &Nav::Dis34, .radius = 0.2f, .latch = &Nav::DoForOnce11, .kind = K::PairAmbush,
-         .hold_pose = P::Crouch, .hold_stance = S::Crouched,
-         .first = &Nav::Enemy21, .second = &Nav::Enemy22, .aim = &Nav::Enemy22,
-         .text_soldier = &Nav::Enemy21, .guide_text = 9, .next_leg = "Wait29"},
-        {.number = 35, .distance = &Nav::Dis35, .radius = 1, .dest = &Nav::T36},
-        {.number = 36, .distance = &Nav::Dis36, .radius = 1, .dest = &Nav::T37},
-        {.number = 37, .distance = &Nav::Dis37, .radius = 1, .dest = &Nav::T38},
-        {.number = 38, .distance = &Nav::Dis38, .radius = 1, .latch = &Nav::DoForOnce17, .kind = K::WaitForPlayer,
-         .dest = &Nav::T39},
-        {.number = 39, .distance = &Nav::Dis39, .radius = 1, .dest = &Nav::T40},
-        {.number = 40, .distance = &Nav::Dis40, .radius = 1,
-         .dest = &Nav::T41, .speed = kCrouchWalkSpeed, .pose = P::CrouchWalk},
-        {.number = 41, .distance = &Nav::Dis41, .radius = 1, .latch = &Nav::DoForOnce12, .kind = K::PairAmbush,
-         .hold_pose = P::Crouch, .hold_stance = S::Crouched,
-         .first = &Nav::Enemy25, .second = &Nav::Enemy26, .aim = &Nav::Enemy26,
-         .text_soldier = &Nav::Enemy26, .guide_text = 10, .next_leg = "Wait30"},
-        {.number = 42, .distance = &Nav::Dis42, .radius = 1, .dest = &Nav::T43},
-        {.number = 43, .distance = &Nav::Dis43, .radius = 1, .latch = &Nav::DoForOnce13, .kind = K::SingleAmbush,
-         .hold_pose = P::Stand, .hold_stance = S::Crouched, .first = &Nav::Enemy27,
-         .guide_text = 11, .next_leg = "Wait31"},
-        {.number = 44, .distance = &Nav::Dis44, .radius = 1,
-         .dest = &Nav::T45, .speed = kCrouchRunSpeed, .pose = P::CrouchRun},
-        {.number = 45, .distance = &Nav::Dis45, .radius = 1, .dest = &Nav::T46},
-        {.number = 46, .distance = &Nav::Dis46, .radius = 1,
-         .dest = &Nav::T47, .speed = kCrouchWalkSpeed, .pose = P::CrouchWalk},
-        {.number = 47, .distance = &Nav::Dis47, .radius = 1, .latch = &Nav::DoForOnce14, .kind = K::TriggerGated,
-         .hold_pose = P::Crouch, .trigger = &Nav::TriggerCube3, .once = &Nav::DoForOneTime4,
-         .cinematic = "BombPlant1CinematicPlayDelay"},
-        {.number = 48, .distance = &Nav::Dis48, .radius = 1, .dest = &Nav::T49, .speed = kRunSpeed, .pose = P::Run},
-        {.number = 49, .distance = &Nav::Dis49, .radius = 1, .dest = &Nav::T50},
-        {.number = 50, .distance = &Nav::Dis50, .radius = 1,
-         .dest = &Nav::T51, .speed = kCrouchRunSpeed, .pose = P::CrouchRun},
-        {.number = 51, .distance = &Nav::Dis51, .radius = 1, .latch = &Nav::DoForOnce15, .kind = K::SingleAmbush,
-         .hold_pose = P::Crouch, .first = &Nav::Enemy40, .guide_text = 12, .next_leg = "Wait32"},
-        {.number = 52, .distance = &Nav::Dis52, .radius = 1, .dest = &Nav::T53},
-        {.number = 53, .distance = &Nav::Dis53, .radius = 1, .dest = &Nav::T54},
-        {.number = 54, .distance = &Nav::Dis54, .radius = 1,
-         .dest = &Nav::T55, .speed = kCrouchWalkSpeed, .pose = P::CrouchWalk},
-        {.number = 55, .distance = &Nav::Dis55, .radius = 1, .dest = &Nav::T56},
-        {.number = 56, .distance = &Nav::Dis56, .radius = 1, .latch = &Nav::DoForOnce16, .kind = K::TriggerGated,
-         .hold_pose = P::Crouch, .trigger = &Nav::TriggerCube4, .once = &Nav::DoForOneTime5,
-         .cinematic = "BombPlant2CinematicPlayDelay", .extra = &Nav::start_music_three_fade_out},
-    };
-    // clang-format on
-    return kStations;
-}
-
-// ---- the next legs -----------------------------------------------------------------------------------
-
-// A timed step that sends the ally on after an ambush: destination, speed and pose of the new leg,
-// the standing stance, and the aim given up.
-struct Nav::NextLeg {
-    const char* name;
-    float wait;
-    ObjectField dest;
-    float speed;
-    Pose pose;
-    bool clear_aim = true;
-    bool idle_off = false;
-    bool bridge_on = false;
-};
-
-std::span<const Nav::NextLeg> Nav::next_legs() {
-    // clang-format off
-    static const NextLeg kNextLegs[] = {
-        {.name = "Wait16", .wait = 3, .dest = &Nav::T7, .speed = kRunSpeed, .pose = P::Run, .clear_aim = false},
-        {.name = "Wait17", .wait = 3, .dest = &Nav::T11, .speed = kRunSpeed, .pose = P::Run},
-        {.name = "Wait18", .wait = 3, .dest = &Nav::T16, .speed = kRunSpeed, .pose = P::Run, .idle_off = true},
-        {.name = "Wait6", .wait = 2.5f, .dest = &Nav::T19, .speed = kRunSpeed, .pose = P::Run},
-        {.name = "Wait8", .wait = 2, .dest = &Nav::T23, .speed = kRunSpeed, .pose = P::Run, .bridge_on = true},
-        {.name = "Wait7", .wait = 3, .dest = &Nav::T28, .speed = kRunSpeed, .pose = P::Run},
-        {.name = "Wait29", .wait = 3, .dest = &Nav::T35, .speed = kCrouchRunSpeed, .pose = P::CrouchRun},
-        {.name = "Wait30", .wait = 3, .dest = &Nav::T42, .speed = kRunSpeed, .pose = P::Run},
-        // The run pose at the crouch-run speed.
-        {.name = "Wait31", .wait = 3, .dest = &Nav::T44, .speed = kCrouchRunSpeed, .pose = P::Run},
-        {.name = "Wait32", .wait = 3, .dest = &Nav::T52, .speed = kCrouchRunSpeed, .pose = P::CrouchRun},
-    };
-    // clang-format on
-    return kNextLegs;
-}
-
-// ---- the cinematic steps -----------------------------------------------------------------------------
-
-namespace {
-struct Switch {
-    ObjectField object;
-    bool on;
-};
-enum class View { Keep, Off, On };  // the camera and audio listener on PlayerCamera
-constexpr float kKeep = -1;
-}  // namespace
-
-// A timed step of the in-level cinematics: after `wait`, the switches in order, the player's view,
-// the step's own extra, the fog density and the terrain's base-map distance (where set), then the
-// next step.
-struct Nav::CinematicStep {
-    const char* name;
-    float wait;
-    std::array<Switch, 14> switches;
-    View view = View::Keep;
-    void (Nav::*extra)() = nullptr;
-    float fog_density = kKeep;
-    float base_map_distance = kKeep;
-    const char* next = nullptr;
-};
-
-std::span<const Nav::CinematicStep> Nav::cinematic_steps() {
-    static const CinematicStep kSteps[] = {
-        {.name = "Wait20",
-         .wait = 1,
-         .switches = {{{&Nav::BlackScreenCanvas2, false},
-                       {&Nav::GeroganCinematic, true},
-                       {&Nav::GeroganCinematicCamera, true},
-                       {&Nav::GeroganCharacters, true},
-                       {&Nav::BlackScreenCanvas, true},
-                       {&Nav::MainControllerCanvas, false},
-                       {&Nav::TriggerCube2, false},
-                       {&Nav::SniperScopePostPro1, false},
-                       {&Nav::SniperScopePostPro2, false},
-                       {&Nav::SniperScopePostPro3, false},
-                       {&Nav::MainPostPro, true}}},
-         .view = View::Off,
-         .extra = &Nav::begin_gerogan_cinematic,
-         .next = "Wait21"},
-        {.name = "Wait21",
-         .wait = 28,
-         .switches = {{{&Nav::GeroganCinematic, false},
-                       {&Nav::GeroganCinematicCamera, false},
-                       {&Nav::GeroganCharacters, false},
-                       {&Nav::BlackScreenCanvas, false},
-                       {&Nav::MainControllerCanvas, true},
-                       {&Nav::ShootButton, true}}},
-         .view = View::On,
-         .extra = &Nav::show_guide_text_3},
-        {.name = "FighterJetLandingCinematicPlayDelay",
-         .wait = 1,
-         .switches = {{{&Nav::BlackScreenCanvas2, false},
-                       {&Nav::FighterJetLandingCinematic, true},
-                       {&Nav::GeroganCinematicCamera, true},
-                       {&Nav::GeroganCharacters, true},
-                       {&Nav::BlackScreenCanvas, true},
-                       {&Nav::TriggerCube2, false},
-                       {&Nav::SniperScopePostPro1, false},
-                       {&Nav::SniperScopePostPro2, false},
-                       {&Nav::SniperScopePostPro3, false},
-                       {&Nav::MainPostPro, true},
-                       {&Nav::Su27JetObject, true}}},
-         .view = View::Off,
-         .fog_density = 0.0035f,
-         .base_map_distance = 200,
-         .next = "FighterJetLandingCinematicFinishDelay"},
-        {.name = "FighterJetLandingCinematicFinishDelay",
-         .wait = 38,
-         .switches = {{{&Nav::FighterJetLandingCinematic, false},
-                       {&Nav::GeroganCinematicCamera, false},
-                       {&Nav::GeroganCharacters, false},
-                       {&Nav::BlackScreenCanvas, false},
-                       {&Nav::MainControllerCanvas, true},
-                       {&Nav::Su27JetObject, false}}},
-         .view = View::On,
-         .fog_density = 0.008f,
-         .base_map_distance = 100},
-        {.name = "BombPlant1CinematicPlayDelay",
-         .wait = 1,
-         .switches = {{{&Nav::BlackScreenCanvas2, false},
-                       {&Nav::BombPlantCinematic1, true},
-                       {&Nav::GeroganCinematicCamera, true},
-                       {&Nav::GeroganCharacters, true},
-                       {&Nav::JeepObj, false},
-                       {&Nav::BlackScreenCanvas, true},
-                       {&Nav::MainControllerCanvas, false},
-                       {&Nav::TriggerCube3, false},
-                       {&Nav::SniperScopePostPro1, false},
-                       {&Nav::SniperScopePostPro2, false},
-                       {&Nav::SniperScopePostPro3, false},
-                       {&Nav::MainPostPro, true}}},
-         .view = View::Off,
-         .fog_density = 0.004f,
-         .next = "BombPlant1CinematicFinishDelay"},
-        {.name = "BombPlant1CinematicFinishDelay",
-         .wait = 14.25f,
-         .switches = {{{&Nav::BombPlantCinematic1, false},
-                       {&Nav::GeroganCinematicCamera, false},
-                       {&Nav::GeroganCharacters, false},
-                       {&Nav::JeepObj, true},
-                       {&Nav::BlackScreenCanvas, false},
-                       {&Nav::MainControllerCanvas, true}}},
-         .view = View::On,
-         .extra = &Nav::leave_for_t48,
-         .fog_density = 0.008f},
-        {.name = "BombPlant2CinematicPlayDelay",
-         .wait = 1,
-         .switches = {{{&Nav::BlackScreenCanvas2, false},
-                       {&Nav::BombPlantCinematic2, true},
-                       {&Nav::GeroganCinematicCamera, true},
-                       {&Nav::GeroganCharacters, true},
-                       {&Nav::JeepObj, false},
-                       {&Nav::WhiteScreenCanvas, true},
-                       {&Nav::BlackScreenCanvas, true},
-                       {&Nav::MainControllerCanvas, false},
-                       {&Nav::TriggerCube4, false},
-                       {&Nav::SniperScopePostPro1, false},
-                       {&Nav::SniperScopePostPro2, false},
-                       {&Nav::SniperScopePostPro3, false},
-                       {&Nav::MainPostPro, true}}},
-         .view = View::Off,
-         .extra = &Nav::begin_last_bomb_plant,
-         .next = "FinishWinDelay"},
-        // Started by no step of the level.
-        {.name = "Wait12",
-         .wait = 3,
-         .switches = {{{&Nav::Player, false},
-                       {&Nav::Playercinematic, true},
-                       {&Nav::FriendCinematic, true},
-                       {&Nav::Helicopter, true},
-                       {&Nav::ControllerCanvas, false},
-                       {&Nav::BlackScreenCanvas, true},
-                       {&Nav::CinematicCamera, true},
-                       {&Nav::CinematicShotList, true},
-                       {&Nav::SniperScopePostPro1, false},
-                       {&Nav::SniperScopePostPro2, false},
-                       {&Nav::SniperScopePostPro3, false},
-                       {&Nav::MainPostPro, true},
-                       {&Nav::Dust, true}}}},
-    };
-    return kSteps;
-}
-
-// ---- the route --------------------------------------------------------------------------------------------
-
-std::span<const Nav::RouteWaypoint> Nav::route() {
-    static const RouteWaypoint kRoute[] = {
-        {&Nav::Dis1, &Nav::T1, "T1"},    {&Nav::Dis2, &Nav::T2, "T2"},
-        {&Nav::Dis3, &Nav::T3, "T3"},    {&Nav::Dis4, &Nav::T4, "T4"},
-        {&Nav::Dis5, &Nav::T5, "T5"},    {&Nav::Dis6, &Nav::T6, "T6"},
-        {&Nav::Dis7, &Nav::T7, "T7"},    {&Nav::Dis8, &Nav::T8, "T8"},
-        {&Nav::Dis9, &Nav::T9, "T9"},    {&Nav::Dis10, &Nav::T10, "T10"},
-        {&Nav::Dis11, &Nav::T11, "T11"}, {&Nav::Dis115, &Nav::T115, "T115"},
-        {&Nav::Dis12, &Nav::T12, "T12"}, {&Nav::Dis13, &Nav::T13, "T13"},
-        {&Nav::Dis14, &Nav::T14, "T14"}, {&Nav::Dis15, &Nav::T15, "T15", false},
-        {&Nav::Dis16, &Nav::T16, "T16"}, {&Nav::Dis17, &Nav::T17, "T17"},
-        {&Nav::Dis18, &Nav::T18, "T18"}, {&Nav::Dis19, &Nav::T19, "T19"},
-        {&Nav::Dis20, &Nav::T20, "T20"}, {&Nav::Dis21, &Nav::T21, "T21"},
-        {&Nav::Dis22, &Nav::T22, "T22"}, {&Nav::Dis23, &Nav::T23, "T23"},
-        {&Nav::Dis24, &Nav::T24, "T24"}, {&Nav::Dis25, &Nav::T25, "T25"},
-        {&Nav::Dis26, &Nav::T26, "T26"}, {&Nav::Dis27, &Nav::T27, "T27"},
-        {&Nav::Dis28, &Nav::T28, "T28"}, {&Nav::Dis29, &Nav::T29, "T29"},
-        {&Nav::Dis30, &Nav::T30, "T30"}, {&Nav::Dis31, &Nav::T31, "T31"},
-        {&Nav::Dis32, &Nav::T32, "T32"}, {&Nav::Dis33, &Nav::T33, "T33"},
-        {&Nav::Dis34, &Nav::T34, "T34"}, {&Nav::Dis35, &Nav::T35, "T35"},
-        {&Nav::Dis36, &Nav::T36, "T36"}, {&Nav::Dis37, &Nav::T37, "T37"},
-        {&Nav::Dis38, &Nav::T38, "T38"}, {&Nav::Dis39, &Nav::T39, "T39"},
-        {&Nav::Dis40, &Nav::T40, "T40"}, {&Nav::Dis41, &Nav::T41, "T41"},
-        {&Nav::Dis42, &Nav::T42, "T42"}, {&Nav::Dis43, &Nav::T43, "T43"},
-        {&Nav::Dis44, &Nav::T44, "T44"}, {&Nav::Dis45, &Nav::T45, "T45"},
-        {&Nav::Dis46, &Nav::T46, "T46"}, {&Nav::Dis47, &Nav::T47, "T47"},
-        {&Nav::Dis48, &Nav::T48, "T48"}, {&Nav::Dis49, &Nav::T49, "T49"},
-        {&Nav::Dis50, &Nav::T50, "T50"}, {&Nav::Dis51, &Nav::T51, "T51"},
-        {&Nav::Dis52, &Nav::T52, "T52"}, {&Nav::Dis53, &Nav::T53, "T53"},
-        {&Nav::Dis54, &Nav::T54, "T54"}, {&Nav::Dis55, &Nav::T55, "T55"},
-        {&Nav::Dis56, &Nav::T56, "T56"},
-    };
-    return kRoute;
-}
 
 // ---- start-up ----------------------------------------------------------------------------------------
 
@@ -641,26 +248,26 @@ void FirstLevelNewFriendNav::station_pass() {
         if (this->*s.distance > s.radius) continue;
         if (s.latch && !(this->*s.latch)) continue;
         switch (s.kind) {
-            case K::Move:
+            case StationKind::Move:
                 move_station(s);
                 break;
-            case K::SingleAmbush:
+            case StationKind::SingleAmbush:
                 single_ambush(s);
                 break;
-            case K::PairWithTrigger:
+            case StationKind::PairWithTrigger:
                 station15_trigger_test();
                 pair_ambush(s);
                 break;
-            case K::PairAmbush:
+            case StationKind::PairAmbush:
                 pair_ambush(s);
                 break;
-            case K::WaitForPlayer:
+            case StationKind::WaitForPlayer:
                 wait_for_player(s);
                 break;
-            case K::TriggerGated:
+            case StationKind::TriggerGated:
                 trigger_gated(s);
                 break;
-            case K::KnifeKill:
+            case StationKind::KnifeKill:
                 knife_kill();
                 break;
         }
@@ -1214,7 +821,8 @@ void FirstLevelNewFriendNav::route_problems(std::vector<std::string>& broken) co
             if (!from || !to) continue;
             // Near the start of a leg a later move station of its own acts after this one and wins.
             const Station* start = station_at(static_cast<int>(j));
-            const float covered = start && start->kind == K::Move && !start->latch ? start->radius : 0;
+            const float covered =
+                start && start->kind == StationKind::Move && !start->latch ? start->radius : 0;
             const float d = leg_distance(own->position(), from->position(), to->position(), covered);
             if (d > s.radius) continue;
             broken.push_back(
