@@ -224,7 +224,9 @@ public:
 
     // Content rules of a built scene, one line per broken rule ("Field: what is wrong"):
     // a station without a latch acts whenever the ally is within its radius, so no later leg of
-    // the route may pass within it (the ally would be sent back);
+    // the route may pass within it (the ally would be sent back), and a station's waypoint left
+    // unset keeps its distance, which must then lie beyond the radius (at 0 the station holds for
+    // good);
     void route_problems(std::vector<std::string>& broken) const;
     // the final trigger volume comes back only at a count of exactly six dead airplane guards, so
     // Enemy34 ... Enemy39 must be six soldiers marked LastEnemyNearAirPlane that report to this

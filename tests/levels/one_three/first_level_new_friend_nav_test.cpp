@@ -132,15 +132,21 @@ TEST_F(AirplaneGuardTest, ANoticingGuardTakesTheFinalVolumeAwayUntilTheCountRead
     EXPECT_FALSE(active("Triggers/TriggerCube4"));
     EXPECT_TRUE(active("SoldierHUD/KillSoldiersNearPlaneText"));
     EXPECT_TRUE(nav->LastEnemiesNearAirPlaneSawPlayer);
+    // The player stands where the volume was: gone, it reports nothing.
+    auto* volume = object("Triggers/TriggerCube4")->get_component<FirstLevelNewTrigger>();
+    put_player(volume->game_object().position() - Vec3(0, 1, 0));
     for (int i = 0; i < 5; ++i) guards[i]->EnemyHealth = 0;
     refresh();
     EXPECT_EQ(nav->DeadLastEnemiesNumberNearAirplane, 5);
     EXPECT_FALSE(active("Triggers/TriggerCube4")) << "five is not six";
+    EXPECT_FALSE(volume->PlayerEnter);
     guards[5]->EnemyHealth = 0;
-    refresh();
+    ASSERT_TRUE(run_until([&] { return active("Triggers/TriggerCube4"); }, 0.5));
     EXPECT_EQ(nav->DeadLastEnemiesNumberNearAirplane, 6);
-    EXPECT_TRUE(active("Triggers/TriggerCube4"));
     EXPECT_FALSE(active("SoldierHUD/KillSoldiersNearPlaneText"));
+    // Back with the player inside, it takes the entry at its next step.
+    ASSERT_TRUE(run_until([&] { return volume->PlayerEnter; }, 0.1));
+    EXPECT_FALSE(active("Triggers/TriggerCube4"));
     GameObject* marker = find_object("TargetIndicator 8(Clone)");
     ASSERT_NE(marker, nullptr);
     EXPECT_EQ(marker->get_component<TargetIndicator>()->target.get(), object("Triggers/TriggerCube4"));
