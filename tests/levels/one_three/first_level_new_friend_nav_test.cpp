@@ -598,11 +598,16 @@ TEST_F(FriendNavTest, TheBulletForTheAllyHurtsItOnceAndFliesOnPastAnythingElseFo
     Nav* nav = ally();
     put_ally("T1");
     advance(0.5);
+    // A copy of the game's template, at rest: its ray alone decides the hit.
     const auto fire = [&](Vec3 from, Vec3 to) {
-        GameObject* b = scene().create_object("Shot");
+        std::vector<std::string> problems;
+        EXPECT_TRUE(load_scene_text(
+            scene(),
+            R"({ "objects": [ { "prefab": "prefabs/enemy_bullet_for_friend.json", "name": "Shot" } ] })",
+            "shot.json", problems));
+        GameObject* b = find_object("Shot");
         b->set_position(from);
         b->set_forward(to - from);
-        b->add_component<FirstLevelNewEnemyBulletForFriend>();
         return b;
     };
     const Vec3 chest = ally_at() + Vec3(0, 1, 0);
