@@ -465,6 +465,28 @@ TEST_F(FriendNavTest, TheWinComesSeventyFiveAndAHalfSecondsAfterTheSecondBombPla
     }
 }
 
+TEST_F(FriendNavTest, TheStepsNoStationStartsRunByName) {
+    load_smoke();
+    advance(0.5);
+    Nav* nav = ally();
+    object("Ally/Knife")->set_active(true);
+    nav->start_routine("Wait5");
+    nav->start_routine("Wait19");
+    nav->start_routine("Wait12");
+    advance(3.05);
+    EXPECT_FALSE(active("PlayerBody")) << "Wait12 takes the player away";
+    EXPECT_TRUE(active("HUD/BlackScreenCanvas"));
+    EXPECT_FALSE(nav->Wait19Done);
+    // Seen in the frame it runs: the stations of the route the ally walks write over it later.
+    const Vec3 t16 = object("Route/T16")->position();
+    ASSERT_TRUE(run_until([&] { return agent()->destination() == t16; }, 2));
+    EXPECT_NEAR(Time::time(), 5.5, 0.05);
+    EXPECT_EQ(agent()->speed(), 3.8f);
+    EXPECT_TRUE(active("Ally/Gun"));
+    EXPECT_FALSE(active("Ally/Knife"));
+    EXPECT_TRUE(nav->Wait19Done);
+}
+
 // ---- praise
 // ----------------------------------------------------------------------------------------------------
 
