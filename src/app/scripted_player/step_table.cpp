@@ -23,6 +23,7 @@ const std::map<std::string, StepHandler, std::less<>>& steps() {
         {"man_post", man_post}, {"throw_grenade", throw_grenade},
         {"stab", stab},         {"fight_waves", fight_waves},
         {"fight", fight},       {"drive_to", drive_to},
+        {"follow", follow},
     };
     return s;
 }
@@ -39,6 +40,7 @@ const std::map<std::string, std::vector<std::string>>& step_options() {
         {"fight_waves", {"through", "until", "wave_seconds", "keep_distance", "roam", "categories", "lives"}},
         {"fight", {"tags", "until", "move"}},
         {"drive_to", {"point", "object", "tag", "child", "within"}},
+        {"follow", {"object", "tag", "child", "near", "far", "until"}},
     };
     return o;
 }

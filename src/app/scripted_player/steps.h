@@ -37,4 +37,7 @@ StepResult fight(StepContext& c);
 // drive_steps.cpp: driving the tank.
 StepResult drive_to(StepContext& c);
 
+// follow.cpp: walking after a friend who leads the way.
+StepResult follow(StepContext& c);
+
 }  // namespace fps::scripted
