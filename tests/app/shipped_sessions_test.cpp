@@ -40,6 +40,8 @@ const ShippedSession kSessions[] = {
     {"default", ""},
     {"tutorial", ""},
     {"tutorial_leash", ""},
+    {"third_level_win", ""},   // level three, from the opening to the win page
+    {"third_level_lose", ""},  // level three, shot down by a camp
 };
 
 INSTANTIATE_TEST_SUITE_P(Sessions, ShippedSessionTest, ::testing::ValuesIn(kSessions),
