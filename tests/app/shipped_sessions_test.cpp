@@ -36,13 +36,16 @@ TEST_P(ShippedSessionTest, PassesTwiceWithTheSameLogAndSavedValues) {
     EXPECT_EQ(plays[0].values, plays[1].values) << "the same script must save the same values";
 }
 
+// One row a line, so that sessions added side by side merge cleanly.
+// clang-format off
 const ShippedSession kSessions[] = {
     {"default", ""},
     {"tutorial", ""},
     {"tutorial_leash", ""},
-    {"third_level_win", ""},   // level three, from the opening to the win page
-    {"third_level_lose", ""},  // level three, shot down by a camp
+    {"third_level_win", ""},
+    {"third_level_lose", ""},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Sessions, ShippedSessionTest, ::testing::ValuesIn(kSessions),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -10,7 +10,8 @@ namespace fps {
 
 void FogVisionToggle::FogVisionChange() {
     FogVision = !FogVision;
-    if (GameObject* holder = get_or_report(*this, PostProObj, "PostProObj", "the view's profile is not swapped")) {
+    if (GameObject* holder =
+            get_or_report(*this, PostProObj, "PostProObj", "the view's profile is not swapped")) {
         if (auto* volume = holder->get_component<PostProcessVolume>())
             volume->profile = FogVision ? FogPostPro : MainPostPro;
         else

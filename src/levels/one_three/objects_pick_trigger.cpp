@@ -8,7 +8,8 @@ namespace fps {
 
 void ObjectsPickTrigger::on_trigger_enter(Collider& other) {
     if (!other.game_object().compare_tag(tags::Player) || !CanPick) return;
-    if (GameObject* b = get_or_report(*this, PickButton, "PickButton", "no pick-up button shows")) b->set_active(true);
+    if (GameObject* b = get_or_report(*this, PickButton, "PickButton", "no pick-up button shows"))
+        b->set_active(true);
 }
 
 void ObjectsPickTrigger::on_trigger_exit(Collider& other) {

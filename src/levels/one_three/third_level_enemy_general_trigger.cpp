@@ -25,7 +25,8 @@ C* component_on(const Component& owner, const Ref<GameObject>& field, const char
 }
 
 void colour(const Ref<Text>& line, bool done) {
-    if (Text* t = line.get()) t->color = done ? ThirdLevelEnemyGeneralTrigger::kDone : ThirdLevelEnemyGeneralTrigger::kOpen;
+    if (Text* t = line.get())
+        t->color = done ? ThirdLevelEnemyGeneralTrigger::kDone : ThirdLevelEnemyGeneralTrigger::kOpen;
 }
 
 }  // namespace
@@ -37,12 +38,11 @@ void ThirdLevelEnemyGeneralTrigger::start() {
 
 bool ThirdLevelEnemyGeneralTrigger::tasks_done() {
     static constexpr const char* kSkipped = "the tasks count as open";
-    auto* director = component_on<ThirdLevelSceneManager>(*this, ThirdLevelSceneManagerObj,
-                                                           "ThirdLevelSceneManagerObj", "ThirdLevelSceneManager",
-                                                           kSkipped);
+    auto* director = component_on<ThirdLevelSceneManager>(
+        *this, ThirdLevelSceneManagerObj, "ThirdLevelSceneManagerObj", "ThirdLevelSceneManager", kSkipped);
     auto* rescue = component_on<ThirdLevelHostageCinematicManager>(
-        *this, ThirdLevelCinematicManagerObj, "ThirdLevelCinematicManagerObj", "ThirdLevelHostageCinematicManager",
-        kSkipped);
+        *this, ThirdLevelCinematicManagerObj, "ThirdLevelCinematicManagerObj",
+        "ThirdLevelHostageCinematicManager", kSkipped);
     return director && rescue && rescue->HostageFree && director->NotebookTaken && director->DocumentsTaken;
 }
 
@@ -51,8 +51,9 @@ Routine ThirdLevelEnemyGeneralTrigger::Wait() {
         co_await wait_seconds(2);
         if (tasks_done() && DoForOnce) {
             set_active_if_set(Door, false);
-            if (auto* registry = component_on<UIController>(*this, TargetIndicatorUI, "TargetIndicatorUI",
-                                                            "UIController", "no indicator points at the board"))
+            if (auto* registry =
+                    component_on<UIController>(*this, TargetIndicatorUI, "TargetIndicatorUI", "UIController",
+                                               "no indicator points at the board"))
                 registry->AddTargetIndicator6(&game_object());
             DoForOnce = false;
         }
@@ -69,10 +70,11 @@ void ThirdLevelEnemyGeneralTrigger::on_trigger_enter(Collider& other) {
 }
 
 void ThirdLevelEnemyGeneralTrigger::open_way() {
-    GameObject* point = get_or_report(*this, EnemyGeneralPoint, "EnemyGeneralPoint", "the way to the general stays shut");
+    GameObject* point =
+        get_or_report(*this, EnemyGeneralPoint, "EnemyGeneralPoint", "the way to the general stays shut");
     if (point) point->set_active(true);
-    if (auto* registry = component_on<UIController>(*this, TargetIndicatorUI, "TargetIndicatorUI", "UIController",
-                                                    "no indicator points at the general"))
+    if (auto* registry = component_on<UIController>(*this, TargetIndicatorUI, "TargetIndicatorUI",
+                                                    "UIController", "no indicator points at the general"))
         registry->AddTargetIndicator2(point);
     hide_indicator("TargetIndicator 6(Clone)");
     if (auto* mesh = get_component<MeshFilter>()) mesh->clear_mesh();

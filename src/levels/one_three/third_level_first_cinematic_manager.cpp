@@ -17,14 +17,18 @@ namespace {
 constexpr const char* kWindQuality = "_WindQuality";
 
 const std::array kHandOver{
-    FPS_SWITCH(F, PlayerCinematic, false), FPS_SWITCH(F, EnemyGeneralCinematic, false),
-    FPS_SWITCH(F, SceneManagerObj, true),  FPS_SWITCH(F, BlackScreen, false),
-    FPS_SWITCH(F, BlackScreen4, true),     FPS_SWITCH(F, BlackScreen5, false),
+    FPS_SWITCH(F, PlayerCinematic, false),
+    FPS_SWITCH(F, EnemyGeneralCinematic, false),
+    FPS_SWITCH(F, SceneManagerObj, true),
+    FPS_SWITCH(F, BlackScreen, false),
+    FPS_SWITCH(F, BlackScreen4, true),
+    FPS_SWITCH(F, BlackScreen5, false),
     FPS_SWITCH(F, MissionTasksCylinderObj, true),
 };
 
 const std::array kCanvasBack{FPS_SWITCH(F, BlackScreen4, false), FPS_SWITCH(F, MainCanvas, true)};
-const std::array kCinematicActorsGone{FPS_SWITCH(F, EnemyCinematic, false), FPS_SWITCH(F, EnemyCinematic1, false)};
+const std::array kCinematicActorsGone{FPS_SWITCH(F, EnemyCinematic, false),
+                                      FPS_SWITCH(F, EnemyCinematic1, false)};
 
 }  // namespace
 

@@ -42,9 +42,12 @@ const std::array kCinematicEndsFirst{
 
 // After it; the captor of the first shots stays in the scene.
 const std::array kCinematicEndsThen{
-    FPS_SWITCH(H, EnemySoldierCinematic, true), FPS_SWITCH(H, EnemySoldierCinematic2, false),
-    FPS_SWITCH(H, ShotLists, false),            FPS_SWITCH(H, MainCanvasPanel, true),
-    FPS_SWITCH(H, BlackScreen, false),          FPS_SWITCH(H, BlackScreen4, true),
+    FPS_SWITCH(H, EnemySoldierCinematic, true),
+    FPS_SWITCH(H, EnemySoldierCinematic2, false),
+    FPS_SWITCH(H, ShotLists, false),
+    FPS_SWITCH(H, MainCanvasPanel, true),
+    FPS_SWITCH(H, BlackScreen, false),
+    FPS_SWITCH(H, BlackScreen4, true),
     FPS_SWITCH(H, BloodSprite, false),
 };
 
@@ -74,7 +77,8 @@ Routine ThirdLevelHostageCinematicManager::Wait4() {
 Routine ThirdLevelHostageCinematicManager::Wait2() {
     co_await wait_seconds(44);
     apply_switches<H>(*this, kCinematicEndsFirst);
-    if (GameObject* child = get_or_report(*this, WomanSoldierChild, "WomanSoldierChild", "her animator stays")) {
+    if (GameObject* child =
+            get_or_report(*this, WomanSoldierChild, "WomanSoldierChild", "her animator stays")) {
         if (auto* animator = child->get_component<Animator>())
             animator->set_controller(WomanSoldierAnimator);
         else

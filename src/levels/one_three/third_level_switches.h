@@ -19,7 +19,10 @@ struct ObjectSwitch {
     bool on;
 };
 
-#define FPS_SWITCH(Class, Field, On) ::fps::ObjectSwitch<Class>{&Class::Field, #Field, On}
+#define FPS_SWITCH(Class, Field, On) \
+    ::fps::ObjectSwitch<Class> {     \
+        &Class::Field, #Field, On    \
+    }
 
 template <typename C>
 void apply_switches(C& owner, std::span<const ObjectSwitch<C>> table) {
