@@ -3,46 +3,24 @@
 // player's parent, and a real level-three slow-motion bullet whose ray meets the captor's hit box
 // starting the second cinematic, which frees the player and the hostage.
 
-#include "support/engine_fixture.h"
+#include "levels/one_three/level_three_fixture.h"
 
 #include "levels/one_three/third_level_cinematic_manager.h"
-#include "platform/data/project_settings.h"
-#include "platform/data/scene_file.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_state.h"
-#include "platform/services/prefs.h"
-
-#include <fstream>
-#include <sstream>
 
 namespace fps::test {
 namespace {
 
-class CaptorShotTest : public EngineTest {
+class CaptorShotTest : public LevelThreeFixtureTest {
 protected:
     void SetUp() override {
-        apply_project_settings();
-        Prefs::set_float("FPSSensitivityValue", 2);
-        Prefs::set_string("Rifle1Equip", "On");
-        std::ifstream in(std::string(FPS_TEST_FIXTURES) + "/levels/captor_shot.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        std::vector<std::string> problems;
-        ASSERT_TRUE(load_scene_text(scene(), text.str(), "levels/captor_shot.json", problems))
-            << ::testing::PrintToString(problems);
-        ASSERT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
-        step();
+        load("captor_shot.json");
         manager = at("CaptorCinematic")->get_component<ThirdLevelCinematicManager>();
         player = at("PlayerRig/Player");
         camera = at("PlayerRig/Player/RecoilParent/Main Camera")->get_component<Camera>();
     }
-    GameObject* at(const std::string& path) {
-        GameObject* o = scene().find_by_path(path);
-        EXPECT_NE(o, nullptr) << path;
-        return o;
-    }
-    bool on(const std::string& path) { return at(path)->active_self(); }
     // Into the trigger by the start, as a walk would bring him.
     void enter_trigger() {
         player->set_local_position(Vec3(400, 221, 475));
