@@ -70,7 +70,8 @@ TEST_F(CaptorShotTest, TheFirstCinematicPlaysOnceAndLeavesThePlayerHeldAtHisPlac
     EXPECT_FALSE(manager->HostageFree);
 }
 
-TEST_F(CaptorShotTest, ASlowMotionBulletOnTheCaptorsHitBoxStartsTheSecondCinematicAtTheFirstUpdateAfterItsReport) {
+TEST_F(CaptorShotTest,
+       ASlowMotionBulletOnTheCaptorsHitBoxStartsTheSecondCinematicAtTheFirstUpdateAfterItsReport) {
     enter_trigger();
     advance(9.8);
     ASSERT_TRUE(manager->CanHostageLook);
@@ -78,7 +79,8 @@ TEST_F(CaptorShotTest, ASlowMotionBulletOnTheCaptorsHitBoxStartsTheSecondCinemat
     EXPECT_FALSE(on("Shots/Second")) << "nothing before the report";
     // The bullet probes in its physics steps; the manager reacts in the first frame update after
     // the report, so by the end of that frame the second cinematic is under way.
-    ASSERT_TRUE(run_until([&] { return manager->DieCinematicEnemy; }, 2)) << "the bullet's ray meets the hit box";
+    ASSERT_TRUE(run_until([&] { return manager->DieCinematicEnemy; }, 2))
+        << "the bullet's ray meets the hit box";
     EXPECT_TRUE(on("Shots/Second"));
     EXPECT_FALSE(manager->CanHostageLook);
     EXPECT_FALSE(camera->enabled());

@@ -89,7 +89,8 @@ TEST_F(ThirdLevelObjectivesTest, OnlyWhatIsStillOpenAtTheAllDeadStepGetsAnIndica
     EXPECT_FALSE(on("Canvas/DocumentPickButton"));
 }
 
-TEST_F(ThirdLevelObjectivesTest, APickUpTriggerShowsItsButtonOnlyWhileTheItemCanBeTakenAndAlwaysHidesItOnLeaving) {
+TEST_F(ThirdLevelObjectivesTest,
+       APickUpTriggerShowsItsButtonOnlyWhileTheItemCanBeTakenAndAlwaysHidesItOnLeaving) {
     start_director();
     put_player(Vec3(-10, 1, 0));
     EXPECT_TRUE(on("Canvas/NotebookPickButton"));
@@ -106,7 +107,8 @@ TEST_F(ThirdLevelObjectivesTest, APickUpTriggerShowsItsButtonOnlyWhileTheItemCan
     EXPECT_FALSE(on("Canvas/NotebookPickButton")) << "a taken item shows no button";
 }
 
-TEST_F(ThirdLevelObjectivesTest, TheAlertScanFollowsLivingSoldiersThatSawThePlayerAndPassesOverTaggedPartsWithout) {
+TEST_F(ThirdLevelObjectivesTest,
+       TheAlertScanFollowsLivingSoldiersThatSawThePlayerAndPassesOverTaggedPartsWithout) {
     start_director();
     advance(1.1);
     EXPECT_FALSE(director->EnemySawMusic);

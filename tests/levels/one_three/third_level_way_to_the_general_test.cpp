@@ -34,7 +34,9 @@ protected:
         at("Board")->set_active(true);
         step();
     }
-    Color colour(const char* line) { return at(std::string("Canvas/TasksPage/") + line)->get_component<Text>()->color; }
+    Color colour(const char* line) {
+        return at(std::string("Canvas/TasksPage/") + line)->get_component<Text>()->color;
+    }
     void enter_board() {
         put_player(kAway);
         put_player(kBoard);
@@ -62,7 +64,8 @@ TEST_F(ThirdLevelEndTest, TheTasksPageColoursEachTaskAndTheKillLineIsDoneAtExact
         EXPECT_EQ(colour("Laptop"), ThirdLevelEnemyGeneralTrigger::kDone);
         EXPECT_EQ(colour("Documents"), ThirdLevelEnemyGeneralTrigger::kDone);
         EXPECT_EQ(colour("Hostage"), ThirdLevelEnemyGeneralTrigger::kOpen);
-        EXPECT_EQ(colour("Kill"), c.kill_done ? ThirdLevelEnemyGeneralTrigger::kDone : ThirdLevelEnemyGeneralTrigger::kOpen);
+        EXPECT_EQ(colour("Kill"),
+                  c.kill_done ? ThirdLevelEnemyGeneralTrigger::kDone : ThirdLevelEnemyGeneralTrigger::kOpen);
     }
     EXPECT_EQ(ThirdLevelEnemyGeneralTrigger::kDone, (Color{0, 1, 0, 1}));
     board->CloseMissionTasksPage();
@@ -70,7 +73,8 @@ TEST_F(ThirdLevelEndTest, TheTasksPageColoursEachTaskAndTheKillLineIsDoneAtExact
     EXPECT_FALSE(on("GeneralPoint")) << "the hostage is not free";
 }
 
-TEST_F(ThirdLevelEndTest, TasksDoneBetweenTwoDoorChecksOpenTheDoorAtTheNextCheckAndAnEarlyEntryOpensTheWayAtOnce) {
+TEST_F(ThirdLevelEndTest,
+       TasksDoneBetweenTwoDoorChecksOpenTheDoorAtTheNextCheckAndAnEarlyEntryOpensTheWayAtOnce) {
     open_board();
     director->NotebookTaken = director->DocumentsTaken = true;
     advance(2.1);  // just past a door check
