@@ -43,6 +43,8 @@ TEST_P(ShippedSessionTest, PassesTwiceWithTheSameLogAndSavedValues) {
         }
 }
 
+// One row a line, so that sessions added side by side merge cleanly.
+// clang-format off
 const ShippedSession kSessions[] = {
     {"default", ""},
     {"tutorial", ""},
@@ -57,7 +59,10 @@ const ShippedSession kSessions[] = {
     {"fourth_level_lose", ""},
     {"first_level_sniper_win", "", true},
     {"first_level_sniper_lose", "", true},
+    {"third_level_win", ""},
+    {"third_level_lose", ""},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Sessions, ShippedSessionTest, ::testing::ValuesIn(kSessions),
                          [](const auto& info) { return std::string(info.param.name); });

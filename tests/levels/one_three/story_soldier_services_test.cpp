@@ -46,9 +46,9 @@ TEST_F(StorySoldierServicesTest, TheClosingCinematicSwitchesTheFallenGeneralOffA
     load_objects(
         soldier("General", Vec3(0), 0,
                 R"("Is_Static": true, "IsEnemyGeneral": true, "ThirdLevelSceneManagerObj": "Director")") +
-            R"(, { "name": "BlackScreen", "active": false },
+            R"(, { "name": "BlackScreen3", "active": false },
                         { "name": "LastCinematic", "components": [ { "type": "ThirdLevelLastCinematicManager",
-                          "fields": { "EnemyGeneral": "General", "BlackScreen": "BlackScreen" } } ] })",
+                          "fields": { "EnemyGeneral": "General", "BlackScreen3": "BlackScreen3" } } ] })",
         Vec3(0, 1, -30), false);
     auto* general = soldier_at<ThirdLevelEnemy>("General");
     advance(1);
@@ -56,7 +56,7 @@ TEST_F(StorySoldierServicesTest, TheClosingCinematicSwitchesTheFallenGeneralOffA
     general->EnemyHealth = 0;
     step();
     EXPECT_FALSE(general->enabled());
-    EXPECT_NE(find_object("BlackScreen"), nullptr);
+    EXPECT_NE(find_object("BlackScreen3"), nullptr);
     EXPECT_TRUE(general->game_object().active_self());
     advance(2.1);
     EXPECT_FALSE(general->game_object().active_self());
