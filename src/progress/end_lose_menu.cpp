@@ -480,6 +480,9 @@ void raise_wave_counter(const char* key) {
 }  // namespace
 
 void EndLoseMenu::GetScores() {
+    // The profile saves after each value it updates; the page's pay is held back and written as
+    // one file, so that a process killed while the page opens keeps all of the result or none.
+    const PrefsBatch batch;
     set_active_if_set(ResumeChancePage, false);
     set_active_if_set(EndCanvas, true);
     set_active_if_set(LoseCanvas, true);
@@ -539,8 +542,7 @@ void EndLoseMenu::GetScores() {
     }
     if (cleared) raise_wave_counter(saved_key::ZombieModeWave20Passed);
 
-    // The record and the lifetime counters are written after the profile's own saves: save them
-    // too, so a run's result survives the process ending while the page shows.
+    // The record and the lifetime counters go into the same write as the profile's values.
     Prefs::save();
 }
 

@@ -661,6 +661,10 @@ void PrefsStore::delete_all() {
 }
 
 bool PrefsStore::save() {
+    if (held_ > 0) {
+        save_due_ = true;
+        return true;
+    }
     if (read_only()) {
         dirty_ = false;
         return true;
@@ -676,7 +680,14 @@ bool PrefsStore::save() {
     }
     last_save_error_.clear();
     dirty_ = false;
+    ++writes_;
     return true;
+}
+
+bool PrefsStore::release_saves() {
+    if (held_ == 0 || --held_ > 0 || !save_due_) return true;
+    save_due_ = false;
+    return save();
 }
 
 void PrefsStore::before_scene_swap() {

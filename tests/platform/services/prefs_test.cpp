@@ -235,6 +235,36 @@ TEST_F(PrefsTest, SceneSwapSavesChangedValuesOnly) {
     EXPECT_EQ(PrefsStore(dir()).get_int("Coins"), 6);
 }
 
+// Saves inside a batch (batches nest) are held back; the outermost batch's end writes once, and
+// only if a save was asked for.
+TEST_F(PrefsTest, ABatchWritesTheFileOnceAtItsEnd) {
+    PrefsStore& store = Prefs::store();
+    const int writes = store.writes();
+    {
+        const PrefsBatch outer;
+        Prefs::set_int("Coins", 10);
+        EXPECT_TRUE(Prefs::save());
+        {
+            const PrefsBatch inner;
+            Prefs::set_int("PlayerLevel", 20);
+            Prefs::save();
+        }
+        EXPECT_FALSE(fs::exists(file())) << "nothing is written before the outer batch ends";
+        Prefs::set_float("AllDeadZombies", 30);
+        Prefs::save();
+    }
+    EXPECT_EQ(store.writes(), writes + 1);
+    PrefsStore disk(dir());
+    EXPECT_EQ(disk.get_int("Coins"), 10);
+    EXPECT_EQ(disk.get_int("PlayerLevel"), 20);
+    EXPECT_FLOAT_EQ(disk.get_float("AllDeadZombies"), 30);
+
+    { const PrefsBatch idle; }
+    EXPECT_EQ(store.writes(), writes + 1) << "a batch without a save writes nothing";
+    Prefs::save();
+    EXPECT_EQ(store.writes(), writes + 2) << "after the batch a save writes at once";
+}
+
 TEST_F(PrefsTest, SetDataDirReloadsFromTheNewDirectory) {
     fs::path other = dir() / "other";
     {
