@@ -5,6 +5,7 @@
 #include "platform/data/scene_loader.h"
 #include "platform/services/analytics.h"
 #include "platform/services/app_services.h"
+#include "platform/services/data_dir_lock.h"
 #include "platform/services/prefs.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <iostream>
 #include <limits>
 #include <map>
 #include <ostream>
@@ -434,12 +436,13 @@ void request_session_stop(int signal) {
 
 int run_play_session(const PlayOptions& options, std::ostream& out) {
     register_builtin_steps();
+    std::ostream& err = options.err ? *options.err : std::cerr;
     std::optional<SessionScript> script;
     if (!options.script.empty()) {
         std::string error;
         script = load_session_script(options.script, error);
         if (!script) {
-            out << "error: " << printable(error) << "\n";
+            err << "error: " << printable(error) << "\n";
             return 2;
         }
     }
@@ -456,6 +459,13 @@ int run_play_session(const PlayOptions& options, std::ostream& out) {
     } restore{previous};
 
     if (!options.data_dir.empty()) DataDir::set(options.data_dir);
+    // One game per data dir, for the whole session. A folder where no lock file can be made (a
+    // read-only one) is played without: the store reports what it cannot save.
+    DataDirLock lock;
+    if (std::string why; lock.take(DataDir::get(), why) == DataDirLock::Outcome::Held) {
+        err << "error: " << printable(why) << "\n";
+        return 1;
+    }
     uint64_t seed = options.seed ? *options.seed : (script && script->seed ? *script->seed : 1);
     Random::seed(seed);
 
@@ -467,8 +477,8 @@ int run_play_session(const PlayOptions& options, std::ostream& out) {
     int start = options.scene ? *options.scene : (script && script->scene ? *script->scene : 0);
     if (!loader.load_scene_now(start)) {
         if (options.terminal_log) options.terminal_log->flush();
-        out << "error: the start scene " << start << " could not be built\n";
-        for (const auto& e : errors) out << "  " << printable(e) << "\n";
+        err << "error: the start scene " << start << " could not be built\n";
+        for (const auto& e : errors) err << "  " << printable(e) << "\n";
         return 1;
     }
     std::optional<double> limit =
