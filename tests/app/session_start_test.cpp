@@ -78,6 +78,33 @@ TEST_F(SessionStartTest, AGameKilledMidSessionDoesNotBlockTheNextOne) {
     EXPECT_EQ(saved_values(data()).value("Coins", Json()), Json({{"int", 6}}));
 }
 
+// An empty text given to an option is refused, naming the option, instead of being read as "not
+// given" (which played ten seconds of the menu into the home folder).
+TEST_F(SessionStartTest, AnOptionGivenAnEmptyTextIsRefusedByName) {
+    const std::string dir = " --data-dir " + data().string();
+    const std::pair<const char*, std::string> cases[] = {
+        {"--script", "play --script ''" + dir},
+        {"--scene", "play --scene ''" + dir},
+        {"--seconds", "play --seconds ''" + dir},
+        {"--data-dir", "play --data-dir ''"},
+        {"--seed", "play --seed ''" + dir},
+        {"--max-frames", "play --max-frames ''" + dir},
+        {"--assets", "play --assets ''" + dir},
+        {"--data-dir", "prefs --data-dir ''"},
+        {"--object", "inspect --scene 0 --object ''" + dir},
+    };
+    for (const auto& [option, args] : cases) {
+        SCOPED_TRACE(args);
+        const GameRun r = run_game(args);
+        EXPECT_EQ(r.code, 2) << r.out;
+        EXPECT_NE(r.out.find(std::string("error: ") + option + ": expected a value, got an empty text"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(r.out.find("summary:"), std::string::npos) << r.out;
+    }
+    EXPECT_FALSE(fs::exists(data() / "prefs.json")) << "a refused command played";
+}
+
 // Standard output is for what a session played; a session that never started prints its error
 // on standard error alone, as the command line does.
 TEST_F(SessionStartTest, ErrorsThatStopASessionBeforeItRunsGoToStandardError) {
