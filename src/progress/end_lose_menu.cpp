@@ -512,9 +512,7 @@ void EndLoseMenu::GetScores() {
     set_text_if_set(EndCoinsGainedText, fmt::format(" +{}", pay.coins));
     set_text_if_set(EndWaveNemberText, int_to_text(wave));
 
-    PlayerProfile::coins = Prefs::get_int(saved_key::Coins);
-    PlayerProfile::coins += pay.coins;
-    PlayerProfile::UpdateCoins();
+    PlayerProfile::add_coins(pay.coins);
 
     PlayerProfile::PlayerLevelXP = Prefs::get_int(saved_key::PlayerLevel);
     PlayerProfile::PlayerLevelXP += pay.experience;

@@ -40,6 +40,7 @@ const ShippedSession kSessions[] = {
     {"default", ""},
     {"tutorial", ""},
     {"tutorial_leash", ""},
+    {"zombie_offer", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sessions, ShippedSessionTest, ::testing::ValuesIn(kSessions),
