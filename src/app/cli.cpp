@@ -152,6 +152,11 @@ int cmd_prefs(const std::string& data_dir) {
     }
     for (const auto& [k, v] : r.values)
         std::cout << printable(k) << " = " << printable(format_pref_value(v)) << "\n";
+    // A value the game cannot read is dropped when it next starts: say which, rather than
+    // leave it out silently.
+    for (const auto& why : r.dropped)
+        std::cerr << "warning: " << printable(file.string()) << ": " << printable(why)
+                  << "; the game drops this value when it next starts\n";
     return 0;
 }
 

@@ -441,6 +441,9 @@ bool replace_file_atomically(const fs::path& dir, const std::string& name, std::
         return false;
     }
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    // The new file keeps the permissions the player gave the old one (a new file is private).
+    if (struct stat old{}; ::stat((dir / name).c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(fd, old.st_mode & 07777);
     auto fail = [&](std::string why) {
         error = std::move(why);
         ::unlink(path.data());

@@ -27,7 +27,8 @@
 // U+FFFD in place of the bad bytes (and a warning), so what is read back equals what was set.
 //
 // save() is atomic: a temporary file in the same directory is written, flushed to disk and
-// renamed over prefs.json, then the directory itself is flushed. A reader therefore sees either
+// renamed over prefs.json, then the directory itself is flushed. The new file keeps the old one's
+// permissions; a first file is readable by its owner only. A reader therefore sees either
 // the previous file or the new one, never a partial one, even if the process dies mid-save.
 // The store also saves itself before every scene swap (when something changed); the session
 // runner calls save() at a clean quit.

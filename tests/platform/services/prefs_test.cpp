@@ -461,6 +461,29 @@ TEST_F(PrefsTest, BadValuesAreDroppedAndNamedWhileTheGoodOnesStay) {
     EXPECT_EQ(dir_names(dir()).size(), 2u) << "a second start finds a clean file";
 }
 
+// The player's permissions on the save hold through every save and through the copy kept aside
+// when bad values are dropped; a first save is readable by its owner only.
+TEST_F(PrefsTest, SavesAndTheCopyKeptAsideKeepTheSaveFilesPermissions) {
+    const auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+    {
+        PrefsStore first(dir());
+        first.set_int("Coins", 1);
+        ASSERT_TRUE(first.save());
+    }
+    EXPECT_EQ(mode(file()), fs::perms::owner_read | fs::perms::owner_write);
+    const fs::perms shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    write_text(file(), R"({"version": 1, "values": {"Coins": {"int": 2147483648}, "Level": {"int": 7}}})");
+    fs::permissions(file(), shared);
+    PrefsStore s(dir());  // drops Coins, keeps the original aside and saves Level
+    ASSERT_FALSE(s.moved_aside().empty());
+    EXPECT_EQ(mode(s.moved_aside()), shared);
+    EXPECT_EQ(mode(file()), shared);
+    s.set_int("Level", 8);
+    ASSERT_TRUE(s.save());
+    EXPECT_EQ(mode(file()), shared);
+    log().clear();
+}
+
 TEST(PrefsFormat, ParseErrorsSayWhere) {
     auto r = parse_prefs_text("{\n  \"version\": 1,\n  \"values\": {\n    \"A\": {\"int\": }\n  }\n}\n");
     EXPECT_FALSE(r.ok);
