@@ -295,7 +295,8 @@ void PlayerProfile::collect(std::size_t index) {
         log_info("{}: {} ignored, the reward was already collected", describe(), row.collect_handler);
         return;
     }
-    // The flags go first so that the saves below store them together with the payment.
+    // The flags, the payment and the badge count reach the disk in one write.
+    const PrefsBatch batch;
     Prefs::set_string(row.button_flag_key, "Off");
     Prefs::set_string(row.coins_received_key, "On");
     coins = add_saturated(coins, row.coins);
