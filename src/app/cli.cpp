@@ -71,6 +71,14 @@ void use_assets(const std::string& dir) {
     AssetDatabase::instance().set_root(std::filesystem::absolute(dir, ec).lexically_normal().string());
 }
 
+// An option given an empty text (`--data-dir ""`, often a shell variable that is not set) is
+// refused: read as "not given" it would play 10 s of the menu into the home folder.
+void refuse_empty_values(const CLI::App& command) {
+    for (const CLI::Option* option : command.get_options())
+        for (const std::string& value : option->results())
+            if (value.empty()) throw UsageError{option->get_name() + ": expected a value, got an empty text"};
+}
+
 void use_data_dir(const std::string& dir) {
     if (!dir.empty()) DataDir::set(dir);
 }
@@ -156,6 +164,11 @@ int cmd_prefs(const std::string& data_dir) {
     }
     for (const auto& [k, v] : r.values)
         std::cout << printable(k) << " = " << printable(format_pref_value(v)) << "\n";
+    // A value the game cannot read is dropped when it next starts: say which, rather than
+    // leave it out silently.
+    for (const auto& why : r.dropped)
+        std::cerr << "warning: " << printable(file.string()) << ": " << printable(why)
+                  << "; the game drops this value when it next starts\n";
     return 0;
 }
 
@@ -334,6 +347,7 @@ int run_cli(int argc, char** argv) {
         return 2;
     }
     try {
+        for (const CLI::App* command : app.get_subcommands()) refuse_empty_values(*command);
         use_assets(assets_dir);
         if (play->parsed()) {
             if (!play_scene.empty()) play_opts.scene = parse_scene(play_scene);

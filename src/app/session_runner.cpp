@@ -5,6 +5,7 @@
 #include "platform/data/scene_loader.h"
 #include "platform/services/analytics.h"
 #include "platform/services/app_services.h"
+#include "platform/services/data_dir_lock.h"
 #include "platform/services/prefs.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <iostream>
 #include <limits>
 #include <map>
 #include <ostream>
@@ -123,6 +125,40 @@ bool count_within(const StepArgs& cond, int64_t count) {
     return !cond.has("at_most") || count <= cond.whole("at_most", 0);
 }
 
+// The saved values as a script's `mark` steps kept them, by the mark's name; they live with the
+// engine, so each session (and each test) starts with none.
+struct SessionMarks : EngineService {
+    std::map<std::string, PrefMap, std::less<>> marks;
+};
+
+// A saved value as a number for `changed_by`: an absent key counts as 0; a text is no number.
+std::optional<double> pref_number(const PrefMap& values, const std::string& key) {
+    const auto it = values.find(key);
+    if (it == values.end()) return 0.0;
+    if (const auto* i = std::get_if<int32_t>(&it->second)) return *i;
+    if (const auto* f = std::get_if<float>(&it->second)) return *f;
+    return std::nullopt;
+}
+
+// {"pref": key, "changed_by": n, "since": mark}: the value now less the value at the mark is n.
+bool pref_changed_as_asked(const StepArgs& cond, const std::string& key, std::string& found) {
+    const double by = cond.number("changed_by");
+    const std::string mark = cond.text("since");
+    const auto& marks = Engine::current().service<SessionMarks>().marks;
+    const auto at = marks.find(mark);
+    if (at == marks.end())
+        throw StepArgumentError(cond.name("since") + ": no earlier step marked \"" + printable(mark) +
+                                "\" (a {\"mark\": \"" + printable(mark) + "\"} step comes first)");
+    const std::optional<double> then = pref_number(at->second, key);
+    const std::optional<double> now = pref_number(Prefs::store().values(), key);
+    if (!then || !now)
+        throw StepArgumentError(cond.name("changed_by") + ": " + key + " holds a text, which has no change");
+    if (json_matches(Json(*now - *then), Json(by))) return true;
+    found = fmt::format("{} changed by {} since the mark \"{}\" (from {} to {})", key, *now - *then,
+                        printable(mark), *then, *now);
+    return false;
+}
+
 std::string describe_object(const std::string& path, GameObject* o) {
     if (!o) return "there is no object \"" + path + "\"";
     return "\"" + path + "\" is " + (o->active_in_hierarchy() ? "active" : "inactive");
@@ -208,9 +244,12 @@ bool condition_holds(const Json& cond_json, const char* step, std::string& found
                 cond.wrong(k, "a number or {\"at_least\": n} (at_most, less, greater, equals)");
             }
             if (!ok) found = fmt::format("the time scale is {}", scale);
+        } else if (k == "pref" && (cond.has("changed_by") || cond.has("since"))) {
+            ok = pref_changed_as_asked(cond, cond.text(k), found);
         } else if (k == "pref") {
             std::string key = cond.text(k);
-            if (!cond.has("equals")) cond.wrong("equals", "the value to compare with");
+            if (!cond.has("equals"))
+                cond.wrong("equals", "the value to compare with (or changed_by and since)");
             const Json& e = cond.raw("equals");
             if (!e.is_number() && !e.is_string()) cond.wrong("equals", "a number or a text");
             const PrefValue* pv = Prefs::store().find(key);
@@ -224,7 +263,7 @@ bool condition_holds(const Json& cond_json, const char* step, std::string& found
                     ok = e.is_string() && e.get<std::string>() == *s;
             }
             if (!ok) found = pv ? key + " = " + format_pref_value(*pv) : key + " is not saved";
-        } else if (k == "equals" || k == "param" || is_comparison(k)) {
+        } else if (k == "equals" || k == "param" || k == "changed_by" || k == "since" || is_comparison(k)) {
             continue;
         } else {
             throw StepArgumentError(std::string(step) + ": unknown condition \"" + printable(k) + "\"");
@@ -372,6 +411,10 @@ void register_builtin_steps() {
             Prefs::set_string(key, a.text("string"));
         return StepResult::done();
     };
+    h["mark"] = [](StepContext& c) {
+        c.engine.service<SessionMarks>().marks[c.args.text("mark")] = Prefs::store().values();
+        return StepResult::done();
+    };
     h["fail"] = [](StepContext& c) { return StepResult::failed(c.args.text("fail")); };
     h["log"] = [](StepContext& c) {
         log_info("session: {}", c.args.text("log"));
@@ -455,12 +498,13 @@ void request_session_stop(int signal) {
 
 int run_play_session(const PlayOptions& options, std::ostream& out) {
     register_builtin_steps();
+    std::ostream& err = options.err ? *options.err : std::cerr;
     std::optional<SessionScript> script;
     if (!options.script.empty()) {
         std::string error;
         script = load_session_script(options.script, error);
         if (!script) {
-            out << "error: " << printable(error) << "\n";
+            err << "error: " << printable(error) << "\n";
             return 2;
         }
     }
@@ -477,6 +521,13 @@ int run_play_session(const PlayOptions& options, std::ostream& out) {
     } restore{previous};
 
     if (!options.data_dir.empty()) DataDir::set(options.data_dir);
+    // One game per data dir, for the whole session. A folder where no lock file can be made (a
+    // read-only one) is played without: the store reports what it cannot save.
+    DataDirLock lock;
+    if (std::string why; lock.take(DataDir::get(), why) == DataDirLock::Outcome::Held) {
+        err << "error: " << printable(why) << "\n";
+        return 1;
+    }
     uint64_t seed = options.seed ? *options.seed : (script && script->seed ? *script->seed : 1);
     Random::seed(seed);
 
@@ -492,9 +543,9 @@ int run_play_session(const PlayOptions& options, std::ostream& out) {
     int start = options.scene ? *options.scene : (script && script->scene ? *script->scene : 0);
     if (start_file ? !loader.load_scene_file_now(*start_file) : !loader.load_scene_now(start)) {
         if (options.terminal_log) options.terminal_log->flush();
-        out << "error: the start scene " << (start_file ? printable(*start_file) : std::to_string(start))
+        err << "error: the start scene " << (start_file ? printable(*start_file) : std::to_string(start))
             << " could not be built\n";
-        for (const auto& e : errors) out << "  " << printable(e) << "\n";
+        for (const auto& e : errors) err << "  " << printable(e) << "\n";
         return 1;
     }
     std::optional<double> limit =

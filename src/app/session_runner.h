@@ -39,6 +39,10 @@ struct PlayOptions {
     // time and flushed before anything ends the session's output.
     LogFold* terminal_log = nullptr;
     double frame_dt = 1.0 / 60.0;
+    // Where the errors that stop a session before its first frame go (a script that cannot be
+    // read, a data dir in use by another game, a start scene that cannot be built); default: the
+    // standard error stream, as the command line's own errors.
+    std::ostream* err = nullptr;
 };
 
 struct StepResult {

@@ -27,7 +27,7 @@ const std::set<std::string>& builtin_kinds() {
         "tap",         "slide",      "press",    "release", "hold",         "click",
         "mouse_down",  "mouse_up",   "axis",     "pointer", "wait_seconds", "wait_real_seconds",
         "wait_frames", "wait_until", "set_pref", "expect",  "fail",         "log",
-        "load_scene",  "time_scale",
+        "load_scene",  "time_scale", "mark",
     };
     return k;
 }

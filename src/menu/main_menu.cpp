@@ -441,10 +441,7 @@ void MainMenu::LevelVariantRowHandler() {
 // ----------------------------------------------------------------------------------------------------
 
 void add_coins(int amount) {
-    PlayerProfile::coins = Prefs::get_int(saved_key::Coins);
-    const long long sum = static_cast<long long>(PlayerProfile::coins) + amount;
-    PlayerProfile::coins = static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
-    PlayerProfile::UpdateCoins();
+    PlayerProfile::add_coins(amount);
 }
 
 // ---- level purchase

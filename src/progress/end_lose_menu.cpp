@@ -480,6 +480,9 @@ void raise_wave_counter(const char* key) {
 }  // namespace
 
 void EndLoseMenu::GetScores() {
+    // The profile saves after each value it updates; the page's pay is held back and written as
+    // one file, so that a process killed while the page opens keeps all of the result or none.
+    const PrefsBatch batch;
     set_active_if_set(ResumeChancePage, false);
     set_active_if_set(EndCanvas, true);
     set_active_if_set(LoseCanvas, true);
@@ -509,9 +512,7 @@ void EndLoseMenu::GetScores() {
     set_text_if_set(EndCoinsGainedText, fmt::format(" +{}", pay.coins));
     set_text_if_set(EndWaveNemberText, int_to_text(wave));
 
-    PlayerProfile::coins = Prefs::get_int(saved_key::Coins);
-    PlayerProfile::coins += pay.coins;
-    PlayerProfile::UpdateCoins();
+    PlayerProfile::add_coins(pay.coins);
 
     PlayerProfile::PlayerLevelXP = Prefs::get_int(saved_key::PlayerLevel);
     PlayerProfile::PlayerLevelXP += pay.experience;
@@ -539,8 +540,7 @@ void EndLoseMenu::GetScores() {
     }
     if (cleared) raise_wave_counter(saved_key::ZombieModeWave20Passed);
 
-    // The record and the lifetime counters are written after the profile's own saves: save them
-    // too, so a run's result survives the process ending while the page shows.
+    // The record and the lifetime counters go into the same write as the profile's values.
     Prefs::save();
 }
 

@@ -310,9 +310,10 @@ void EndWinMenu::pay_result(int stars) {
     const Row* row = level_row();
     if (!row) return;
 
-    PlayerProfile::coins = Prefs::get_int(saved_key::Coins);
-    PlayerProfile::coins += 100 * stars;
-    PlayerProfile::UpdateCoins();
+    // Coins, counters, experience, stars and the passed mark reach the disk in one write: a
+    // process killed while the page opens keeps all of the result or none of it.
+    const PrefsBatch batch;
+    PlayerProfile::add_coins(100 * stars);
 
     if (row->counter == Counter::DeadEnemies) {
         PlayerProfile::DeadEnemies = Prefs::get_float(saved_key::AllDeadEnemies);

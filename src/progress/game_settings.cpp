@@ -18,11 +18,27 @@ float decibels_of(float slider_value) {
     return 20.0f * std::log10(slider_value);
 }
 
-void apply_stored_volumes(AudioMixer* mixer, const VolumeSliders& sliders) {
+float stored_or(const char* key, float first_run) {
+    return Prefs::has_key(key) ? Prefs::get_float(key) : first_run;
+}
+
+std::size_t stored_preset() {
+    for (std::size_t p = 0; p < kPresets.size(); ++p)
+        if (preset_is_on(p)) return p;
+    return kFirstRun.preset;
+}
+
+void apply_stored_volumes(AudioMixer* mixer, const VolumeSliders& sliders, WidgetUpdate update) {
     for (std::size_t i = 0; i < kVolumes.size(); ++i) {
         const VolumeRow& row = kVolumes[i];
-        if (mixer) mixer->set_float(row.mixer_parameter, Prefs::get_float(row.decibel_key));
-        if (Slider* slider = sliders[i]) slider->set_value(Prefs::get_float(row.slider_key));
+        const float position = stored_or(row.slider_key, kFirstRun.volume_slider);
+        if (mixer) mixer->set_float(row.mixer_parameter, stored_or(row.decibel_key, decibels_of(position)));
+        if (Slider* slider = sliders[i]) {
+            if (update == WidgetUpdate::Notify)
+                slider->set_value(position);
+            else
+                slider->set_value_without_notify(position);
+        }
     }
 }
 
@@ -67,9 +83,10 @@ bool preset_is_on(std::size_t preset) {
 }
 
 LookSpeeds stored_look_speeds() {
-    return {Prefs::get_float(kSensitivities[0].key), Prefs::get_float(kSensitivities[1].key),
-            Prefs::get_float(kSensitivities[2].key), Prefs::get_float(kSensitivities[3].key),
-            Prefs::get_float(kSensitivities[4].key)};
+    auto speed = [](std::size_t i) {
+        return stored_or(kSensitivities[i].key, kSensitivities[i].factor * kFirstRun.sensitivity);
+    };
+    return {speed(0), speed(1), speed(2), speed(3), speed(4)};
 }
 
 LookSpeeds store_sensitivity(float s) {
@@ -81,7 +98,8 @@ std::string sensitivity_text(float s) {
     return format_number(s, "0.0") + "X";
 }
 
-void apply_resolution_scale(Slider* slider, float& dpi_scale_factor, const Component& who) {
+void apply_resolution_scale(Slider* slider, float& dpi_scale_factor, const Component& who,
+                            WidgetUpdate update) {
     float width = Prefs::get_float(saved_key::DefaultScreenWidth);
     if (!(width > 0) || !std::isfinite(width)) {
         const int screen_width = Screen::current().width();
@@ -91,9 +109,12 @@ void apply_resolution_scale(Slider* slider, float& dpi_scale_factor, const Compo
             who.describe(), screen_width);
         width = static_cast<float>(screen_width);
     }
-    float value = Prefs::get_float(saved_key::ResolutionSliderValue);
+    float value = stored_or(saved_key::ResolutionSliderValue, kFirstRun.resolution_slider);
     if (slider) {
-        slider->set_value(value);
+        if (update == WidgetUpdate::Notify)
+            slider->set_value(value);
+        else
+            slider->set_value_without_notify(value);
         value = slider->value();
     }
     dpi_scale_factor = kReferenceWidth / width;

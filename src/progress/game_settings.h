@@ -48,9 +48,15 @@ float decibels_of(float slider_value);
 // The volume sliders in table order (master, music, SFX); any may be null.
 using VolumeSliders = std::array<Slider*, 3>;
 
-// The mixer levels from the stored decibels (absent reads 0 dB), the sliders from the stored
-// positions. The mixer may be null.
-void apply_stored_volumes(AudioMixer* mixer, const VolumeSliders& sliders);
+// How a page sets its widgets from the store: the menu's settings page lets the widgets call
+// their handlers as always (Notify); a level's pause page only shows what is stored (Quiet), so
+// that it writes back nothing but what the player changes there.
+enum class WidgetUpdate { Notify, Quiet };
+
+// The mixer levels from the stored decibels, the sliders from the stored positions; a key that is
+// not stored reads as its first-run value (kFirstRun). The mixer may be null.
+void apply_stored_volumes(AudioMixer* mixer, const VolumeSliders& sliders,
+                          WidgetUpdate update = WidgetUpdate::Notify);
 // A slider moved to v: mixer level, slider, and both keys.
 void change_volume(const VolumeRow& row, float v, AudioMixer* mixer, Slider* slider);
 
@@ -103,6 +109,7 @@ struct LookSpeeds {
     float drone = 0;
     float slider = 0;
 };
+// Each speed as stored, or as the first-run sensitivity gives it when its key is not stored.
 LookSpeeds stored_look_speeds();
 // Stores the four derived speeds and the slider value s, in table order, and returns them.
 LookSpeeds store_sensitivity(float s);
@@ -120,7 +127,26 @@ inline constexpr float kReferenceWidth = 1050.0f;
 // caller in warnings. A store without a screen width (a level started before the menu ever
 // ran) is measured against the current screen width instead; a factor that still comes out
 // unusable is reported and the quality setting left as it is.
-void apply_resolution_scale(Slider* slider, float& dpi_scale_factor, const Component& who);
+void apply_resolution_scale(Slider* slider, float& dpi_scale_factor, const Component& who,
+                            WidgetUpdate update = WidgetUpdate::Notify);
+
+// ---- first-run values -------------------------------------------------------------------------------
+
+// The settings of a player who never changed them. The menu stores them on its first run; a level
+// started before the menu ever ran (nothing stored) reads them in place of the keys it lacks, so
+// that a level never plays muted or with the slowest look because a key was absent.
+struct FirstRunSettings {
+    float volume_slider;      // each of the three volume sliders (0 dB)
+    std::size_t preset;       // the graphics preset that holds "On"
+    float sensitivity;        // the touch-sensitivity slider (the look speeds follow from it)
+    float resolution_slider;  // "ResolutionSliderValue"
+};
+inline constexpr FirstRunSettings kFirstRun{1.0f, kMedium, 1.0f, 1.05f};
+
+// The stored float, or `first_run` when the key is not stored.
+float stored_or(const char* key, float first_run);
+// The preset whose key holds "On", else the first-run preset.
+std::size_t stored_preset();
 
 }  // namespace game_settings
 }  // namespace fps

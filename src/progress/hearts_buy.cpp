@@ -18,12 +18,12 @@ void HeartsBuy::buy(const Bundle& bundle) {
         set_active_if_set(NoEnoughCoinsPage, true);
         return;
     }
+    // The hearts and their price reach the disk in one write.
+    const PrefsBatch batch;
     PlayerProfile::HeartsNumber = Prefs::get_int(saved_key::Hearts);
     PlayerProfile::HeartsNumber += bundle.hearts;
     PlayerProfile::UpdateHearts();
-    PlayerProfile::coins = Prefs::get_int(saved_key::Coins);
-    PlayerProfile::coins -= bundle.price;
-    PlayerProfile::UpdateCoins();
+    PlayerProfile::add_coins(-bundle.price);
 }
 
 void HeartsBuy::Buy1Heart() {

@@ -46,13 +46,14 @@ void OptionsMenu::awake() {
 void OptionsMenu::write_first_run_defaults() {
     if (Prefs::get_string(saved_key::FirstTimeGraphicSet) != "True") {
         Prefs::set_float(saved_key::DefaultScreenWidth, static_cast<float>(Screen::current().width()));
-        Prefs::set_string(saved_key::MediumGraphic, "On");
-        for (const gs::VolumeRow& row : gs::kVolumes) Prefs::set_float(row.slider_key, 1);
-        gs::store_sensitivity(1);
+        Prefs::set_string(gs::kPresets[gs::kFirstRun.preset].key, "On");
+        for (const gs::VolumeRow& row : gs::kVolumes)
+            Prefs::set_float(row.slider_key, gs::kFirstRun.volume_slider);
+        gs::store_sensitivity(gs::kFirstRun.sensitivity);
         Prefs::set_string(saved_key::FirstTimeGraphicSet, "True");
     }
     if (Prefs::get_string(saved_key::FirstTimeResolutionSet) != "True") {
-        Prefs::set_float(saved_key::ResolutionSliderValue, 1.05f);
+        Prefs::set_float(saved_key::ResolutionSliderValue, gs::kFirstRun.resolution_slider);
         Prefs::set_string(saved_key::FirstTimeResolutionSet, "True");
     }
 }

@@ -40,21 +40,24 @@ T* controller_on(const Ref<GameObject>& holder, const char* field, const Compone
 
 }  // namespace
 
+// The page shows and applies what is stored, or the first-run values where nothing is (a level
+// started before the menu ever ran), and writes nothing back: only the player's own changes on
+// the page are stored.
 void PauseMenuFirstlevelNew::awake() {
     gs::apply_stored_volumes(Mixer.get(),
-                             {MasterVolumeSlider.get(), MusicVolumeSlider.get(), SFXVolumeSlider.get()});
+                             {MasterVolumeSlider.get(), MusicVolumeSlider.get(), SFXVolumeSlider.get()},
+                             gs::WidgetUpdate::Quiet);
 
-    for (std::size_t p = 0; p < gs::kPresets.size(); ++p)
-        if (gs::preset_is_on(p)) apply_preset(p);
+    apply_preset(gs::stored_preset());
 
     const gs::LookSpeeds speeds = gs::stored_look_speeds();
     if (Slider* s = TouchSensitivitySlider.get()) {
-        s->set_value(speeds.slider);
+        s->set_value_without_notify(speeds.slider);
         set_text_if_set(TouchSensitivityText, gs::sensitivity_text(speeds.slider));
     }
     apply_look_speeds(speeds);
 
-    gs::apply_resolution_scale(ResolutionSlider.get(), Screen_dpiScaleFactor, *this);
+    gs::apply_resolution_scale(ResolutionSlider.get(), Screen_dpiScaleFactor, *this, gs::WidgetUpdate::Quiet);
 }
 
 void PauseMenuFirstlevelNew::apply_preset(std::size_t preset) {
@@ -110,7 +113,7 @@ void PauseMenuFirstlevelNew::OptionsButton() {
 void PauseMenuFirstlevelNew::OptionsPageBackButton() {
     set_active_if_set(MainButtonsPage, true);
     set_active_if_set(OptionsPage, false);
-    gs::apply_resolution_scale(ResolutionSlider.get(), Screen_dpiScaleFactor, *this);
+    gs::apply_resolution_scale(ResolutionSlider.get(), Screen_dpiScaleFactor, *this, gs::WidgetUpdate::Quiet);
 }
 
 void PauseMenuFirstlevelNew::BackToMainMenuButton() {

@@ -50,6 +50,11 @@ const std::array<StarRow, 5>& star_rows() {
 
 }  // namespace
 
+void PlayerProfile::add_coins(int amount) {
+    coins = add_saturated(Prefs::get_int(saved_key::Coins), amount);
+    UpdateCoins();
+}
+
 void PlayerProfile::UpdateCoins() {
     store_int(saved_key::Coins, coins);
 }
@@ -201,10 +206,8 @@ void PlayerProfile::grant_first_run() {
     // Each guard key is written before the save that stores its grant, so the grant and its
     // guard reach the disk together: a process killed after the save never grants twice.
     if (Prefs::get_string(saved_key::CoinsHasIncreased) != "True") {
-        coins = Prefs::get_int(saved_key::Coins);
-        coins += 1000;
         Prefs::set_string(saved_key::CoinsHasIncreased, "True");
-        UpdateCoins();
+        add_coins(1000);
     }
     if (Prefs::get_string(saved_key::HeartsHasIncreased) != "True") {
         HeartsNumber = Prefs::get_int(saved_key::Hearts);
@@ -292,10 +295,11 @@ void PlayerProfile::collect(std::size_t index) {
         log_info("{}: {} ignored, the reward was already collected", describe(), row.collect_handler);
         return;
     }
-    // The flags go first so that the saves below store them together with the payment.
+    // The flags, the payment and the badge count reach the disk in one write.
+    const PrefsBatch batch;
     Prefs::set_string(row.button_flag_key, "Off");
     Prefs::set_string(row.coins_received_key, "On");
-    coins += row.coins;
+    coins = add_saturated(coins, row.coins);
     UpdateCoins();
     AchievementsNotCollectedNumber -= 1;
     UpdateAchievementsNotCollected();

@@ -42,6 +42,9 @@ public:
     static inline int AchievementsNotCollectedNumber = 0;
 
     // ---- class-wide update operations: write the value, read it back, save ----------------------
+    // Every coin grant and price: reads "Coins", adds `amount` held at the 32-bit range (a grant
+    // near the maximum stops there instead of wrapping round to a debt), and saves.
+    static void add_coins(int amount);
     static void UpdateCoins();
     static void UpdateHearts();
     static void UpdatePlayerLevel();

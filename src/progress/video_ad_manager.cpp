@@ -104,9 +104,7 @@ bool shown(const Ref<GameObject>& obj) {
 }
 
 void add_coins(int amount) {
-    PlayerProfile::coins = Prefs::get_int(saved_key::Coins);
-    PlayerProfile::coins += amount;
-    PlayerProfile::UpdateCoins();
+    PlayerProfile::add_coins(amount);
 }
 
 std::string twice(int amount) {

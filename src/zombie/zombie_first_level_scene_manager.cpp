@@ -757,6 +757,26 @@ size_t set_entries(const std::vector<Ref<GameObject>>& list) {
             broken.emplace_back("DroneInstantiatePlaces: needs at least seven places");
         if (set_entries(d.WaveLevelUpPages) < static_cast<size_t>(kWaveCount))
             broken.emplace_back("WaveLevelUpPages: needs an entry for each of the twenty waves");
+        // The countdown's end makes the waiting offer usable and sets its animator going.
+        const Ref<GameObject> ZombieFirstLevelSceneManager::*offers[] = {
+            &ZombieFirstLevelSceneManager::ZombieShopSpecialOfferButton2,
+            &ZombieFirstLevelSceneManager::ZombieShopSpecialOfferButton3,
+            &ZombieFirstLevelSceneManager::ZombieShopSpecialOfferButton4,
+            &ZombieFirstLevelSceneManager::ZombieShopSpecialOfferButton5,
+            &ZombieFirstLevelSceneManager::ZombieShopSpecialOfferButton6,
+            &ZombieFirstLevelSceneManager::ZombieShopSpecialOfferButton7,
+            &ZombieFirstLevelSceneManager::ZombieShopSpecialOfferButton8,
+            &ZombieFirstLevelSceneManager::ZombieShopSpecialOfferButton9};
+        for (std::size_t i = 0; i < std::size(offers); ++i) {
+            const GameObject* offer = (d.*offers[i]).get();
+            if (!offer) continue;  // the scene sets them around the prefab
+            if (!offer->get_component<Button>())
+                broken.push_back(
+                    fmt::format("ZombieShopSpecialOfferButton{}: '{}' has no button", i + 2, offer->name()));
+            if (!offer->get_component<Animator>())
+                broken.push_back(fmt::format("ZombieShopSpecialOfferButton{}: '{}' has no animator", i + 2,
+                                             offer->name()));
+        }
     });
 
 }  // namespace

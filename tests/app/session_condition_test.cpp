@@ -1,14 +1,21 @@
 // Conditions of wait_until and expect on numbers: a field or the time scale compared with
-// at_least, at_most, less and greater; an event counted by one parameter's value; options of the
-// wrong kind refused with their name; an event's count and a scene's openings bounded by at_most.
+// at_least, at_most, less and greater; an event counted by one parameter's value; an event's count
+// and a scene's openings bounded by at_most; a saved value's change since a marked step (played by
+// fpsgame, as the marks are the runner's); options of the wrong kind refused with their name.
 
 #include "support/engine_fixture.h"
+#include "support/game_process.h"
 
 #include "app/session_runner.h"
 #include "app/session_script.h"
 #include "combat/mouse_rotator.h"
 #include "platform/data/scene_loader.h"
 #include "platform/services/analytics.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace fps::test {
 namespace {
@@ -138,6 +145,42 @@ TEST_F(SessionConditionTest, OptionsOfTheWrongKindAreRefusedWithTheirName) {
     for (const Case& c : cases)
         EXPECT_NE(refusal(c.condition).find(c.message), std::string::npos) << c.condition << "\n"
                                                                            << refusal(c.condition);
+}
+
+// A session that starts on progress of any size checks what it changed: the value now less the
+// value at a marked step. An absent key counts as 0; a mark must come before its use.
+TEST(SessionMarkTest, ASavedValueIsComparedWithItsValueAtAMarkedStep) {
+    const std::string dir = ::testing::TempDir() + "fpsgame-marks-" + std::to_string(::getpid());
+    struct Case {
+        const char* steps;
+        const char* expected;  // "": the session passes
+    };
+    const Case cases[] = {
+        {R"({"set_pref": "Coins", "int": 5}, {"mark": "m"}, {"set_pref": "Coins", "int": 12},
+            {"set_pref": "Kills", "float": 2.5},
+            {"expect": {"pref": "Coins", "changed_by": 7, "since": "m"}},
+            {"expect": {"pref": "Kills", "changed_by": 2.5, "since": "m"}},
+            {"expect": {"pref": "Gems", "changed_by": 0, "since": "m"}})",
+         ""},
+        {R"({"set_pref": "Coins", "int": 5}, {"mark": "m"}, {"set_pref": "Coins", "int": 12},
+            {"expect": {"pref": "Coins", "changed_by": 8, "since": "m"}})",
+         R"(Coins changed by 7 since the mark "m" (from 5 to 12))"},
+        {R"({"expect": {"pref": "Coins", "changed_by": 0, "since": "later"}}, {"mark": "later"})",
+         R"(no earlier step marked "later")"},
+        {R"({"set_pref": "Name", "string": "x"}, {"mark": "m"},
+            {"expect": {"pref": "Name", "changed_by": 0, "since": "m"}})",
+         "Name holds a text, which has no change"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir + "/script.json") << R"({"steps": [)" << c.steps << "]}";
+        const GameRun r = run_game("play --script " + dir + "/script.json --data-dir " + dir + "/data");
+        EXPECT_EQ(r.code, *c.expected ? 1 : 0) << r.out;
+        if (*c.expected) EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

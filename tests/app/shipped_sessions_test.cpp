@@ -2,6 +2,8 @@
 // dir: both plays pass every check of their script, and leave the same analytics log and the same
 // saved values. A session's own checks are its script's `expect` steps; what a row adds here is
 // that the run is repeatable. Sessions with tests of their own (the zombie runs) are not listed.
+// Every shipped session, those included, also passes twice on one data dir: a player's own
+// progress (`scripts/run --data-dir ~/my-progress`) is what the second play starts from.
 
 #include "support/game_process.h"
 
@@ -61,11 +63,35 @@ const ShippedSession kSessions[] = {
     {"first_level_sniper_lose", "", true},
     {"third_level_win", ""},
     {"third_level_lose", ""},
+    {"zombie_offer", ""},
 };
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Sessions, ShippedSessionTest, ::testing::ValuesIn(kSessions),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class ShippedSessionOnProgressTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ShippedSessionOnProgressTest, PassesAgainOnTheDataDirItPlayedOn) {
+    const std::string name = GetParam();
+    const auto work = std::filesystem::temp_directory_path() /
+                      ("fpsgame-progress-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(work);
+    const std::string args = "play --script " + std::string(FPS_SOURCE_DIR) + "/assets/sessions/" + name +
+                             ".json --data-dir " + (work / "data").string();
+    for (int play = 0; play < 2; ++play) {
+        SCOPED_TRACE(play == 0 ? "on a fresh data dir" : "on the progress of the first play");
+        const GameRun r = run_game(args, 300);
+        EXPECT_EQ(r.code, 0) << r.out;
+        EXPECT_NE(r.out.find("session finished"), std::string::npos) << r.out;
+    }
+    std::filesystem::remove_all(work);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, ShippedSessionOnProgressTest,
+                         ::testing::Values("default", "tutorial", "tutorial_leash", "zombie_offer",
+                                           "zombie_lose", "zombie_win"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace fps::test

@@ -1,6 +1,7 @@
 // The zombie survival scene played as a separate fpsgame process, the way CI runs it: the lost
 // run of assets/sessions/zombie_lose.json, twice on fresh data dirs, the same run killed at its
-// milestones, and a plain half minute of the scene with nobody playing.
+// milestones, a run given up on its third wave killed after each of its saves, and a plain half
+// minute of the scene with nobody playing.
 
 #include "platform/services/prefs.h"
 #include "support/game_process.h"
@@ -98,6 +99,85 @@ TEST_F(ZombieLoseSessionTest, KilledAtAnyMomentTheSavedProgressReadsAndAFinished
         ASSERT_NE(record, saved.values.end());
         EXPECT_EQ(std::get<int32_t>(record->second), 1);
     }
+}
+
+// The score page pays coins and experience and raises the wave record and the lifetime counters.
+// A run that fights two waves and gives up from the pause menu is killed right after each write
+// of prefs.json in turn (the file can be left in no other state): every file it leaves holds the
+// whole of the page's result or none of it.
+TEST_F(ZombieLoseSessionTest, KilledAfterAnySaveTheScorePageLeavesAllOfItsResultOrNone) {
+    const Json script = {
+        {"name", "give_up_on_wave_three"},
+        {"seed", 20},
+        {"scene", 11},
+        {"seconds", 900},
+        {"steps", Json::array({{{"set_pref", "FPSSensitivityValue"}, {"float", 2}},
+                               {{"set_pref", "Rifle1Equip"}, {"string", "On"}},
+                               {{"set_pref", "Pistol1Equip"}, {"string", "On"}},
+                               {{"set_pref", "Coins"}, {"int", 0}},
+                               {{"set_pref", "PlayerLevel"}, {"int", 0}},
+                               {{"load_scene", 11}},
+                               {{"wait_until", {{"scene", 11}}}, {"timeout", 30}},
+                               {{"fight_waves", {{"through", 2}}}},
+                               {{"tap", "PauseCanvas/Controls/PauseButton"}},
+                               {{"tap", "PauseCanvas/Pausemenu/MainButtonsPage/GiveUpButton"}},
+                               {{"tap", "PauseCanvas/Pausemenu/GiveUpPage/YesButton"}},
+                               {{"expect", {{"active", "ScorePage/EndLoseButtons"}}}}})}};
+    const std::filesystem::path file = dir_ / "give_up.json";
+    std::ofstream(file) << script.dump(2);
+    const char* result_keys[] = {"Coins",
+                                 "PlayerLevel",
+                                 "ZombieFirstLevelWaveNumberRecord",
+                                 "ZombieFirstLevelTimeFinishedRecord",
+                                 "AllDeadZombies",
+                                 "AllHeadShotKilledZombies",
+                                 "AllDestroyedDrones"};
+    auto result_of = [&](const Json& values) {
+        Json r = Json::object();
+        for (const char* key : result_keys) r[key] = values.is_object() ? values.value(key, Json()) : Json();
+        return r;
+    };
+    const std::filesystem::path data = dir_ / "whole";
+    const GameRun whole = play("--script " + file.string() + " --data-dir " + data.string());
+    ASSERT_EQ(whole.code, 0) << whole.out;
+    const Json paid = result_of(saved_values(data));
+    ASSERT_EQ(paid["ZombieFirstLevelWaveNumberRecord"], Json({{"int", 3}})) << paid.dump();
+    ASSERT_NE(paid["Coins"], Json({{"int", 0}})) << "the page pays for two waves";
+    ASSERT_NE(paid["PlayerLevel"], Json({{"int", 0}}));
+    const Json unpaid = {{"Coins", {{"int", 0}}},
+                         {"PlayerLevel", {{"int", 0}}},
+                         {"ZombieFirstLevelWaveNumberRecord", nullptr},
+                         {"ZombieFirstLevelTimeFinishedRecord", nullptr},
+                         {"AllDeadZombies", nullptr},
+                         {"AllHeadShotKilledZombies", nullptr},
+                         {"AllDestroyedDrones", nullptr}};
+
+    int killed_unpaid = 0, killed_paid = 0;
+    for (int save = 1; save < 500; ++save) {
+        SCOPED_TRACE("killed after save " + std::to_string(save));
+        const std::filesystem::path killed = dir_ / "killed";
+        std::filesystem::remove_all(killed);
+        const GameRun r = run_game("play --script " + file.string() + " --data-dir " + killed.string(), 300,
+                                   "LD_PRELOAD=" + std::string(FPS_KILL_AT_SAVE_LIB) +
+                                       " FPS_KILL_AT_SAVE=" + std::to_string(save) +
+                                       " ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0");
+        if (r.code == 0) break;  // the run has made fewer saves than that
+        ASSERT_EQ(r.out.find("session finished"), std::string::npos) << r.out;
+        const PrefsFileRead saved = read_prefs_file(killed / "prefs.json");
+        ASSERT_TRUE(saved.ok) << saved.error;
+        Json left = result_of(saved_values(killed));
+        if (left == paid) {
+            ++killed_paid;
+        } else {
+            // Before the page: the values the script set, and no record or counter yet.
+            for (const char* key : {"Coins", "PlayerLevel"})
+                if (left[key].is_null()) left[key] = Json({{"int", 0}});
+            EXPECT_EQ(left, unpaid) << "a part of the page's result was saved";
+            ++killed_unpaid;
+        }
+    }
+    EXPECT_GT(killed_unpaid, 0) << "no kill landed before the score page";
+    EXPECT_GT(killed_paid, 0) << "no kill landed after the score page had saved";
 }
 
 TEST_F(ZombieLoseSessionTest, HalfAMinuteOfTheSceneLogsNoError) {

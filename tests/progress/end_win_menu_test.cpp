@@ -165,10 +165,13 @@ TEST_F(EndWinMenuTest, RepeatedThreeStarWinCountsTheAchievementOnlyOnce) {
     EXPECT_EQ(Prefs::get_int(saved_key::AchievementsNotCollected), 0);
 }
 
-TEST_F(EndWinMenuTest, WonLevelIsOnDiskBeforeThePageIsLeft) {
+// Coins, experience, stars and the passed mark reach the disk together, in one write.
+TEST_F(EndWinMenuTest, WonLevelIsOnDiskInOneWriteBeforeThePageIsLeft) {
     LevelScene& s = build(LevelFlag::FifthLevel);
     s.clock->CurrentTime = 500;
+    const int writes = Prefs::store().writes();
     win();
+    EXPECT_EQ(Prefs::store().writes(), writes + 1);
     PrefsStore disk = store_on_disk();
     EXPECT_EQ(disk.get_int(saved_key::FifthLevelStars), 1);
     EXPECT_EQ(disk.get_string(saved_key::FifthLevelHasPassed), "True");

@@ -44,6 +44,7 @@ TEST_F(HeartsBuyTest, EachBundleSellsItsHeartsOnlyWhenTheStoredCoinsCoverIt) {
         PlayerProfile::coins = 99999;
         PlayerProfile::HeartsNumber = 99;
         shop->NoEnoughCoinsPage->set_active(false);
+        const int writes = Prefs::store().writes();
 
         ASSERT_TRUE(call_method(shop, c.handler));
 
@@ -53,7 +54,9 @@ TEST_F(HeartsBuyTest, EachBundleSellsItsHeartsOnlyWhenTheStoredCoinsCoverIt) {
         if (!c.not_enough_page) {
             EXPECT_EQ(PlayerProfile::coins, c.coins_after);
             EXPECT_EQ(PlayerProfile::HeartsNumber, c.hearts_after);
-            // Both balances are on disk once the handler returns.
+            // Both balances are on disk once the handler returns, written together: a process
+            // killed during the purchase never keeps the hearts without the price.
+            EXPECT_EQ(Prefs::store().writes(), writes + 1);
             PrefsStore disk = store_on_disk();
             EXPECT_EQ(disk.get_int(saved_key::Coins), c.coins_after);
             EXPECT_EQ(disk.get_int(saved_key::Hearts), c.hearts_after);

@@ -317,6 +317,55 @@ TEST_F(PauseMenuTest, ALevelStartedBeforeTheMenuEverRanMeasuresAgainstTheScreen)
     EXPECT_FLOAT_EQ(dpi_factor(), 1.05f);
 }
 
+// A level started before the menu ever ran (the shipped zombie run starts so) plays with the
+// menu's first-run values where nothing is stored, keeps what is stored, and writes back only what
+// the player changes on its page. Its sliders start at their highest: a page that set them from
+// an empty store (reading 0) and stored what they then showed saved a muted game and the slowest
+// look over what the player had.
+TEST_F(PauseMenuTest, ALevelUsesTheFirstRunValuesForWhatIsNotStoredAndWritesOnlyThePlayersChanges) {
+    struct Case {
+        const char* name;
+        bool look_speed_stored;  // "FPSSensitivityValue" 2, as the won zombie run writes before the level
+    };
+    for (const Case c : {Case{"nothing stored", false}, Case{"the look speed stored", true}}) {
+        SCOPED_TRACE(c.name);
+        Prefs::delete_all();
+        Screen::current().set_size(1050, 600);
+        if (c.look_speed_stored) Prefs::set_float(saved_key::FPSSensitivityValue, 2.5f);
+        const auto stored = Prefs::store().values();
+        build_level();
+        for (Slider* slider :
+             {pause->MasterVolumeSlider.get(), pause->MusicVolumeSlider.get(), pause->SFXVolumeSlider.get(),
+              pause->TouchSensitivitySlider.get(), pause->ResolutionSlider.get()})
+            slider->set_value_without_notify(slider->max_value());
+        start_level();
+
+        EXPECT_EQ(Prefs::store().values(), stored) << "starting the level wrote settings";
+        for (const char* parameter : {"MasterAudioVol", "MusicAudioVol", "SFXAudioVol"})
+            EXPECT_EQ(level(parameter), 0.0f) << parameter;
+        EXPECT_FLOAT_EQ(pause->MusicVolumeSlider->value(), 1);
+        EXPECT_FLOAT_EQ(pause->TouchSensitivitySlider->value(), 1);
+        EXPECT_FLOAT_EQ(fpc->x_sensitivity, c.look_speed_stored ? 2.5f : 2.0f);
+        EXPECT_FLOAT_EQ(helicopter->rotationSpeed, 2.5f);
+        EXPECT_FLOAT_EQ(tank->horizontal_orbit_speed, 1);
+        EXPECT_FLOAT_EQ(drone->rotationSpeed, 0.6f);
+        EXPECT_FLOAT_EQ(pause->ResolutionSlider->value(), 1.05f);
+        EXPECT_FLOAT_EQ(dpi_factor(), 1.05f);
+        EXPECT_FLOAT_EQ(QualitySettings::current().lod_bias(), 2.6f) << "the medium preset";
+
+        // What the player moves is stored, and only that.
+        open_options();
+        ASSERT_TRUE(pause->MusicVolumeSlider->drag(0.5f));
+        EXPECT_NEAR(Prefs::get_float(saved_key::MusicVolumeValue), -6.0206f, 1e-4);
+        EXPECT_FLOAT_EQ(Prefs::get_float(saved_key::MusicVolumeSliderValue), 0.5f);
+        EXPECT_FALSE(Prefs::has_key(saved_key::MasterVolumeValue));
+        EXPECT_FALSE(Prefs::has_key(saved_key::MainSensitivitySliderValue));
+        level_root->set_active(false);
+        destroy(level_root);
+        step();
+    }
+}
+
 // The pause menu prefab inside the test level prefab: its buttons and sliders are bound by name
 // and reach the look controllers the level prefab holds.
 TEST_F(PauseMenuTest, TestLevelPrefabPausesAndAppliesTheSensitivity) {

@@ -129,7 +129,9 @@ TEST_F(PlayerProfileTest, CountRowIsCountedOnceAndCollectedOnce) {
     EXPECT_FLOAT_EQ(child(row + "Bar")->local_scale().x, 2.0f);
 
     open_achievements();
+    const int writes = Prefs::store().writes();
     ASSERT_TRUE(tap(collect_button("DeadEnemies")));
+    EXPECT_EQ(Prefs::store().writes(), writes + 1) << "the reward, its flags and the badge count: one write";
     EXPECT_EQ(Prefs::get_int(saved_key::Coins), 1200);
     EXPECT_EQ(Prefs::get_int(saved_key::AchievementsNotCollected), 0);
     EXPECT_EQ(Prefs::get_string(saved_key::DeadEnemiesCoinCollectButtonEnable), "Off");

@@ -652,6 +652,19 @@ TEST_F(VideoAdManagerTest, ZombieDoubleCoinsPayTheRunsCoinsAgain) {
     EXPECT_FALSE(double_coin->game_object().active_self());
 }
 
+// A grant near the largest count stops there: it never wraps round to a debt.
+TEST_F(VideoAdManagerTest, CoinGrantsStopAtTheLargestCountInsteadOfWrapping) {
+    for (const P p : {P::MenuCoins, P::StoryDoubleCoins, P::ZombieDoubleCoins}) {
+        SCOPED_TRACE(static_cast<int>(p));
+        build();
+        Prefs::set_int(saved_key::Coins, 2147483547);
+        request(p);
+        step(6);
+        EXPECT_EQ(Prefs::get_int(saved_key::Coins), 2147483647);
+        EXPECT_EQ(PrefsStore(data_dir()).get_int(saved_key::Coins), 2147483647) << "the saved count";
+    }
+}
+
 // The shipped win page of level four offers its coins once more.
 TEST_F(VideoAdManagerTest, WinPagePrefabPaysItsRatedCoinsAgain) {
     std::vector<std::string> problems;

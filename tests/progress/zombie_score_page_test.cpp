@@ -148,12 +148,14 @@ TEST_F(ZombieScorePageTest, OnlyTheFirstRunPastWaveTenOpensAnAchievement) {
     EXPECT_EQ(Prefs::get_int(saved_key::AchievementsNotCollected), 1);
 }
 
-// The record and the lifetime counters are written after the profile's own saves; a process
-// killed while the page shows must still find them on disk.
-TEST_F(ZombieScorePageTest, TheWholeResultIsOnDiskWhenThePageShows) {
+// The profile saves after each value it updates; the page's whole result must reach the disk in
+// one write, so that a process killed while the page shows finds all of it or none.
+TEST_F(ZombieScorePageTest, TheWholeResultIsOnDiskInOneWriteWhenThePageShows) {
     director->KilledZombiesNumber = 30;
     director->DestroyedDronesNumber = 4;
+    const int writes = Prefs::store().writes();
     end_run(9, false, 321);  // no achievement opens, so no later profile save carries them
+    EXPECT_EQ(Prefs::store().writes(), writes + 1);
     PrefsStore disk = store_on_disk();
     EXPECT_EQ(disk.get_int(saved_key::Coins), 272);
     EXPECT_EQ(disk.get_int(saved_key::ZombieFirstLevelWaveNumberRecord), 9);

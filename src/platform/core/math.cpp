@@ -125,6 +125,12 @@ int round_to_int(float v) {
     return static_cast<int>(r);
 }
 
+int add_saturated(int a, int b) {
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? INT_MAX : INT_MIN;
+}
+
 float smooth_damp(float current, float target, float& velocity, float smooth_time, float dt,
                   float max_speed) {
     if (!(smooth_time > 0.0f)) {

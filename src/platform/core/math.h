@@ -102,6 +102,8 @@ bool approximately(float a, float b);
 float round_half_even(float v);
 // Half-to-even rounding to int; saturates at the int range, NaN gives 0.
 int round_to_int(float v);
+// a + b held at the int range instead of wrapping: 2147483547 + 200 is 2147483647.
+int add_saturated(int a, int b);
 
 // Critically damped spring towards target (the usual cubic approximation of the exponential).
 // `velocity` carries state between calls. smooth_time is roughly the time to reach the target.

@@ -80,6 +80,25 @@ bool check_relative_path(const std::string& path, std::string& error, const char
     return true;
 }
 
+bool check_path_inside(const std::string& root, const std::string& path, std::string& error,
+                       const char* what) {
+    namespace fs = std::filesystem;
+    if (!check_relative_path(path, error, what)) return false;
+    std::error_code ec;
+    const fs::path base = fs::weakly_canonical(fs::absolute(root, ec), ec);
+    if (ec) return true;  // an unreadable root: the read that follows says so
+    const fs::path file = fs::weakly_canonical(base / path, ec);
+    if (ec) return true;
+    // Inside when every part of the base starts the resolved file's path.
+    auto b = base.begin(), f = file.begin();
+    for (; b != base.end() && f != file.end() && *b == *f; ++b, ++f) {
+    }
+    if (b == base.end() && f != file.end()) return true;
+    error = std::string(what) + " path '" + path + "' leads out of the assets folder (to " + file.string() +
+            "); links must stay inside it";
+    return false;
+}
+
 void AssetDatabase::set_root(std::string root) {
     if (root != root_) cache_.clear();
     root_ = std::move(root);
@@ -120,7 +139,7 @@ std::shared_ptr<Asset> AssetDatabase::load(const std::string& path, std::string_
         cache_[path] = part;
         return check_type(part);
     }
-    if (!check_relative_path(path, error, "asset")) return nullptr;
+    if (!check_path_inside(assets_root(), path, error, "asset")) return nullptr;
     TextFileError read_error;
     std::optional<std::string> read =
         read_text_file(assets_root() + "/" + path, kDataFileMaxBytes, read_error);

@@ -50,6 +50,11 @@ std::filesystem::path project_file(std::string_view name);
 // False, with `error` saying so, unless `path` stays inside the asset root: not empty, not
 // absolute, no "..", no NUL. `what` names the kind of path in the error ("asset", "prefab").
 bool check_relative_path(const std::string& path, std::string& error, const char* what);
+// check_relative_path, and the file `path` names under `root` must still be inside `root` once
+// symbolic links are followed (of the file and of the folders on the way): a scene or prefab that
+// is a link to a file outside the assets folder is refused as a ".." path is.
+bool check_path_inside(const std::string& root, const std::string& path, std::string& error,
+                       const char* what);
 
 class AssetDatabase {
 public:

@@ -258,7 +258,7 @@ struct Session {
             auto d = std::make_unique<PrefabDoc>();
             d->label = path;
             std::string err;
-            if (!check_relative_path(path, err, "prefab")) {
+            if (!check_path_inside(root, path, err, "prefab")) {
                 d->error = err;
             } else if (std::error_code ec; !std::filesystem::exists(root + "/" + path, ec)) {
                 d->error = "missing prefab '" + path + "'";
@@ -894,7 +894,7 @@ bool load_scene_file(Scene& scene, const std::string& path, std::vector<std::str
     std::string root = options.root.empty() ? assets_root() : options.root;
     Json doc;
     std::string error;
-    if (!check_relative_path(path, error, "scene")) {
+    if (!check_path_inside(root, path, error, "scene")) {
         problems.push_back(error);
         return false;
     }

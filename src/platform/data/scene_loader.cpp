@@ -167,7 +167,10 @@ void SceneLoader::read_file(int index) {
     read_->index = index;
     std::string root = root_.empty() ? assets_root() : root_;
     std::string error;
-    if (!read_json_file(root + "/" + e->file, read_->doc, error)) read_->error = e->file + ": " + error;
+    if (!check_path_inside(root, e->file, error, "scene"))
+        read_->error = error;
+    else if (!read_json_file(root + "/" + e->file, read_->doc, error))
+        read_->error = e->file + ": " + error;
 }
 
 void SceneLoader::swap_to(const BuildEntry& entry) {

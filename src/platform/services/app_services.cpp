@@ -68,7 +68,10 @@ void AppService::open_url(std::string_view url) {
     int rc = posix_spawnp(&pid, opener_.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        log_error("App: cannot start the system opener \"{}\": {}", opener_, std::strerror(rc));
+        // A machine without a browser opener is no fault of the game's: the address is recorded
+        // and the session goes on.
+        log_warning("App: cannot start the system opener \"{}\": {}; the address stays unopened", opener_,
+                    std::strerror(rc));
         return;
     }
     launched_.push_back(pid);

@@ -441,6 +441,9 @@ bool replace_file_atomically(const fs::path& dir, const std::string& name, std::
         return false;
     }
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    // The new file keeps the permissions the player gave the old one (a new file is private).
+    if (struct stat old{}; ::stat((dir / name).c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(fd, old.st_mode & 07777);
     auto fail = [&](std::string why) {
         error = std::move(why);
         ::unlink(path.data());
@@ -661,6 +664,10 @@ void PrefsStore::delete_all() {
 }
 
 bool PrefsStore::save() {
+    if (held_ > 0) {
+        save_due_ = true;
+        return true;
+    }
     if (read_only()) {
         dirty_ = false;
         return true;
@@ -676,7 +683,14 @@ bool PrefsStore::save() {
     }
     last_save_error_.clear();
     dirty_ = false;
+    ++writes_;
     return true;
+}
+
+bool PrefsStore::release_saves() {
+    if (held_ == 0 || --held_ > 0 || !save_due_) return true;
+    save_due_ = false;
+    return save();
 }
 
 void PrefsStore::before_scene_swap() {

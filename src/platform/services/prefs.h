@@ -27,7 +27,8 @@
 // U+FFFD in place of the bad bytes (and a warning), so what is read back equals what was set.
 //
 // save() is atomic: a temporary file in the same directory is written, flushed to disk and
-// renamed over prefs.json, then the directory itself is flushed. A reader therefore sees either
+// renamed over prefs.json, then the directory itself is flushed. The new file keeps the old one's
+// permissions; a first file is readable by its owner only. A reader therefore sees either
 // the previous file or the new one, never a partial one, even if the process dies mid-save.
 // The store also saves itself before every scene swap (when something changed); the session
 // runner calls save() at a clean quit.
@@ -145,6 +146,15 @@ public:
     bool save();
     // True when there are values that save() has not written yet.
     bool dirty() const { return dirty_; }
+    // Holds saves back (nestable): until the matching release, save() only notes that a save is
+    // due and returns true; the last release writes the file once if one was. A result that sets
+    // several values, each with its own save, is so written whole: the file holds all of it or
+    // none of it, whenever the process dies. See PrefsBatch.
+    void hold_saves() { ++held_; }
+    bool release_saves();
+    // How many times the file has been written since the store was made (for the checks that a
+    // result is one write).
+    int writes() const { return writes_; }
 
     // Points the store at another directory and loads its file there (unsaved values are
     // dropped, with a warning).
@@ -172,6 +182,9 @@ private:
     std::vector<std::string> touched_;  // keys in first-touch order
     std::map<std::string, bool, std::less<>> touched_set_;
     bool dirty_ = false;
+    int held_ = 0;
+    bool save_due_ = false;
+    int writes_ = 0;
     std::string last_save_error_;
     std::filesystem::path moved_aside_;
 };
@@ -199,6 +212,23 @@ struct Prefs {
     // Sets the process-wide data directory and, if the current engine already has a store,
     // reloads it from there (the command line's --data-dir).
     static void set_data_dir(std::filesystem::path dir);
+};
+
+// The current store's saves held back for the life of the batch, and written once at its end:
+//
+//     void EndLoseMenu::GetScores() {
+//         const PrefsBatch batch;  // coins, experience, record and counters: one write
+//         ...
+//     }
+class PrefsBatch {
+public:
+    PrefsBatch() : store_(Prefs::store()) { store_.hold_saves(); }
+    ~PrefsBatch() { store_.release_saves(); }
+    PrefsBatch(const PrefsBatch&) = delete;
+    PrefsBatch& operator=(const PrefsBatch&) = delete;
+
+private:
+    PrefsStore& store_;
 };
 
 }  // namespace fps

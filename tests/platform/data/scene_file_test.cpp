@@ -797,5 +797,57 @@ TEST_F(SceneFileTest, ASceneFileOutsideTheAssetsFolderIsNotOpened) {
     EXPECT_TRUE(scene().roots().empty());
 }
 
+// A symbolic link is followed before the rule is applied: a scene, prefab or folder that links
+// out of the assets folder is refused as a ".." path is, while a link that stays inside loads.
+TEST_F(SceneFileTest, LinksOutOfTheAssetsFolderAreRefusedAndLinksInsideItLoad) {
+    namespace fs = std::filesystem;
+    test::TempDir top("fps-asset-links");
+    const fs::path assets = top / "assets", outside = top / "outside";
+    fs::create_directories(assets / "scenes");
+    fs::create_directories(assets / "prefabs");
+    fs::create_directories(outside);
+    std::ofstream(outside / "scene.json") << R"({"objects": [{"name": "Outsider"}]})";
+    std::ofstream(outside / "prefab.json") << R"({"name": "Outsider"})";
+    std::ofstream(assets / "scenes" / "real.json") << R"({"objects": [{"name": "Insider"}]})";
+    fs::create_symlink(outside / "scene.json", assets / "scenes" / "linked_out.json");
+    fs::create_symlink("real.json", assets / "scenes" / "linked_in.json");
+    fs::create_symlink(outside / "prefab.json", assets / "prefabs" / "linked_out.json");
+    fs::create_symlink(outside, assets / "elsewhere");
+    std::ofstream(assets / "scenes" / "places_link.json")
+        << R"({"objects": [{"prefab": "prefabs/linked_out.json"}]})";
+    SceneFileOptions options;
+    options.root = assets.string();
+    const std::string out = fs::weakly_canonical(outside).string();
+    struct Case {
+        const char* file;
+        std::string expected;  // empty: loads
+    };
+    const Case cases[] = {
+        {"scenes/linked_out.json", "scene path 'scenes/linked_out.json' leads out of the assets folder (to " +
+                                       out + "/scene.json); links must stay inside it"},
+        {"elsewhere/scene.json", "scene path 'elsewhere/scene.json' leads out of the assets folder (to " +
+                                     out + "/scene.json); links must stay inside it"},
+        {"scenes/places_link.json",
+         "scenes/places_link.json: <prefabs/linked_out.json>: prefab path "
+         "'prefabs/linked_out.json' leads out of the assets folder (to " +
+             out + "/prefab.json); links must stay inside it"},
+        {"scenes/linked_in.json", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Scene s("links");
+        std::vector<std::string> problems;
+        const bool ok = load_scene_file(s, c.file, problems, options);
+        if (c.expected.empty()) {
+            EXPECT_TRUE(ok) << joined(problems);
+            EXPECT_NE(s.find_by_path("Insider"), nullptr);
+            continue;
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_THAT(problems, testing::ElementsAre(c.expected));
+        EXPECT_EQ(s.find_by_path("Outsider"), nullptr) << "the file outside was read";
+    }
+}
+
 }  // namespace
 }  // namespace fps::test

@@ -88,12 +88,15 @@ TEST_F(AppServicesTest, WithOpenUrlsAnAddressReachesTheOpenerAsExactlyOneArgumen
     EXPECT_TRUE(log().contains(LogLevel::Warning, "only http and https"));
 }
 
-TEST_F(AppServicesTest, MissingOpenerIsOneErrorAndTheGameGoesOn) {
+// Without a browser opener (a machine with no desktop) the address is only recorded: a warning,
+// not an error that would fail the session.
+TEST_F(AppServicesTest, AMissingOpenerIsAWarningAndTheGameGoesOn) {
     App::service().set_opener((data_dir() / "no-such-opener").string());
     App::service().set_open_urls(true);
     App::open_url("https://example.org");
     EXPECT_EQ(App::service().opened_urls().size(), 1u);
-    require_error("cannot start the system opener");
+    EXPECT_TRUE(log().contains(LogLevel::Warning, "cannot start the system opener"));
+    EXPECT_FALSE(log().contains(LogLevel::Error, "system opener"));
 }
 
 TEST_F(AppServicesTest, QuitIsRecordedForTheRunnerAndTheIdentifierComesFromSettings) {

@@ -235,6 +235,36 @@ TEST_F(PrefsTest, SceneSwapSavesChangedValuesOnly) {
     EXPECT_EQ(PrefsStore(dir()).get_int("Coins"), 6);
 }
 
+// Saves inside a batch (batches nest) are held back; the outermost batch's end writes once, and
+// only if a save was asked for.
+TEST_F(PrefsTest, ABatchWritesTheFileOnceAtItsEnd) {
+    PrefsStore& store = Prefs::store();
+    const int writes = store.writes();
+    {
+        const PrefsBatch outer;
+        Prefs::set_int("Coins", 10);
+        EXPECT_TRUE(Prefs::save());
+        {
+            const PrefsBatch inner;
+            Prefs::set_int("PlayerLevel", 20);
+            Prefs::save();
+        }
+        EXPECT_FALSE(fs::exists(file())) << "nothing is written before the outer batch ends";
+        Prefs::set_float("AllDeadZombies", 30);
+        Prefs::save();
+    }
+    EXPECT_EQ(store.writes(), writes + 1);
+    PrefsStore disk(dir());
+    EXPECT_EQ(disk.get_int("Coins"), 10);
+    EXPECT_EQ(disk.get_int("PlayerLevel"), 20);
+    EXPECT_FLOAT_EQ(disk.get_float("AllDeadZombies"), 30);
+
+    { const PrefsBatch idle; }
+    EXPECT_EQ(store.writes(), writes + 1) << "a batch without a save writes nothing";
+    Prefs::save();
+    EXPECT_EQ(store.writes(), writes + 2) << "after the batch a save writes at once";
+}
+
 TEST_F(PrefsTest, SetDataDirReloadsFromTheNewDirectory) {
     fs::path other = dir() / "other";
     {
@@ -429,6 +459,29 @@ TEST_F(PrefsTest, BadValuesAreDroppedAndNamedWhileTheGoodOnesStay) {
     EXPECT_TRUE(s.changes().empty());
     EXPECT_TRUE(same_map(PrefsStore(dir()).values(), s.values()));
     EXPECT_EQ(dir_names(dir()).size(), 2u) << "a second start finds a clean file";
+}
+
+// The player's permissions on the save hold through every save and through the copy kept aside
+// when bad values are dropped; a first save is readable by its owner only.
+TEST_F(PrefsTest, SavesAndTheCopyKeptAsideKeepTheSaveFilesPermissions) {
+    const auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+    {
+        PrefsStore first(dir());
+        first.set_int("Coins", 1);
+        ASSERT_TRUE(first.save());
+    }
+    EXPECT_EQ(mode(file()), fs::perms::owner_read | fs::perms::owner_write);
+    const fs::perms shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    write_text(file(), R"({"version": 1, "values": {"Coins": {"int": 2147483648}, "Level": {"int": 7}}})");
+    fs::permissions(file(), shared);
+    PrefsStore s(dir());  // drops Coins, keeps the original aside and saves Level
+    ASSERT_FALSE(s.moved_aside().empty());
+    EXPECT_EQ(mode(s.moved_aside()), shared);
+    EXPECT_EQ(mode(file()), shared);
+    s.set_int("Level", 8);
+    ASSERT_TRUE(s.save());
+    EXPECT_EQ(mode(file()), shared);
+    log().clear();
 }
 
 TEST(PrefsFormat, ParseErrorsSayWhere) {
