@@ -70,17 +70,9 @@ void FifthLevelEnemyAI::fire() {
         aim->weight = 1;
     }
     if (GameObject* place = EnemyFirePlace.get(); place && target) place->look_at(target->position());
-    if (!soldier::fire_bullet(EnemyBullet.get(), EnemyFirePlace.get(), kShotForce))
-        report_missing_once(*this, "EnemyBullet",
-                            "EnemyBullet or EnemyFirePlace is not set; the soldier's shots fly nowhere");
+    soldier::fire_shot(*this, EnemyBullet.get(), EnemyFirePlace.get(), kShotForce);
     if (ParticleSystem* muzzle = EnemyFireMuzzle.get()) muzzle->play();
-    if (!GunSounds.empty() && AudioSrc) {
-        RandomGunSound = Random::range(0, static_cast<int>(GunSounds.size()));
-        AudioSrc->play_one_shot(GunSounds[static_cast<size_t>(RandomGunSound)]);
-    } else {
-        report_missing_once(*this, "GunSounds",
-                            "GunSounds holds no clip or AudioSrc is missing; the shots are silent");
-    }
+    soldier::play_gun_sound(*this, AudioSrc.get(), GunSounds, RandomGunSound);
     EnemyCanShoot = false;
     start_routine(ReloadDelay());
 }
