@@ -4,7 +4,7 @@
 #include "combat/soldier_parts.h"
 #include "combat/tags.h"
 #include "levels/two_four_five/cover_situation_check.h"
-#include "levels/two_four_five/drone_cinematic_manager.h"
+#include "levels/two_four_five/escort_kill_count.h"
 #include "levels/two_four_five/fifth_level_scene_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
@@ -170,18 +170,7 @@ void FifthLevelEnemy::death_sequence() {
         DoforOnce = false;
     }
     soldier::drop_gun(EnemyGun.get());
-    if (IsDroneEnemy) {
-        GameObject* escort = DroneManagerCinematic.get();
-        if (escort && escort->active_in_hierarchy()) {
-            if (auto* director = escort->get_component<DroneCinematicManager>())
-                director->DeadEnemies += 1;
-            else
-                report_missing_component(*this, "DroneManagerCinematic", *escort, "DroneCinematicManager",
-                                         "the escort's kill count misses this death");
-        } else if (!escort) {
-            report_missing(*this, "DroneManagerCinematic", "the escort's kill count misses this death");
-        }
-    }
+    if (IsDroneEnemy) count_escort_death(*this, DroneManagerCinematic.get());
     if (auto* point = cover_of(TargetDestination.get())) point->Empty = true;
     if (auto* capsule = get_component<CapsuleCollider>()) capsule->set_enabled(false);
     if (NavMeshAgent* agent = Enemy.get()) {

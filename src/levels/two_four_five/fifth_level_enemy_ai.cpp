@@ -2,7 +2,7 @@
 
 #include "combat/soldier_parts.h"
 #include "levels/two_four_five/cover_situation_check.h"
-#include "levels/two_four_five/drone_cinematic_manager.h"
+#include "levels/two_four_five/escort_kill_count.h"
 #include "levels/two_four_five/second_level_cinematic.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
@@ -84,19 +84,8 @@ Routine FifthLevelEnemyAI::ReloadDelay() {
 }
 
 void FifthLevelEnemyAI::count_death() {
-    if (IsDroneEnemy && DoForOneTime) {
-        GameObject* escort = DroneManagerCinematic.get();
-        if (escort && escort->active_in_hierarchy()) {
-            if (auto* director = escort->get_component<DroneCinematicManager>())
-                director->DeadEnemies += 1;
-            else
-                report_missing_component(*this, "DroneManagerCinematic", *escort, "DroneCinematicManager",
-                                         "the escort's kill count misses this death");
-            DoForOneTime = false;
-        } else if (!escort) {
-            report_missing(*this, "DroneManagerCinematic", "the escort's kill count misses this death");
-        }
-    }
+    if (IsDroneEnemy && DoForOneTime && count_escort_death(*this, DroneManagerCinematic.get()))
+        DoForOneTime = false;
     if (IsSecondLevel && DoForOneTime2) {
         GameObject* holder = get_or_report(*this, SecondLevelCinematicManager, "SecondLevelCinematicManager",
                                            "level two's kill count misses this death");
