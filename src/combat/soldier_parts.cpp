@@ -46,6 +46,23 @@ void collect_rigidbodies(const GameObject& self, std::vector<Ref<Rigidbody>>& ou
     for (Rigidbody* rb : self.get_components_in_children<Rigidbody>()) out.emplace_back(rb);
 }
 
+void collect_still_bodies(const GameObject& self, std::vector<Ref<Rigidbody>>& out) {
+    out.clear();
+    for (Rigidbody* rb : self.get_components_in_children<Rigidbody>()) {
+        rb->set_is_kinematic(true);
+        rb->set_use_gravity(false);
+        out.emplace_back(rb);
+    }
+}
+
+void drop_bodies(const std::vector<Ref<Rigidbody>>& bodies) {
+    for (const Ref<Rigidbody>& ref : bodies)
+        if (Rigidbody* rb = ref.get()) {
+            rb->set_is_kinematic(false);
+            rb->set_use_gravity(true);
+        }
+}
+
 void drop_gun(GameObject* gun) {
     if (!gun) return;
     gun->set_parent(nullptr, true);

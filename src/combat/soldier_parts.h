@@ -30,6 +30,10 @@ Vec3 eye_of(const Component& owner, const GameObject* eye, Vec3 feet);
 
 // The rigid bodies of the soldier's object and its active descendants.
 void collect_rigidbodies(const GameObject& self, std::vector<Ref<Rigidbody>>& out);
+// The same bodies, each held kinematic and weightless until the soldier falls (`drop_bodies`).
+void collect_still_bodies(const GameObject& self, std::vector<Ref<Rigidbody>>& out);
+// Each body dynamic under gravity.
+void drop_bodies(const std::vector<Ref<Rigidbody>>& bodies);
 // Non-kinematic with interpolation (on) or kinematic without (off).
 void set_ragdoll(const std::vector<Ref<Rigidbody>>& bodies, bool on);
 

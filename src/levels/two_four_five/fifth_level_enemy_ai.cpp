@@ -16,12 +16,7 @@
 namespace fps {
 
 void FifthLevelEnemyAI::start() {
-    rigid.clear();
-    for (Rigidbody* rb : game_object().get_components_in_children<Rigidbody>()) {
-        rb->set_is_kinematic(true);
-        rb->set_use_gravity(false);
-        rigid.emplace_back(rb);
-    }
+    soldier::collect_still_bodies(game_object(), rigid);
     DoForOneTime = true;
     DoForOneTime2 = true;
     EnemyCanShoot = true;
@@ -106,11 +101,7 @@ void FifthLevelEnemyAI::death_sequence() {
     if (Animator* anim = EnemyAnim.get()) anim->set_enabled(false);
     if (auto* point = cover_of(TargetDestination.get())) point->Empty = true;
     if (auto* aim = get_component<AimIK>()) aim->set_enabled(false);
-    for (const Ref<Rigidbody>& ref : rigid)
-        if (Rigidbody* rb = ref.get()) {
-            rb->set_is_kinematic(false);
-            rb->set_use_gravity(true);
-        }
+    soldier::drop_bodies(rigid);
     if (ParticleSystem* muzzle = EnemyFireMuzzle.get()) {
         muzzle->stop();
         muzzle->game_object().set_active(false);
