@@ -27,9 +27,7 @@ void BM_FirstLevelSniperWinSession(benchmark::State& state) {
             state.SkipWithError(("the session failed:\n" + out.str()).c_str());
             return;
         }
-        const std::string text = out.str();
-        const size_t at = text.find("summary: ");
-        if (at != std::string::npos) game_seconds += std::stod(text.substr(at + 9));
+        game_seconds += bench::summary_game_seconds(out.str());
     }
     state.counters["game_x"] = benchmark::Counter(game_seconds, benchmark::Counter::kIsRate);
 }

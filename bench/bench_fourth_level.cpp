@@ -77,9 +77,7 @@ void BM_FourthLevelSession(benchmark::State& state, const char* name) {
             state.SkipWithError(("the session failed: " + out.str()).c_str());
             break;
         }
-        const std::string text = out.str();
-        const auto at = text.find("summary: ");
-        if (at != std::string::npos) game += std::stod(text.substr(at + 9));
+        game += bench::summary_game_seconds(out.str());
         ++played;
     }
     std::filesystem::remove_all(root);

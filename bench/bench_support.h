@@ -80,4 +80,10 @@ private:
     int64_t ran_ = 0;
 };
 
+// The game seconds a played session's output gives on its "summary: " line; 0 without one.
+inline double summary_game_seconds(const std::string& out) {
+    const size_t at = out.find("summary: ");
+    return at == std::string::npos ? 0 : std::stod(out.substr(at + 9));
+}
+
 }  // namespace fps::bench

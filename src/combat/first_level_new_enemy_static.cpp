@@ -169,34 +169,13 @@ void FirstLevelNewEnemyStatic::fixed_update() {
         report_missing_once(*this, tags::ThirdLevelCharacter,
                             "no active object tagged \"ThirdLevelCharacter\" carries the player's gun; the "
                             "soldier does not freeze");
-    NavMeshAgent* moving = game_object().get_component_in_parent<NavMeshAgent>();
-    Animator* animator = game_object().get_component_in_parent<Animator>();
-    if (gun && gun->Is_SlowMotion) {
-        if (moving) {
-            moving->set_velocity(Vec3(0));
-            moving->set_speed(0);
-        }
-        if (animator) animator->set_speed(0);
-        EnemyCanShootSM = false;
-    } else {
-        if (moving) moving->set_speed(CurrentSpeed);
-        if (animator) animator->set_speed(1);
-        EnemyCanShootSM = true;
-    }
+    EnemyCanShootSM = soldier::hold_for_kill_camera(game_object(), gun && gun->Is_SlowMotion, CurrentSpeed);
 }
 
 void FirstLevelNewEnemyStatic::fire() {
-    if (!soldier::fire_bullet(EnemyBullet.get(), EnemyFirePlace.get(), kShotForce))
-        report_missing_once(*this, "EnemyBullet",
-                            "EnemyBullet or EnemyFirePlace is not set; the soldier's shots fly nowhere");
+    soldier::fire_shot(*this, EnemyBullet.get(), EnemyFirePlace.get(), kShotForce);
     soldier::flash_muzzle(EnemyMuzzle.get(), EnemyMuzzlePoint.get());
-    if (!GunSounds.empty() && AudioSrc) {
-        RandomGunSound = Random::range(0, static_cast<int>(GunSounds.size()));
-        AudioSrc->play_one_shot(GunSounds[static_cast<size_t>(RandomGunSound)]);
-    } else {
-        report_missing_once(*this, "GunSounds",
-                            "GunSounds holds no clip or AudioSrc is missing; the shots are silent");
-    }
+    soldier::play_gun_sound(*this, AudioSrc.get(), GunSounds, RandomGunSound);
     EnemyCanShoot = false;
     start_routine(Wait2());
 }

@@ -2,6 +2,10 @@
 
 #include "combat/fps_character_controller.h"
 #include "combat/tags.h"
+#include "platform/animation/animator.h"
+#include "platform/audio/audio.h"
+#include "platform/core/missing_ref.h"
+#include "platform/navigation/navigation.h"
 #include "platform/physics/physics.h"
 
 #include <cmath>
@@ -31,9 +35,32 @@ bool unobstructed(const GameObject& self, Vec3 eye, Vec3 from, Vec3 to, uint32_t
     return true;
 }
 
+Vec3 eye_of(const Component& owner, const GameObject* eye, Vec3 feet) {
+    if (eye) return eye->position();
+    report_missing(owner, "EnemyEye", "the soldier looks from its feet");
+    return feet;
+}
+
 void collect_rigidbodies(const GameObject& self, std::vector<Ref<Rigidbody>>& out) {
     out.clear();
     for (Rigidbody* rb : self.get_components_in_children<Rigidbody>()) out.emplace_back(rb);
+}
+
+void collect_still_bodies(const GameObject& self, std::vector<Ref<Rigidbody>>& out) {
+    out.clear();
+    for (Rigidbody* rb : self.get_components_in_children<Rigidbody>()) {
+        rb->set_is_kinematic(true);
+        rb->set_use_gravity(false);
+        out.emplace_back(rb);
+    }
+}
+
+void drop_bodies(const std::vector<Ref<Rigidbody>>& bodies) {
+    for (const Ref<Rigidbody>& ref : bodies)
+        if (Rigidbody* rb = ref.get()) {
+            rb->set_is_kinematic(false);
+            rb->set_use_gravity(true);
+        }
 }
 
 void drop_gun(GameObject* gun) {
@@ -81,6 +108,39 @@ void flash_muzzle(const GameObject* muzzle, GameObject* point) {
     if (!copy) return;
     copy->set_parent(point, true);
     destroy(copy, 1);
+}
+
+void fire_shot(const Component& owner, const GameObject* bullet, const GameObject* fire_place, float force) {
+    if (!fire_bullet(bullet, fire_place, force))
+        report_missing_once(owner, "EnemyBullet",
+                            "EnemyBullet or EnemyFirePlace is not set; the soldier's shots fly nowhere");
+}
+
+void play_gun_sound(const Component& owner, AudioSource* source,
+                    const std::vector<AssetRef<AudioClip>>& sounds, int& chosen) {
+    if (sounds.empty() || !source) {
+        report_missing_once(owner, "GunSounds",
+                            "GunSounds holds no clip or AudioSrc is missing; the shots are silent");
+        return;
+    }
+    chosen = Random::range(0, static_cast<int>(sounds.size()));
+    source->play_one_shot(sounds[static_cast<size_t>(chosen)]);
+}
+
+bool hold_for_kill_camera(const GameObject& self, bool frozen, float speed) {
+    NavMeshAgent* agent = self.get_component_in_parent<NavMeshAgent>();
+    Animator* anim = self.get_component_in_parent<Animator>();
+    if (frozen) {
+        if (agent) {
+            agent->set_velocity(Vec3(0));
+            agent->set_speed(0);
+        }
+        if (anim) anim->set_speed(0);
+        return false;
+    }
+    if (agent) agent->set_speed(speed);
+    if (anim) anim->set_speed(1);
+    return true;
 }
 
 Vec3 dir_from_angle(const GameObject& self, float degrees, bool global) {

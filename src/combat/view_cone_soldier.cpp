@@ -114,8 +114,7 @@ void ViewConeSoldier::FindVisibleTargets() {
     GameObject& self = game_object();
     const Vec3 p = self.position();
     const Vec3 forward = self.forward();
-    const Vec3 eye = EnemyEye ? EnemyEye->position() : p;
-    if (!EnemyEye) report_missing(*this, "EnemyEye", "the soldier looks from its feet");
+    const Vec3 eye = soldier::eye_of(*this, EnemyEye.get(), p);
     const auto mask = [](int m) { return static_cast<uint32_t>(m); };
     const uint32_t obstacles = mask(ObstacleMask);
 
@@ -287,20 +286,7 @@ void ViewConeSoldier::fixed_update() {
         }
     }
 
-    NavMeshAgent* agent = self.get_component_in_parent<NavMeshAgent>();
-    Animator* animator = self.get_component_in_parent<Animator>();
-    if (gun && gun->Is_SlowMotion) {
-        if (agent) {
-            agent->set_velocity(Vec3(0));
-            agent->set_speed(0);
-        }
-        if (animator) animator->set_speed(0);
-        EnemyCanShootSM = false;
-    } else {
-        if (agent) agent->set_speed(CurrentSpeed);
-        if (animator) animator->set_speed(1);
-        EnemyCanShootSM = true;
-    }
+    EnemyCanShootSM = soldier::hold_for_kill_camera(self, gun && gun->Is_SlowMotion, CurrentSpeed);
 
     if (DisP > DistanceForTargetIndicator + 2 && TargetIndicatorActivated) show_indicator(false);
 }
@@ -331,21 +317,13 @@ void ViewConeSoldier::set_pose(const char* pose) {
 }
 
 void ViewConeSoldier::per_step_shot(bool line_of_fire) {
-    if (!soldier::fire_bullet(EnemyBullet.get(), EnemyFirePlace.get(), kShotForce))
-        report_missing_once(*this, "EnemyBullet",
-                            "EnemyBullet or EnemyFirePlace is not set; the soldier's shots fly nowhere");
+    soldier::fire_shot(*this, EnemyBullet.get(), EnemyFirePlace.get(), kShotForce);
     if (line_of_fire) {
         soldier::flash_muzzle(EnemyMuzzle.get(), EnemyMuzzlePoint.get());
     } else if (EnemyFireMuzzle) {
         EnemyFireMuzzle->play();
     }
-    if (!GunSounds.empty() && AudioSrc) {
-        RandomGunSound = Random::range(0, static_cast<int>(GunSounds.size()));
-        AudioSrc->play_one_shot(GunSounds[static_cast<size_t>(RandomGunSound)]);
-    } else {
-        report_missing_once(*this, "GunSounds",
-                            "GunSounds holds no clip or AudioSrc is missing; the shots are silent");
-    }
+    soldier::play_gun_sound(*this, AudioSrc.get(), GunSounds, RandomGunSound);
     EnemyCanShoot = false;
     start_routine(Wait2());
 }

@@ -27,24 +27,7 @@ ProcessResult run(const std::string& args, const std::string& env = "") {
     return fps::test::run_game(args, 60, env);
 }
 
-// True when some line of `out` reads as these words, whitespace aside; "#" stands for a whole
-// number above 0 (the object count of a build-table row).
-bool has_row(const std::string& out, const std::vector<std::string>& words) {
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream in(line);
-        std::vector<std::string> got;
-        for (std::string w; in >> w;) got.push_back(w);
-        if (got.size() != words.size()) continue;
-        bool same = true;
-        for (size_t i = 0; i < words.size() && same; ++i)
-            same = words[i] == "#"
-                       ? got[i].find_first_not_of("0123456789") == std::string::npos && got[i] != "0"
-                       : got[i] == words[i];
-        if (same) return true;
-    }
-    return false;
-}
+using fps::test::has_row;
 
 class CliTest : public ::testing::Test {
 protected:

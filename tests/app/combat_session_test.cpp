@@ -108,12 +108,8 @@ protected:
 };
 
 TEST_F(CombatSessionTest, TheScriptedPlayerDownsEverySoldierAndTwoRunsWithOneSeedAgree) {
-    const std::string file = std::string(FPS_TEST_FIXTURES) + "/combat/combat_session.json";
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    auto script = parse_session_script(text.str(), file, error);
+    auto script = read_session_fixture("combat/combat_session.json", error);
     ASSERT_TRUE(script) << error;
     ASSERT_TRUE(script->seed.has_value());
     const Outcome first = run_once(*script, 1);

@@ -17,9 +17,6 @@
 #include "progress/ui_controller.h"
 #include "support/step_runner.h"
 
-#include <fstream>
-#include <sstream>
-
 namespace fps::test {
 namespace {
 
@@ -60,12 +57,8 @@ protected:
 };
 
 TEST_F(FifthLevelOnFootSessionTest, TheFightOnFootCountsSeventeenSoldiersAndRaisesTheHostagePoint) {
-    const std::string file = std::string(FPS_TEST_FIXTURES) + "/levels/fifth_level_on_foot_session.json";
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    auto script = parse_session_script(text.str(), file, error);
+    auto script = read_session_fixture("levels/fifth_level_on_foot_session.json", error);
     ASSERT_TRUE(script) << error;
     ASSERT_TRUE(script->seed.has_value());
 

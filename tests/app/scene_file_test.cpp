@@ -10,7 +10,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -111,25 +110,6 @@ TEST_F(SceneFileCliTest, AScriptsSceneFileIsCheckedWhenTheScriptIsRead) {
         EXPECT_NE(r.out.find(file + ": "), std::string::npos) << "names the file\n" << r.out;
         EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.text << "\n" << r.out;
     }
-}
-
-// True when some line of `out` reads as these words, whitespace aside; "#" stands for a whole
-// number above 0 (an object count).
-bool has_row(const std::string& out, const std::vector<std::string>& words) {
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream in(line);
-        std::vector<std::string> got;
-        for (std::string w; in >> w;) got.push_back(w);
-        if (got.size() != words.size()) continue;
-        bool same = true;
-        for (size_t i = 0; i < words.size() && same; ++i)
-            same = words[i] == "#"
-                       ? got[i].find_first_not_of("0123456789") == std::string::npos && got[i] != "0"
-                       : got[i] == words[i];
-        if (same) return true;
-    }
-    return false;
 }
 
 TEST_F(SceneFileCliTest, ScenesValidatesTheSceneFilesTheTableDoesNotListAndShowsThemWithoutAnIndex) {

@@ -9,9 +9,6 @@
 #include "platform/ui/input.h"
 #include "support/step_runner.h"
 
-#include <fstream>
-#include <sstream>
-
 namespace fps::test {
 namespace {
 
@@ -27,12 +24,8 @@ protected:
 };
 
 TEST_F(TankSessionTest, TheScriptedPlayerDrivesLaysTheGunAndDestroysTheBox) {
-    const std::string file = std::string(FPS_TEST_FIXTURES) + "/vehicles/tank_session.json";
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    auto script = parse_session_script(text.str(), file, error);
+    auto script = read_session_fixture("vehicles/tank_session.json", error);
     ASSERT_TRUE(script) << error;
     ASSERT_EQ(test::play(engine(), input, script->steps, [&] { step(); }), "");
 

@@ -3,12 +3,8 @@
 #include "combat/bullet.h"
 #include "combat/shot_resolution.h"
 #include "platform/data/project_settings.h"
-#include "platform/data/scene_file.h"
 #include "platform/physics/physics.h"
 #include "platform/services/prefs.h"
-
-#include <fstream>
-#include <sstream>
 
 namespace fps::test {
 
@@ -17,14 +13,7 @@ void CombatRangeTest::load_combat_range(bool slow_motion) {
     Prefs::set_float("FPSSensitivityValue", 2);
     Prefs::set_string("Rifle1Equip", "On");
     Prefs::set_string("Pistol1Equip", "On");
-    const std::string file = std::string(FPS_TEST_FIXTURES) + "/combat/combat_range.json";
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<std::string> problems;
-    ASSERT_TRUE(load_scene_text(scene(), text.str(), "combat/combat_range.json", problems))
-        << ::testing::PrintToString(problems);
-    ASSERT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    ASSERT_NO_FATAL_FAILURE(load_fixture_scene("combat/combat_range.json"));
     if (!slow_motion) object("SlowMotion")->set_active(false);
     step();
 }

@@ -9,9 +9,6 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace fps::test {
 
 namespace {
@@ -83,14 +80,7 @@ void SoldierSceneTest::load_range() {
     Prefs::set_float("FPSSensitivityValue", 2);
     Prefs::set_string("Rifle1Equip", "On");
     Prefs::set_string("Pistol1Equip", "On");
-    const std::string file = std::string(FPS_TEST_FIXTURES) + "/combat/soldier_range.json";
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<std::string> problems;
-    ASSERT_TRUE(load_scene_text(scene(), text.str(), "combat/soldier_range.json", problems))
-        << ::testing::PrintToString(problems);
-    ASSERT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    ASSERT_NO_FATAL_FAILURE(load_fixture_scene("combat/soldier_range.json"));
     // The rig's guns carry no collider, and gunfire is heard through a collider whose object or
     // ancestor plays the sound: give each gun a small one on its own layer ("FPSPlayer").
     for (FPSCharacterController* g : scene().find_objects_of_type<FPSCharacterController>(true))

@@ -1,6 +1,10 @@
 #include "support/engine_fixture.h"
 
+#include "platform/data/scene_file.h"
 #include "platform/services/prefs.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace fps::test {
 
@@ -25,6 +29,15 @@ void EngineTest::TearDown() {
     }
     for (const auto& e : expected_errors_)
         EXPECT_TRUE(log_.contains(LogLevel::Error, e)) << "expected an error containing: " << e;
+}
+
+void EngineTest::load_fixture_scene(const std::string& name) {
+    std::ifstream in(std::string(FPS_TEST_FIXTURES) + "/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> problems;
+    ASSERT_TRUE(load_scene_text(scene(), text.str(), name, problems)) << ::testing::PrintToString(problems);
+    ASSERT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }
 
 void EngineTest::step(int n) {

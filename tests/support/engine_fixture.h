@@ -23,6 +23,11 @@ protected:
     Scene& scene() { return engine_.scene(); }
     Engine& engine() { return engine_; }
 
+    // Loads tests/fixtures/<name> ("combat/combat_range.json") into the scene as a scene file is
+    // loaded. A fixture that does not load, or loads with problems, fails the test fatally: call it
+    // under ASSERT_NO_FATAL_FAILURE to stop there.
+    void load_fixture_scene(const std::string& name);
+
     // Steps n frames of frame_dt seconds of real time.
     void step(int n = 1);
     // Steps frames until `seconds` of real time have passed.

@@ -93,6 +93,23 @@ std::string read_text(const std::filesystem::path& p) {
     return ss.str();
 }
 
+bool has_row(const std::string& out, const std::vector<std::string>& words) {
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream in(line);
+        std::vector<std::string> got;
+        for (std::string w; in >> w;) got.push_back(w);
+        if (got.size() != words.size()) continue;
+        bool same = true;
+        for (size_t i = 0; i < words.size() && same; ++i)
+            same = words[i] == "#"
+                       ? got[i].find_first_not_of("0123456789") == std::string::npos && got[i] != "0"
+                       : got[i] == words[i];
+        if (same) return true;
+    }
+    return false;
+}
+
 std::vector<Json> analytics_events(const std::filesystem::path& data_dir) {
     std::vector<Json> events;
     std::istringstream lines(read_text(data_dir / "analytics.jsonl"));

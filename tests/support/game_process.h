@@ -27,6 +27,10 @@ GameRun run_game_and_signal(const std::vector<std::string>& args, const std::str
 
 std::string read_text(const std::filesystem::path& p);
 
+// True when some line of `out` reads as these words, whitespace aside; "#" stands for a whole
+// number above 0 (the object count of a scene table's row).
+bool has_row(const std::string& out, const std::vector<std::string>& words);
+
 // The analytics log of a data dir, one event per line, without the wall-clock times that differ
 // from run to run.
 std::vector<Json> analytics_events(const std::filesystem::path& data_dir);

@@ -5,6 +5,9 @@
 
 #include <fmt/format.h>
 
+#include <fstream>
+#include <sstream>
+
 namespace fps::test {
 
 StepResult run_session_step(Engine& engine, InputSource& input, const SessionStep& st,
@@ -64,6 +67,14 @@ std::string play(Engine& engine, InputSource& input, const std::string& steps,
     const auto script = parse_session_script("{\"steps\": [" + steps + "]}", "steps.json", error);
     if (!script) return "the steps do not parse: " + error;
     return play(engine, input, script->steps, next_frame);
+}
+
+std::optional<SessionScript> read_session_fixture(const std::string& name, std::string& error) {
+    const std::string file = std::string(FPS_TEST_FIXTURES) + "/" + name;
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return parse_session_script(text.str(), file, error);
 }
 
 }  // namespace fps::test

@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,9 @@ std::string play(Engine& engine, InputSource& input, const std::vector<SessionSt
 // R"({"aim_at": "Enemies/Walker"}, {"fire": 3})". A list that does not parse is the failure.
 std::string play(Engine& engine, InputSource& input, const std::string& steps,
                  const std::function<void()>& next_frame);
+
+// The session script `name` under the tests' fixtures folder ("combat/combat_session.json"),
+// read and parsed under its full path; empty, with `error` set, when it does not parse.
+std::optional<SessionScript> read_session_fixture(const std::string& name, std::string& error);
 
 }  // namespace fps::test

@@ -1,5 +1,6 @@
 #include "levels/one_three/first_level_enemy_health.h"
 
+#include "combat/soldier_parts.h"
 #include "levels/one_three/sniper_controller.h"
 #include "levels/one_three/sniper_health.h"
 #include "levels/one_three/sniper_tags.h"
@@ -12,12 +13,7 @@ namespace fps {
 
 void FirstLevelEnemyHealth::start() {
     if (Animator* anim = Enemyanim.get()) anim->set_enabled(true);
-    rigid.clear();
-    for (Rigidbody* body : game_object().get_components_in_children<Rigidbody>()) {
-        body->set_is_kinematic(true);
-        body->set_use_gravity(false);
-        rigid.emplace_back(body);
-    }
+    soldier::collect_still_bodies(game_object(), rigid);
     EnemyCanFire = true;
 }
 

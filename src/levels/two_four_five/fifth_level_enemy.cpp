@@ -4,7 +4,7 @@
 #include "combat/soldier_parts.h"
 #include "combat/tags.h"
 #include "levels/two_four_five/cover_situation_check.h"
-#include "levels/two_four_five/drone_cinematic_manager.h"
+#include "levels/two_four_five/escort_kill_count.h"
 #include "levels/two_four_five/fifth_level_scene_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
@@ -55,8 +55,7 @@ void FifthLevelEnemy::FindVisibleTargets() {
     GameObject& self = game_object();
     const Vec3 p = self.position();
     const Vec3 forward = self.forward();
-    const Vec3 eye = EnemyEye ? EnemyEye->position() : p;
-    if (!EnemyEye) report_missing(*this, "EnemyEye", "the soldier looks from its feet");
+    const Vec3 eye = soldier::eye_of(*this, EnemyEye.get(), p);
     for (Collider* c : Physics::sphere_overlap(p, viewRadius, static_cast<uint32_t>(targetMask))) {
         GameObject& target = c->game_object();
         if (!soldier::in_cone(p, forward, target.position(), viewAngle)) continue;
@@ -131,17 +130,9 @@ void FifthLevelEnemy::engage_or_chase() {
 }
 
 void FifthLevelEnemy::fire() {
-    if (!soldier::fire_bullet(EnemyBullet.get(), EnemyFirePlace.get(), kShotForce))
-        report_missing_once(*this, "EnemyBullet",
-                            "EnemyBullet or EnemyFirePlace is not set; the soldier's shots fly nowhere");
+    soldier::fire_shot(*this, EnemyBullet.get(), EnemyFirePlace.get(), kShotForce);
     if (ParticleSystem* muzzle = EnemyFireMuzzle.get()) muzzle->play();
-    if (!GunSounds.empty() && AudioSrc) {
-        RandomGunSound = Random::range(0, static_cast<int>(GunSounds.size()));
-        AudioSrc->play_one_shot(GunSounds[static_cast<size_t>(RandomGunSound)]);
-    } else {
-        report_missing_once(*this, "GunSounds",
-                            "GunSounds holds no clip or AudioSrc is missing; the shots are silent");
-    }
+    soldier::play_gun_sound(*this, AudioSrc.get(), GunSounds, RandomGunSound);
     EnemyCanShoot = false;
     start_routine(ReloadDelay());
 }
@@ -163,20 +154,7 @@ void FifthLevelEnemy::slow_motion_check() {
     if (!player || !player->active_in_hierarchy()) return;
     FPSCharacterController* gun = gun_in_hand();
     if (!gun) return;
-    NavMeshAgent* agent = get_component_in_parent<NavMeshAgent>();
-    Animator* anim = get_component_in_parent<Animator>();
-    if (gun->Is_SlowMotion) {
-        if (agent) {
-            agent->set_velocity(vec3_zero());
-            agent->set_speed(0);
-        }
-        if (anim) anim->set_speed(0);
-        EnemyCanShootSM = false;
-    } else {
-        if (agent) agent->set_speed(CurrentSpeed);
-        if (anim) anim->set_speed(1);
-        EnemyCanShootSM = true;
-    }
+    EnemyCanShootSM = soldier::hold_for_kill_camera(game_object(), gun->Is_SlowMotion, CurrentSpeed);
 }
 
 void FifthLevelEnemy::death_sequence() {
@@ -192,18 +170,7 @@ void FifthLevelEnemy::death_sequence() {
         DoforOnce = false;
     }
     soldier::drop_gun(EnemyGun.get());
-    if (IsDroneEnemy) {
-        GameObject* escort = DroneManagerCinematic.get();
-        if (escort && escort->active_in_hierarchy()) {
-            if (auto* director = escort->get_component<DroneCinematicManager>())
-                director->DeadEnemies += 1;
-            else
-                report_missing_component(*this, "DroneManagerCinematic", *escort, "DroneCinematicManager",
-                                         "the escort's kill count misses this death");
-        } else if (!escort) {
-            report_missing(*this, "DroneManagerCinematic", "the escort's kill count misses this death");
-        }
-    }
+    if (IsDroneEnemy) count_escort_death(*this, DroneManagerCinematic.get());
     if (auto* point = cover_of(TargetDestination.get())) point->Empty = true;
     if (auto* capsule = get_component<CapsuleCollider>()) capsule->set_enabled(false);
     if (NavMeshAgent* agent = Enemy.get()) {

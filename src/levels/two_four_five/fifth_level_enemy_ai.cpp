@@ -2,7 +2,7 @@
 
 #include "combat/soldier_parts.h"
 #include "levels/two_four_five/cover_situation_check.h"
-#include "levels/two_four_five/drone_cinematic_manager.h"
+#include "levels/two_four_five/escort_kill_count.h"
 #include "levels/two_four_five/second_level_cinematic.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
@@ -16,12 +16,7 @@
 namespace fps {
 
 void FifthLevelEnemyAI::start() {
-    rigid.clear();
-    for (Rigidbody* rb : game_object().get_components_in_children<Rigidbody>()) {
-        rb->set_is_kinematic(true);
-        rb->set_use_gravity(false);
-        rigid.emplace_back(rb);
-    }
+    soldier::collect_still_bodies(game_object(), rigid);
     DoForOneTime = true;
     DoForOneTime2 = true;
     EnemyCanShoot = true;
@@ -70,17 +65,9 @@ void FifthLevelEnemyAI::fire() {
         aim->weight = 1;
     }
     if (GameObject* place = EnemyFirePlace.get(); place && target) place->look_at(target->position());
-    if (!soldier::fire_bullet(EnemyBullet.get(), EnemyFirePlace.get(), kShotForce))
-        report_missing_once(*this, "EnemyBullet",
-                            "EnemyBullet or EnemyFirePlace is not set; the soldier's shots fly nowhere");
+    soldier::fire_shot(*this, EnemyBullet.get(), EnemyFirePlace.get(), kShotForce);
     if (ParticleSystem* muzzle = EnemyFireMuzzle.get()) muzzle->play();
-    if (!GunSounds.empty() && AudioSrc) {
-        RandomGunSound = Random::range(0, static_cast<int>(GunSounds.size()));
-        AudioSrc->play_one_shot(GunSounds[static_cast<size_t>(RandomGunSound)]);
-    } else {
-        report_missing_once(*this, "GunSounds",
-                            "GunSounds holds no clip or AudioSrc is missing; the shots are silent");
-    }
+    soldier::play_gun_sound(*this, AudioSrc.get(), GunSounds, RandomGunSound);
     EnemyCanShoot = false;
     start_routine(ReloadDelay());
 }
@@ -92,19 +79,8 @@ Routine FifthLevelEnemyAI::ReloadDelay() {
 }
 
 void FifthLevelEnemyAI::count_death() {
-    if (IsDroneEnemy && DoForOneTime) {
-        GameObject* escort = DroneManagerCinematic.get();
-        if (escort && escort->active_in_hierarchy()) {
-            if (auto* director = escort->get_component<DroneCinematicManager>())
-                director->DeadEnemies += 1;
-            else
-                report_missing_component(*this, "DroneManagerCinematic", *escort, "DroneCinematicManager",
-                                         "the escort's kill count misses this death");
-            DoForOneTime = false;
-        } else if (!escort) {
-            report_missing(*this, "DroneManagerCinematic", "the escort's kill count misses this death");
-        }
-    }
+    if (IsDroneEnemy && DoForOneTime && count_escort_death(*this, DroneManagerCinematic.get()))
+        DoForOneTime = false;
     if (IsSecondLevel && DoForOneTime2) {
         GameObject* holder = get_or_report(*this, SecondLevelCinematicManager, "SecondLevelCinematicManager",
                                            "level two's kill count misses this death");
@@ -125,11 +101,7 @@ void FifthLevelEnemyAI::death_sequence() {
     if (Animator* anim = EnemyAnim.get()) anim->set_enabled(false);
     if (auto* point = cover_of(TargetDestination.get())) point->Empty = true;
     if (auto* aim = get_component<AimIK>()) aim->set_enabled(false);
-    for (const Ref<Rigidbody>& ref : rigid)
-        if (Rigidbody* rb = ref.get()) {
-            rb->set_is_kinematic(false);
-            rb->set_use_gravity(true);
-        }
+    soldier::drop_bodies(rigid);
     if (ParticleSystem* muzzle = EnemyFireMuzzle.get()) {
         muzzle->stop();
         muzzle->game_object().set_active(false);

@@ -1,11 +1,7 @@
 #include "levels/one_three/ally_route.h"
 
 #include "platform/data/project_settings.h"
-#include "platform/data/scene_file.h"
 #include "platform/services/prefs.h"
-
-#include <fstream>
-#include <sstream>
 
 namespace fps::test {
 
@@ -13,14 +9,7 @@ void AllyRouteTest::load_route(const std::string& file_name) {
     apply_project_settings();
     Prefs::set_float("FPSSensitivityValue", 2);
     Prefs::set_string("Rifle1Equip", "On");
-    const std::string file = std::string(FPS_TEST_FIXTURES) + "/levels/" + file_name;
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<std::string> problems;
-    ASSERT_TRUE(load_scene_text(scene(), text.str(), "levels/" + file_name, problems))
-        << ::testing::PrintToString(problems);
-    ASSERT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    ASSERT_NO_FATAL_FAILURE(load_fixture_scene("levels/" + file_name));
     step();
 }
 

@@ -1,11 +1,7 @@
 #include "levels/one_three/level_three_fixture.h"
 
 #include "platform/data/project_settings.h"
-#include "platform/data/scene_file.h"
 #include "platform/services/prefs.h"
-
-#include <fstream>
-#include <sstream>
 
 namespace fps::test {
 
@@ -13,13 +9,7 @@ void LevelThreeFixtureTest::load(const std::string& file) {
     apply_project_settings();
     Prefs::set_float("FPSSensitivityValue", 2);
     Prefs::set_string("Rifle1Equip", "On");
-    std::ifstream in(std::string(FPS_TEST_FIXTURES) + "/levels/" + file);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<std::string> problems;
-    ASSERT_TRUE(load_scene_text(scene(), text.str(), "levels/" + file, problems))
-        << ::testing::PrintToString(problems);
-    ASSERT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    ASSERT_NO_FATAL_FAILURE(load_fixture_scene("levels/" + file));
     step();
 }
 

@@ -4,11 +4,7 @@
 #include "combat/fps_character_controller.h"
 #include "levels/two_four_five/fifth_level_scene_manager.h"
 #include "platform/data/project_settings.h"
-#include "platform/data/scene_file.h"
 #include "platform/services/prefs.h"
-
-#include <fstream>
-#include <sstream>
 
 namespace fps::test {
 
@@ -17,14 +13,7 @@ void FifthLevelOnFootTest::load_on_foot() {
     Prefs::set_float("FPSSensitivityValue", 2);
     Prefs::set_string("Rifle1Equip", "On");
     Prefs::set_string("Pistol1Equip", "On");
-    const std::string file = std::string(FPS_TEST_FIXTURES) + "/levels/fifth_level_on_foot.json";
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<std::string> problems;
-    ASSERT_TRUE(load_scene_text(scene(), text.str(), "levels/fifth_level_on_foot.json", problems))
-        << ::testing::PrintToString(problems);
-    ASSERT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    ASSERT_NO_FATAL_FAILURE(load_fixture_scene("levels/fifth_level_on_foot.json"));
     step();
 }
 

@@ -1,11 +1,7 @@
 #include "platform/packages/tank_range.h"
 
 #include "platform/data/project_settings.h"
-#include "platform/data/scene_file.h"
 #include "platform/physics/physics.h"
-
-#include <fstream>
-#include <sstream>
 
 namespace fps::test {
 
@@ -27,14 +23,7 @@ FPS_REGISTER_COMPONENT(TankDestroyedProbe)
 
 void TankRangeTest::load_tank_range() {
     apply_project_settings();
-    const std::string file = std::string(FPS_TEST_FIXTURES) + "/vehicles/tank_range.json";
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<std::string> problems;
-    ASSERT_TRUE(load_scene_text(scene(), text.str(), "vehicles/tank_range.json", problems))
-        << ::testing::PrintToString(problems);
-    ASSERT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    ASSERT_NO_FATAL_FAILURE(load_fixture_scene("vehicles/tank_range.json"));
     step();
 }
 
