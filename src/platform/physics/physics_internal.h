@@ -187,11 +187,14 @@ struct ContactEvent {
 struct ContactScratch {
     struct Found {
         PairKey key;
-        uint32_t seq = 0;  // the order the point was met in
+        uint32_t seq = 0;  // the order the point was met in: its place in `met`
+    };
+    struct Met {
         PairState state;
         ContactPoint point;  // solid pairs only
     };
     std::vector<Found> found;
+    std::vector<Met> met;
     std::vector<std::pair<PairKey, PairState>> now;
     std::vector<std::pair<uint32_t, uint32_t>> ranges;  // per pair in `now`: first point, count
     std::vector<ContactPoint> points;

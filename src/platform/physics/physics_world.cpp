@@ -950,6 +950,7 @@ void WorldImpl::collect_and_send_contacts() {
     ContactScratch s;
     std::swap(s, contact_scratch);
     s.found.clear();
+    s.met.clear();
     s.now.clear();
     s.points.clear();
     s.events.clear();
@@ -978,9 +979,9 @@ void WorldImpl::collect_and_send_contacts() {
                         : !(is_dynamic(*c0) || is_dynamic(*c1)))
                 continue;
             bool first_is_a = c0->order < c1->order;
-            ContactScratch::Found f;
-            f.key = PairKey{first_is_a ? c0->order : c1->order, first_is_a ? c1->order : c0->order, trigger};
-            f.seq = static_cast<uint32_t>(s.found.size());
+            ContactScratch::Met& f = s.met.emplace_back();
+            s.found.push_back({PairKey{first_is_a ? c0->order : c1->order, first_is_a ? c1->order : c0->order, trigger},
+                               static_cast<uint32_t>(s.found.size())});
             f.state.a = first_is_a ? c0->collider : c1->collider;
             f.state.b = first_is_a ? c1->collider : c0->collider;
             if (!trigger) {
@@ -990,13 +991,14 @@ void WorldImpl::collect_and_send_contacts() {
                 f.point.normal = first_is_a ? normal : -normal;
                 f.point.separation = pt.getDistance();
             }
-            s.found.push_back(f);
         }
     }
-    // By pair, and within a pair in the order the points were met.
-    std::sort(s.found.begin(), s.found.end(), [](const ContactScratch::Found& x, const ContactScratch::Found& y) {
+    // By pair, and within a pair in the order the points were met (resting contacts usually
+    // come that way already).
+    auto by_pair = [](const ContactScratch::Found& x, const ContactScratch::Found& y) {
         return x.key != y.key ? x.key < y.key : x.seq < y.seq;
-    });
+    };
+    if (!std::is_sorted(s.found.begin(), s.found.end(), by_pair)) std::sort(s.found.begin(), s.found.end(), by_pair);
     // This step's pairs, each with its points as a range of `points`.
     std::vector<std::pair<uint32_t, uint32_t>>& ranges = s.ranges;
     ranges.clear();
@@ -1005,8 +1007,8 @@ void WorldImpl::collect_and_send_contacts() {
         uint32_t first = static_cast<uint32_t>(s.points.size());
         size_t j = i;
         for (; j < s.found.size() && s.found[j].key == head.key; ++j)
-            if (!head.key.trigger) s.points.push_back(s.found[j].point);
-        s.now.emplace_back(head.key, head.state);
+            if (!head.key.trigger) s.points.push_back(s.met[s.found[j].seq].point);
+        s.now.emplace_back(head.key, s.met[head.seq].state);
         ranges.emplace_back(first, static_cast<uint32_t>(s.points.size()) - first);
         i = j;
     }
