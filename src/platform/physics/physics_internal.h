@@ -185,9 +185,11 @@ struct ContactEvent {
 
 // What the contact pass reuses from step to step, so that resting contacts cost no allocations.
 struct ContactScratch {
+    // Points of one pair met one after the other (a manifold's points, as a rule).
     struct Found {
         PairKey key;
-        uint32_t seq = 0;  // the order the point was met in: its place in `met`
+        uint32_t seq = 0;    // where the run starts in `met`
+        uint32_t count = 0;  // how many points it has
     };
     struct Met {
         PairState state;

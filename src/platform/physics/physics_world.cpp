@@ -955,7 +955,7 @@ void WorldImpl::collect_and_send_contacts() {
     s.points.clear();
     s.events.clear();
 
-    // Every touching point, tagged with its pair and the order it was met in.
+    // Every touching point in the order met, in runs of one pair.
     int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -979,9 +979,12 @@ void WorldImpl::collect_and_send_contacts() {
                         : !(is_dynamic(*c0) || is_dynamic(*c1)))
                 continue;
             bool first_is_a = c0->order < c1->order;
+            PairKey key{first_is_a ? c0->order : c1->order, first_is_a ? c1->order : c0->order, trigger};
+            if (!s.found.empty() && s.found.back().key == key)
+                ++s.found.back().count;
+            else
+                s.found.push_back({key, static_cast<uint32_t>(s.met.size()), 1});
             ContactScratch::Met& f = s.met.emplace_back();
-            s.found.push_back({PairKey{first_is_a ? c0->order : c1->order, first_is_a ? c1->order : c0->order, trigger},
-                               static_cast<uint32_t>(s.found.size())});
             f.state.a = first_is_a ? c0->collider : c1->collider;
             f.state.b = first_is_a ? c1->collider : c0->collider;
             if (!trigger) {
@@ -993,8 +996,8 @@ void WorldImpl::collect_and_send_contacts() {
             }
         }
     }
-    // By pair, and within a pair in the order the points were met (resting contacts usually
-    // come that way already).
+    // By pair, and within a pair in the order the points were met (runs do not overlap, so
+    // ordering the runs orders the points).
     auto by_pair = [](const ContactScratch::Found& x, const ContactScratch::Found& y) {
         return x.key != y.key ? x.key < y.key : x.seq < y.seq;
     };
@@ -1007,7 +1010,8 @@ void WorldImpl::collect_and_send_contacts() {
         uint32_t first = static_cast<uint32_t>(s.points.size());
         size_t j = i;
         for (; j < s.found.size() && s.found[j].key == head.key; ++j)
-            if (!head.key.trigger) s.points.push_back(s.met[s.found[j].seq].point);
+            if (!head.key.trigger)
+                for (uint32_t k = 0; k < s.found[j].count; ++k) s.points.push_back(s.met[s.found[j].seq + k].point);
         s.now.emplace_back(head.key, s.met[head.seq].state);
         ranges.emplace_back(first, static_cast<uint32_t>(s.points.size()) - first);
         i = j;
