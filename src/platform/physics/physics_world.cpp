@@ -883,8 +883,8 @@ Rigidbody* body_of(const Collider& c) {
 // object). The other side only has to still exist: a trigger that switches itself off on enter
 // still lets the one who entered hear of it. `receivers` and `collision` are scratch space kept
 // by the caller, so a step with many resting contacts does not allocate for each one.
-void send(const ContactEvent& ev, const ContactPoint* points, bool a_side, std::vector<Ref<Component>>& receivers,
-          Collision& collision) {
+void send(const ContactEvent& ev, const ContactPoint* points, bool a_side,
+          std::vector<Ref<Component>>& receivers, Collision& collision) {
     Collider* self = a_side ? ev.a.get() : ev.b.get();
     Collider* other = a_side ? ev.b.get() : ev.a.get();
     if (!self || !other || self->is_destroying() || other->is_destroying()) return;
@@ -902,7 +902,8 @@ void send(const ContactEvent& ev, const ContactPoint* points, bool a_side, std::
         collision.this_collider = self;
         collision.relative_velocity = a_side ? ev.velocity_b - ev.velocity_a : ev.velocity_a - ev.velocity_b;
         if (ev.phase != ContactEvent::Phase::Exit) {
-            collision.contacts.assign(points + ev.first_contact, points + ev.first_contact + ev.contact_count);
+            collision.contacts.assign(points + ev.first_contact,
+                                      points + ev.first_contact + ev.contact_count);
             for (ContactPoint& p : collision.contacts) {
                 p.this_collider = self;
                 p.other_collider = other;
@@ -1001,7 +1002,8 @@ void WorldImpl::collect_and_send_contacts() {
     auto by_pair = [](const ContactScratch::Found& x, const ContactScratch::Found& y) {
         return x.key != y.key ? x.key < y.key : x.seq < y.seq;
     };
-    if (!std::is_sorted(s.found.begin(), s.found.end(), by_pair)) std::sort(s.found.begin(), s.found.end(), by_pair);
+    if (!std::is_sorted(s.found.begin(), s.found.end(), by_pair))
+        std::sort(s.found.begin(), s.found.end(), by_pair);
     // This step's pairs, each with its points as a range of `points`.
     std::vector<std::pair<uint32_t, uint32_t>>& ranges = s.ranges;
     ranges.clear();
@@ -1011,7 +1013,8 @@ void WorldImpl::collect_and_send_contacts() {
         size_t j = i;
         for (; j < s.found.size() && s.found[j].key == head.key; ++j)
             if (!head.key.trigger)
-                for (uint32_t k = 0; k < s.found[j].count; ++k) s.points.push_back(s.met[s.found[j].seq + k].point);
+                for (uint32_t k = 0; k < s.found[j].count; ++k)
+                    s.points.push_back(s.met[s.found[j].seq + k].point);
         s.now.emplace_back(head.key, s.met[head.seq].state);
         ranges.emplace_back(first, static_cast<uint32_t>(s.points.size()) - first);
         i = j;
@@ -1044,7 +1047,8 @@ void WorldImpl::collect_and_send_contacts() {
             make(ContactEvent::Phase::Enter, k, st, ranges[i].first, ranges[i].second);
         }
     }
-    for (; it_old != pairs.end(); ++it_old) make(ContactEvent::Phase::Exit, it_old->first, it_old->second, 0, 0);
+    for (; it_old != pairs.end(); ++it_old)
+        make(ContactEvent::Phase::Exit, it_old->first, it_old->second, 0, 0);
     pairs.swap(s.now);
     // Pointers in `pairs` are re-read from the Refs when sending; a callback may unregister
     // colliders, which also drops their pairs.
