@@ -170,7 +170,39 @@ struct PairKey {
 struct PairState {
     Collider* a = nullptr;
     Collider* b = nullptr;
-    std::vector<ContactPoint> contacts;  // from a's point of view
+};
+
+// One side-to-side report waiting to be sent after a step; its points are a range of the
+// step's point list.
+struct ContactEvent {
+    enum class Phase : uint8_t { Enter, Stay, Exit };
+    Phase phase = Phase::Stay;
+    bool trigger = false;
+    Ref<Collider> a, b;
+    uint32_t first_contact = 0, contact_count = 0;  // from a's side
+    Vec3 velocity_a{0}, velocity_b{0};
+};
+
+// What the contact pass reuses from step to step, so that resting contacts cost no allocations.
+struct ContactScratch {
+    // Points of one pair met one after the other (a manifold's points, as a rule).
+    struct Found {
+        PairKey key;
+        uint32_t seq = 0;    // where the run starts in `met`
+        uint32_t count = 0;  // how many points it has
+    };
+    struct Met {
+        PairState state;
+        ContactPoint point;  // solid pairs only
+    };
+    std::vector<Found> found;
+    std::vector<Met> met;
+    std::vector<std::pair<PairKey, PairState>> now;
+    std::vector<std::pair<uint32_t, uint32_t>> ranges;  // per pair in `now`: first point, count
+    std::vector<ContactPoint> points;
+    std::vector<ContactEvent> events;
+    std::vector<Ref<Component>> receivers;
+    Collision collision;
 };
 
 // Which colliders a query accepts.
@@ -210,7 +242,8 @@ struct WorldImpl {
     std::vector<GameObject*> changed_scratch;
     uint64_t syncs = 0;
     int steps = 0;
-    std::map<PairKey, PairState> pairs;
+    std::vector<std::pair<PairKey, PairState>> pairs;  // last step's touching pairs, by key
+    ContactScratch contact_scratch;
     std::set<std::string> warned;
 
     // ---- registration ----

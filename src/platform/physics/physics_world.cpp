@@ -858,21 +858,14 @@ Vec3 WorldImpl::velocity_of(const ColliderProxy& c) const {
 }
 
 void WorldImpl::forget_pairs_of(uint64_t order) {
-    for (auto it = pairs.begin(); it != pairs.end();)
-        it = (it->first.a == order || it->first.b == order) ? pairs.erase(it) : std::next(it);
+    pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
+                               [order](const std::pair<PairKey, PairState>& p) {
+                                   return p.first.a == order || p.first.b == order;
+                               }),
+                pairs.end());
 }
 
 namespace {
-enum class Phase { Enter, Stay, Exit };
-
-struct ContactEvent {
-    Phase phase;
-    bool trigger;
-    Ref<Collider> a, b;
-    std::vector<ContactPoint> contacts;  // from a's side
-    Vec3 velocity_a{0}, velocity_b{0};
-};
-
 bool has_body_or_controller(const ColliderProxy& c) {
     return c.body != nullptr || c.character;
 }
@@ -888,26 +881,29 @@ Rigidbody* body_of(const Collider& c) {
 
 // Sends one side of a pair's event to every component of that side's object (and of its body's
 // object). The other side only has to still exist: a trigger that switches itself off on enter
-// still lets the one who entered hear of it.
-void send(const ContactEvent& ev, bool a_side) {
+// still lets the one who entered hear of it. `receivers` and `collision` are scratch space kept
+// by the caller, so a step with many resting contacts does not allocate for each one.
+void send(const ContactEvent& ev, const ContactPoint* points, bool a_side,
+          std::vector<Ref<Component>>& receivers, Collision& collision) {
     Collider* self = a_side ? ev.a.get() : ev.b.get();
     Collider* other = a_side ? ev.b.get() : ev.a.get();
     if (!self || !other || self->is_destroying() || other->is_destroying()) return;
     if (!self->game_object().active_in_hierarchy()) return;
-    std::vector<Ref<Component>> receivers;
+    receivers.clear();
     for (const auto& comp : self->game_object().components()) receivers.emplace_back(comp.get());
     if (Rigidbody* rb = body_of(*self); rb && &rb->game_object() != &self->game_object())
         for (const auto& comp : rb->game_object().components()) receivers.emplace_back(comp.get());
 
-    Collision collision;
+    collision.contacts.clear();
     if (!ev.trigger) {
         collision.collider = other;
         collision.game_object = &other->game_object();
         collision.rigidbody = body_of(*other);
         collision.this_collider = self;
         collision.relative_velocity = a_side ? ev.velocity_b - ev.velocity_a : ev.velocity_a - ev.velocity_b;
-        if (ev.phase != Phase::Exit) {
-            collision.contacts = ev.contacts;
+        if (ev.phase != ContactEvent::Phase::Exit) {
+            collision.contacts.assign(points + ev.first_contact,
+                                      points + ev.first_contact + ev.contact_count);
             for (ContactPoint& p : collision.contacts) {
                 p.this_collider = self;
                 p.other_collider = other;
@@ -922,25 +918,25 @@ void send(const ContactEvent& ev, bool a_side) {
         if (!o || o->is_destroying()) return;
         if (ev.trigger) {
             switch (ev.phase) {
-                case Phase::Enter:
+                case ContactEvent::Phase::Enter:
                     comp->on_trigger_enter(*o);
                     break;
-                case Phase::Stay:
+                case ContactEvent::Phase::Stay:
                     comp->on_trigger_stay(*o);
                     break;
-                case Phase::Exit:
+                case ContactEvent::Phase::Exit:
                     comp->on_trigger_exit(*o);
                     break;
             }
         } else {
             switch (ev.phase) {
-                case Phase::Enter:
+                case ContactEvent::Phase::Enter:
                     comp->on_collision_enter(collision);
                     break;
-                case Phase::Stay:
+                case ContactEvent::Phase::Stay:
                     comp->on_collision_stay(collision);
                     break;
-                case Phase::Exit:
+                case ContactEvent::Phase::Exit:
                     comp->on_collision_exit(collision);
                     break;
             }
@@ -950,7 +946,17 @@ void send(const ContactEvent& ev, bool a_side) {
 }  // namespace
 
 void WorldImpl::collect_and_send_contacts() {
-    std::map<PairKey, PairState> now;
+    // The scratch lists are taken out of the world while in use: a callback that somehow led
+    // back here would start from empty ones instead of writing over these.
+    ContactScratch s;
+    std::swap(s, contact_scratch);
+    s.found.clear();
+    s.met.clear();
+    s.now.clear();
+    s.points.clear();
+    s.events.clear();
+
+    // Every touching point in the order met, in runs of one pair.
     int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -975,54 +981,84 @@ void WorldImpl::collect_and_send_contacts() {
                 continue;
             bool first_is_a = c0->order < c1->order;
             PairKey key{first_is_a ? c0->order : c1->order, first_is_a ? c1->order : c0->order, trigger};
-            PairState& s = now[key];
-            s.a = first_is_a ? c0->collider : c1->collider;
-            s.b = first_is_a ? c1->collider : c0->collider;
+            if (!s.found.empty() && s.found.back().key == key)
+                ++s.found.back().count;
+            else
+                s.found.push_back({key, static_cast<uint32_t>(s.met.size()), 1});
+            ContactScratch::Met& f = s.met.emplace_back();
+            f.state.a = first_is_a ? c0->collider : c1->collider;
+            f.state.b = first_is_a ? c1->collider : c0->collider;
             if (!trigger) {
-                ContactPoint cp;
-                cp.point = from_bt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+                f.point.point = from_bt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
                 // Bullet's normal points from body 1 towards body 0.
                 Vec3 normal = from_bt(pt.m_normalWorldOnB);
-                cp.normal = first_is_a ? normal : -normal;
-                cp.separation = pt.getDistance();
-                s.contacts.push_back(cp);
+                f.point.normal = first_is_a ? normal : -normal;
+                f.point.separation = pt.getDistance();
             }
         }
     }
+    // By pair, and within a pair in the order the points were met (runs do not overlap, so
+    // ordering the runs orders the points).
+    auto by_pair = [](const ContactScratch::Found& x, const ContactScratch::Found& y) {
+        return x.key != y.key ? x.key < y.key : x.seq < y.seq;
+    };
+    if (!std::is_sorted(s.found.begin(), s.found.end(), by_pair))
+        std::sort(s.found.begin(), s.found.end(), by_pair);
+    // This step's pairs, each with its points as a range of `points`.
+    std::vector<std::pair<uint32_t, uint32_t>>& ranges = s.ranges;
+    ranges.clear();
+    for (size_t i = 0; i < s.found.size();) {
+        const ContactScratch::Found& head = s.found[i];
+        uint32_t first = static_cast<uint32_t>(s.points.size());
+        size_t j = i;
+        for (; j < s.found.size() && s.found[j].key == head.key; ++j)
+            if (!head.key.trigger)
+                for (uint32_t k = 0; k < s.found[j].count; ++k)
+                    s.points.push_back(s.met[s.found[j].seq + k].point);
+        s.now.emplace_back(head.key, s.met[head.seq].state);
+        ranges.emplace_back(first, static_cast<uint32_t>(s.points.size()) - first);
+        i = j;
+    }
 
-    std::vector<ContactEvent> events;
-    auto make = [&](Phase phase, const PairKey& k, const PairState& s) {
+    auto make = [&](ContactEvent::Phase phase, const PairKey& k, const PairState& st, uint32_t first,
+                    uint32_t count) {
         ContactEvent ev;
         ev.phase = phase;
         ev.trigger = k.trigger;
-        ev.a = s.a;
-        ev.b = s.b;
-        ev.contacts = s.contacts;
-        if (s.a->proxy_) ev.velocity_a = velocity_of(*s.a->proxy_);
-        if (s.b->proxy_) ev.velocity_b = velocity_of(*s.b->proxy_);
-        events.push_back(std::move(ev));
+        ev.a = st.a;
+        ev.b = st.b;
+        ev.first_contact = first;
+        ev.contact_count = count;
+        if (st.a->proxy_) ev.velocity_a = velocity_of(*st.a->proxy_);
+        if (st.b->proxy_) ev.velocity_b = velocity_of(*st.b->proxy_);
+        s.events.push_back(ev);
     };
     auto it_old = pairs.begin();
-    for (auto& [k, s] : now) {
+    for (size_t i = 0; i < s.now.size(); ++i) {
+        const auto& [k, st] = s.now[i];
         while (it_old != pairs.end() && it_old->first < k) {
-            make(Phase::Exit, it_old->first, it_old->second);
+            make(ContactEvent::Phase::Exit, it_old->first, it_old->second, 0, 0);
             ++it_old;
         }
         if (it_old != pairs.end() && it_old->first == k) {
-            make(Phase::Stay, k, s);
+            make(ContactEvent::Phase::Stay, k, st, ranges[i].first, ranges[i].second);
             ++it_old;
         } else {
-            make(Phase::Enter, k, s);
+            make(ContactEvent::Phase::Enter, k, st, ranges[i].first, ranges[i].second);
         }
     }
-    for (; it_old != pairs.end(); ++it_old) make(Phase::Exit, it_old->first, it_old->second);
-    pairs = std::move(now);
+    for (; it_old != pairs.end(); ++it_old)
+        make(ContactEvent::Phase::Exit, it_old->first, it_old->second, 0, 0);
+    pairs.swap(s.now);
     // Pointers in `pairs` are re-read from the Refs when sending; a callback may unregister
     // colliders, which also drops their pairs.
-    for (const ContactEvent& ev : events) {
-        send(ev, true);
-        send(ev, false);
+    for (const ContactEvent& ev : s.events) {
+        send(ev, s.points.data(), true, s.receivers, s.collision);
+        send(ev, s.points.data(), false, s.receivers, s.collision);
     }
+    s.collision = Collision{};
+    s.receivers.clear();
+    std::swap(s, contact_scratch);
 }
 
 }  // namespace physics_detail

@@ -164,6 +164,78 @@ TEST_F(PhysicsContactTest, ContactsOfAChildColliderReachTheBodysObjectToo) {
     EXPECT_EQ(part_log->count("collision_enter:Floor"), 1);
 }
 
+// Writes down, per stay callback, the other side and the contact points as this side sees them.
+class StayLog : public Component {
+public:
+    struct Seen {
+        std::string other;
+        std::vector<ContactPoint> contacts;
+    };
+    std::vector<Seen> stays;
+    void on_collision_stay(const Collision& c) override {
+        stays.push_back({c.game_object->name(), c.contacts});
+    }
+};
+
+TEST_F(PhysicsContactTest, BodiesAtRestKeepReportingEveryContactEachStepAfterTheyFallAsleep) {
+    // Crates resting side by side and one on top of another: many pairs touching at once,
+    // long past the time the bodies go to sleep.
+    BoxCollider* ground = floor();
+    StayLog* ground_log = ground->game_object().add_component<StayLog>();
+    std::vector<BoxCollider*> crates;
+    std::vector<StayLog*> logs;
+    for (int i = 0; i < 4; ++i) {
+        crates.push_back(box("Crate" + std::to_string(i), Vec3(3.0f * i, 0.5f, 0), Vec3(1, 1, 1)));
+        body(crates.back());
+        logs.push_back(crates.back()->game_object().add_component<StayLog>());
+    }
+    BoxCollider* top = box("Top", Vec3(0, 1.5f, 0), Vec3(1, 1, 1));
+    body(top);
+    StayLog* top_log = top->game_object().add_component<StayLog>();
+    advance(4.0);
+    ASSERT_NEAR(top->game_object().position().y, 1.5f, 0.05f) << "the stack stands";
+
+    ground_log->stays.clear();
+    for (StayLog* l : logs) l->stays.clear();
+    top_log->stays.clear();
+    step(3);
+    // The floor hears each crate once a step, and the crates come in the order they were made.
+    ASSERT_EQ(ground_log->stays.size(), 12u);
+    for (int s = 0; s < 3; ++s)
+        for (int i = 0; i < 4; ++i) {
+            const StayLog::Seen& seen = ground_log->stays[s * 4 + i];
+            EXPECT_EQ(seen.other, "Crate" + std::to_string(i));
+            ASSERT_FALSE(seen.contacts.empty());
+            for (const ContactPoint& p : seen.contacts) {
+                EXPECT_NEAR(p.normal.y, -1, 1e-3f) << "seen from the floor the normal points down";
+                EXPECT_EQ(p.this_collider, ground);
+                EXPECT_EQ(p.other_collider, crates[i]);
+            }
+        }
+    // The bottom crate of the stack hears the floor and the top crate each step, with points
+    // facing it; the others only the floor.
+    ASSERT_EQ(logs[0]->stays.size(), 6u);
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_EQ(logs[0]->stays[2 * s].other, "Floor");
+        EXPECT_EQ(logs[0]->stays[2 * s + 1].other, "Top");
+        for (const ContactPoint& p : logs[0]->stays[2 * s + 1].contacts) EXPECT_NEAR(p.normal.y, -1, 1e-3f);
+        EXPECT_EQ(logs[0]->stays[2 * s].contacts.size(), ground_log->stays[s * 4].contacts.size());
+    }
+    for (int i = 1; i < 4; ++i) {
+        ASSERT_EQ(logs[i]->stays.size(), 3u);
+        for (const StayLog::Seen& seen : logs[i]->stays) {
+            EXPECT_EQ(seen.other, "Floor");
+            for (const ContactPoint& p : seen.contacts) EXPECT_NEAR(p.normal.y, 1, 1e-3f);
+        }
+    }
+    ASSERT_EQ(top_log->stays.size(), 3u);
+    for (const StayLog::Seen& seen : top_log->stays) {
+        EXPECT_EQ(seen.other, "Crate0");
+        ASSERT_FALSE(seen.contacts.empty());
+        for (const ContactPoint& p : seen.contacts) EXPECT_NEAR(p.normal.y, 1, 1e-3f);
+    }
+}
+
 TEST_F(PhysicsContactTest, TheLayerMatrixDecidesWhatMeets) {
     Layers::set_name(9, "Ghost");
     floor();
