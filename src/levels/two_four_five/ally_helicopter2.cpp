@@ -47,6 +47,7 @@ void AllyHelicopter2::reflect(TypeBuilder<AllyHelicopter2>& t) {
     reflect_waypoints(t);
     FPS_FIELD(t, GizmosColor);
     FPS_FIELD(t, GizmosSize);
+    FPS_ROUTINE(t, Wait);
 }
 FPS_REGISTER_COMPONENT(AllyHelicopter2)
 

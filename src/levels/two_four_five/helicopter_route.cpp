@@ -37,6 +37,10 @@ const Ref<GameObject>& HelicopterRouteFields::waypoint(int n) const {
     return this->*kWaypoints[static_cast<size_t>(n - 1)];
 }
 
+Ref<GameObject>& HelicopterRouteFields::waypoint(int n) {
+    return this->*kWaypoints[static_cast<size_t>(n - 1)];
+}
+
 float HelicopterRouteFields::stored_distance(int n) const {
     return this->*kDistances[static_cast<size_t>(n - 1)];
 }
