@@ -1,5 +1,7 @@
 #include "levels/two_four_five/ally_helicopter2.h"
 
+#include "platform/data/content_check.h"
+
 #include "platform/navigation/navigation.h"
 
 #include <array>
@@ -50,5 +52,14 @@ void AllyHelicopter2::reflect(TypeBuilder<AllyHelicopter2>& t) {
     FPS_ROUTINE(t, Wait);
 }
 FPS_REGISTER_COMPONENT(AllyHelicopter2)
+
+namespace {
+[[maybe_unused]] const bool route_checked = register_content_check<AllyHelicopter2>(
+    [](const AllyHelicopter2& heli, std::vector<std::string>& broken) {
+        static constexpr int kAfter[] = {0};
+        check_route(heli.game_object(), heli, kStations, AllyHelicopter2::kStartWaypoint,
+                    std::span<const int>(kAfter, 0), broken);
+    });
+}  // namespace
 
 }  // namespace fps

@@ -1,5 +1,7 @@
 #include "levels/two_four_five/ally_helicopter_ai.h"
 
+#include "platform/data/content_check.h"
+
 #include "levels/two_four_five/fifth_level_enemy_ai.h"
 #include "levels/two_four_five/tags.h"
 #include "platform/core/missing_ref.h"
@@ -230,5 +232,14 @@ void AllyHelicopterAI::reflect(TypeBuilder<AllyHelicopterAI>& t) {
     FPS_ROUTINE(t, ChangeTargetDelay);
 }
 FPS_REGISTER_COMPONENT(AllyHelicopterAI)
+
+namespace {
+[[maybe_unused]] const bool route_checked = register_content_check<AllyHelicopterAI>(
+    [](const AllyHelicopterAI& heli, std::vector<std::string>& broken) {
+        static constexpr int kAfter[] = {0};
+        check_route(heli.game_object(), heli, kStations, AllyHelicopterAI::kStartWaypoint,
+                    std::span<const int>(kAfter, 0), broken);
+    });
+}  // namespace
 
 }  // namespace fps

@@ -4,6 +4,7 @@
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
 #include "platform/core/missing_ref.h"
+#include "platform/data/content_check.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/particles.h"
@@ -189,5 +190,15 @@ void HelicopterMiniGun::reflect(TypeBuilder<HelicopterMiniGun>& t) {
     FPS_ROUTINE(t, Wait);
 }
 FPS_REGISTER_COMPONENT(HelicopterMiniGun)
+
+namespace {
+// At play time a bar over a maximum of 0 stays empty; the content check names it.
+[[maybe_unused]] const bool content_checks_registered = register_content_check<HelicopterMiniGun>(
+    [](const HelicopterMiniGun& gun, std::vector<std::string>& broken) {
+        if (!(gun.Max_GunHeat > 0))
+            broken.emplace_back("Max_GunHeat: must be above 0 (the heat bar divides by it)");
+        if (!(gun.ShootDelay > 0)) broken.emplace_back("ShootDelay: must be above 0");
+    });
+}  // namespace
 
 }  // namespace fps

@@ -3,6 +3,9 @@
 #include "platform/core/missing_ref.h"
 #include "platform/navigation/navigation.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,7 +34,57 @@ std::vector<WaypointDistances::Row> rows_of(F& fields) {
     return rows;
 }
 
+float distance_to_segment(Vec3 p, Vec3 a, Vec3 b) {
+    const Vec3 ab = b - a;
+    const float len2 = dot(ab, ab);
+    const float t = len2 > 0 ? std::clamp(dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return distance(p, a + ab * t);
+}
+
+const RouteStation* station_of(std::span<const RouteStation> stations, int n) {
+    for (const RouteStation& s : stations)
+        if (s.number == n) return &s;
+    return nullptr;
+}
+
 }  // namespace
+
+void check_route(const GameObject& helicopter, const HelicopterRouteFields& fields,
+                 std::span<const RouteStation> stations, int start_waypoint, std::span<const int> after,
+                 std::vector<std::string>& broken) {
+    // The flight's waypoints in order: the start, each station's next, then the timed steps'.
+    std::vector<int> flight{start_waypoint};
+    for (int hops = 0; hops < kRouteWaypoints; ++hops) {
+        const RouteStation* s = station_of(stations, flight.back());
+        if (!s || s->next <= 0) break;
+        flight.push_back(s->next);
+    }
+    flight.insert(flight.end(), after.begin(), after.end());
+
+    Vec3 from = helicopter.position();
+    int from_waypoint = 0;  // the helicopter's own place
+    for (int to : flight) {
+        const GameObject* target = fields.waypoint(to).get();
+        if (!target) {
+            broken.push_back(fmt::format("T{}: not set, and the route flies to it", to));
+            return;
+        }
+        for (const RouteStation& s : stations) {
+            if (s.number == to || s.number == from_waypoint) continue;
+            const GameObject* other = fields.waypoint(s.number).get();
+            if (!other) continue;
+            const float d = distance_to_segment(other->position(), from, target->position());
+            if (d <= s.threshold)
+                broken.push_back(
+                    fmt::format("T{}: {:.1f} m from the flight {} -> T{}, within station {}'s {} m; it "
+                                "would act there",
+                                s.number, d, from_waypoint ? fmt::format("T{}", from_waypoint) : "start", to,
+                                s.number, s.threshold));
+        }
+        from = target->position();
+        from_waypoint = to;
+    }
+}
 
 const Ref<GameObject>& HelicopterRouteFields::waypoint(int n) const {
     return this->*kWaypoints[static_cast<size_t>(n - 1)];

@@ -16,6 +16,8 @@
 
 #include <array>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace fps {
 
@@ -29,11 +31,12 @@ inline constexpr float kRouteRefreshPeriod = 0.4f;
 struct HelicopterRouteFields {
 #define FPS_ROUTE_DIS(n) float Dis##n = 0;
 #define FPS_ROUTE_T(n) Ref<GameObject> T##n;
-#define FPS_ROUTE_EACH(X)                                                                                \
-    X(1)                                                                                                 \
-    X(2)                                                                                                 \
-    X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11) X(12) X(13) X(14) X(15) X(16) X(17) X(18) X(19) X(20) \
-        X(21) X(22) X(23) X(24) X(25)
+#define FPS_ROUTE_EACH(X)                                                                                 \
+    X(1)                                                                                                  \
+    X(2)                                                                                                  \
+    X(3)                                                                                                  \
+    X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11) X(12) X(13) X(14) X(15) X(16) X(17) X(18) X(19) X(20) X(21) \
+        X(22) X(23) X(24) X(25)
     FPS_ROUTE_EACH(FPS_ROUTE_DIS)
     FPS_ROUTE_EACH(FPS_ROUTE_T)
 #undef FPS_ROUTE_DIS
@@ -60,6 +63,14 @@ struct RouteStation {
     int next = 0;
     bool has_effect = false;  // the owner does more, by the station's number
 };
+
+// The content check of a route: the flight from the helicopter's place to the start waypoint and
+// on from station to station (then `after`, the waypoints a timed step sends it to, in order)
+// must pass no other station's waypoint within that station's threshold, since that station
+// would act and redirect it; every waypoint of the flight must be set. One line per fault.
+void check_route(const GameObject& helicopter, const HelicopterRouteFields& fields,
+                 std::span<const RouteStation> stations, int start_waypoint, std::span<const int> after,
+                 std::vector<std::string>& broken);
 
 class HelicopterRoute {
 public:

@@ -1,5 +1,7 @@
 #include "levels/two_four_five/main_helicopter_ai.h"
 
+#include "platform/data/content_check.h"
+
 #include "levels/two_four_five/fifth_level_scene_manager.h"
 #include "levels/two_four_five/tags.h"
 #include "platform/core/missing_ref.h"
@@ -184,5 +186,14 @@ void MainHelicopterAI::reflect(TypeBuilder<MainHelicopterAI>& t) {
     FPS_ROUTINE(t, Wait3);
 }
 FPS_REGISTER_COMPONENT(MainHelicopterAI)
+
+namespace {
+[[maybe_unused]] const bool route_checked = register_content_check<MainHelicopterAI>(
+    [](const MainHelicopterAI& heli, std::vector<std::string>& broken) {
+        static constexpr int kAfter[] = {23, 24, 25};
+        check_route(heli.game_object(), heli, kStations, MainHelicopterAI::kStartWaypoint,
+                    std::span<const int>(kAfter, 3), broken);
+    });
+}  // namespace
 
 }  // namespace fps

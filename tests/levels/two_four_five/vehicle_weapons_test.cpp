@@ -156,7 +156,8 @@ TEST_F(VehicleWeaponsTest, AShotPlaysATableSoundByNameAndOneByPositionAndSurvive
     const size_t before = find_objects_of_type<HelicopterMiniGunBullet>().size();
     input.press_mouse_button(0);
     advance(1);
-    EXPECT_GT(find_objects_of_type<HelicopterMiniGunBullet>().size(), before) << "a short table stops no shot";
+    EXPECT_GT(find_objects_of_type<HelicopterMiniGunBullet>().size(), before)
+        << "a short table stops no shot";
     EXPECT_EQ(log().count("fewer than three sounds"), 1);
 }
 
@@ -239,7 +240,8 @@ TEST_F(RocketTest, ARocketMeetingASoldierHeadOnDoesNothingUntilScenery) {
     step(10);
     EXPECT_FLOAT_EQ(shooter_->EnemyHealth, 7) << "one blast for a template count of 1";
     advance(3.1);
-    EXPECT_TRUE(find_objects_of_type<HelicopterMissle>().empty()) << "removed 3 s after the first counting hit";
+    EXPECT_TRUE(find_objects_of_type<HelicopterMissle>().empty())
+        << "removed 3 s after the first counting hit";
 }
 
 TEST_F(RocketTest, TheBlastsDataDiffersByKind) {
@@ -324,7 +326,8 @@ TEST_F(DroneTest, XFiresWhileMissilesRemainAndTheSecondIndicatorNeedsTwo) {
         step();  // the counter shows the count at the start of each frame
         EXPECT_EQ(d->RemainMisslesText->text, std::to_string(c.missiles - 1));
         EXPECT_EQ(!reload_->CanMissleReloadAnimation, c.indicator_plays);
-        EXPECT_EQ(d->MissleCoolDownImage->get_component<Image>()->fill_amount(), c.missiles == 1 ? 0.0f : 1.0f);
+        EXPECT_EQ(d->MissleCoolDownImage->get_component<Image>()->fill_amount(),
+                  c.missiles == 1 ? 0.0f : 1.0f);
     }
 }
 
@@ -369,8 +372,9 @@ TEST_F(DroneTest, TheDroneBulletHurtsEachKindOfSoldierAndFliesOnPastOtherTags) {
         const char* tag;
         bool ends;
     };
-    for (const Case c : {Case{tags::ThirdLevelEnemy, true}, Case{tags::ThirdLevelEnemySM, true},
-                         Case{tags::FifthLevelEnemy, true}, Case{"Untagged", true}, Case{tags::Barrel, false}}) {
+    for (const Case c :
+         {Case{tags::ThirdLevelEnemy, true}, Case{tags::ThirdLevelEnemySM, true},
+          Case{tags::FifthLevelEnemy, true}, Case{"Untagged", true}, Case{tags::Barrel, false}}) {
         SCOPED_TRACE(c.tag);
         for (GameObject* root : std::vector<GameObject*>(scene().roots().begin(), scene().roots().end()))
             if (root != templates_) destroy(root);
