@@ -1,9 +1,9 @@
 // The story levels' scenes under load.
 
 #include "bench_support.h"
+#include "levels/two_four_five/drone_controller.h"
 #include "levels/two_four_five/fifth_level_enemy.h"
 #include "levels/two_four_five/fifth_level_enemy_ai.h"
-#include "levels/two_four_five/drone_controller.h"
 #include "levels/two_four_five/helicopter_mini_gun.h"
 #include "levels/two_four_five/helicopter_mini_gun_bullet.h"
 #include "platform/core/core.h"
@@ -165,7 +165,8 @@ void BM_HelicopterRideFrame(benchmark::State& state) {
         }
     }
     run.report(state);
-    state.counters["bullets"] = static_cast<double>(scene.find_objects_of_type<HelicopterMiniGunBullet>().size());
+    state.counters["bullets"] =
+        static_cast<double>(scene.find_objects_of_type<HelicopterMiniGunBullet>().size());
     state.counters["soldiers"] = static_cast<double>(scene.find_objects_of_type<FifthLevelEnemyAI>().size());
 }
 BENCHMARK(BM_HelicopterRideFrame)->Iterations(1500)->Unit(benchmark::kMicrosecond);

@@ -58,6 +58,7 @@ void HelicopterMiniGun::fixed_update() {
     }
 
     apply_heat_limits(Gun_Heat, CanShootHeat);
+    overheated_ = !CanShootHeat;
 }
 
 void HelicopterMiniGun::shoot(float dt) {

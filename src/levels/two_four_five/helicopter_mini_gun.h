@@ -68,11 +68,16 @@ public:
 
     static void reflect(TypeBuilder<HelicopterMiniGun>& t);
 
+    // Locked at 100 until fire is let go (what a player reads off the red bar).
+    const bool& overheated() const { return overheated_; }
+
 private:
     void shoot(float dt);
     void idle_tail();
     void set_shake(bool on);
     void play_table_sounds();
+
+    bool overheated_ = false;
 };
 
 }  // namespace fps

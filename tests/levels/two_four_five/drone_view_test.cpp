@@ -4,6 +4,7 @@
 
 #include "support/engine_fixture.h"
 
+#include "combat/mouse_rotator.h"
 #include "levels/two_four_five/drone_controller.h"
 #include "levels/two_four_five/drone_missle_reload.h"
 #include "levels/two_four_five/fifth_level_enemy.h"
@@ -38,7 +39,12 @@ protected:
         EXPECT_NE(o, nullptr) << path;
         return o;
     }
-    void aim_at(Vec3 point) { object("DroneView")->look_at(point); }
+    // The test turns the view itself, in place of the look pad.
+    void aim_at(Vec3 point) {
+        GameObject* view = object("DroneView");
+        view->get_component<MouseRotator>()->set_enabled(false);
+        view->look_at(point);
+    }
     InputSource input;
 };
 
