@@ -31,13 +31,11 @@ inline constexpr float kRouteRefreshPeriod = 0.4f;
 struct HelicopterRouteFields {
 #define FPS_ROUTE_DIS(n) float Dis##n = 0;
 #define FPS_ROUTE_T(n) Ref<GameObject> T##n;
+// clang-format off
 #define FPS_ROUTE_EACH(X)                                                                                  \
-    X(1)                                                                                                   \
-    X(2)                                                                                                   \
-    X(3)                                                                                                   \
-    X(4)                                                                                                   \
-    X(5) X(6) X(7) X(8) X(9) X(10) X(11) X(12) X(13) X(14) X(15) X(16) X(17) X(18) X(19) X(20) X(21) X(22) \
-        X(23) X(24) X(25)
+    X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11) X(12) X(13) X(14) X(15) X(16) X(17) X(18)   \
+    X(19) X(20) X(21) X(22) X(23) X(24) X(25)
+    // clang-format on
     FPS_ROUTE_EACH(FPS_ROUTE_DIS)
     FPS_ROUTE_EACH(FPS_ROUTE_T)
 #undef FPS_ROUTE_DIS
