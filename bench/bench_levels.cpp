@@ -172,9 +172,10 @@ void BM_HelicopterRideFrame(benchmark::State& state) {
 BENCHMARK(BM_HelicopterRideFrame)->Iterations(1500)->Unit(benchmark::kMicrosecond);
 
 // The landing's repeated routines: the player's helicopter held within 1 m of T22, where station
-// 22 starts its three timed steps again on every step. One iteration is 2 s of game time (100
-// frames of 0.02 s), the time the first departure takes to come; the helicopter is put back on
-// T22 untimed before each.
+// 22 starts its three timed steps again on every step (range(0) 1), against the same helicopter
+// held 20 m short of it, where no station acts (0). One iteration is 2 s of game time (100 frames
+// of 0.02 s), the time the first departure takes to come; the helicopter is put back untimed
+// before each.
 void BM_HelicopterLandingRoutines(benchmark::State& state) {
     QuietLog quiet;
     bench::TempDataDir data("fps-bench-levels");
@@ -190,7 +191,8 @@ void BM_HelicopterLandingRoutines(benchmark::State& state) {
     scene.find_by_path("Helicopter2")->set_active(false);
     GameObject* heli = scene.find_by_path("PlayerHelicopter");
     auto* agent = heli->get_component<NavMeshAgent>();
-    const Vec3 landing = scene.find_by_path("Routes/Main/T22")->position();
+    const Vec3 landing = scene.find_by_path("Routes/Main/T22")->position() +
+                         (state.range(0) ? Vec3(0, 0, 0) : Vec3(0, 0, -20));
     int64_t frames = 0;
     const auto started = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -204,7 +206,7 @@ void BM_HelicopterLandingRoutines(benchmark::State& state) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     state.counters["us_per_frame"] = seconds * 1e6 / static_cast<double>(frames);
 }
-BENCHMARK(BM_HelicopterLandingRoutines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HelicopterLandingRoutines)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The drone's view with 30 soldiers (15 hunting soldiers, 15 cover shooters) in a ring around the
 // drone's aim point, the gun held on it and a missile into their midst every 2 s (the stock and

@@ -42,6 +42,7 @@ AllyHelicopterAI::AllyHelicopterAI() : route_(*this, *this, AllyHelicopter, "All
 
 void AllyHelicopterAI::start() {
     CanShoot = true;
+    CanShootMissle = false;
     EnemyChangeCoolDown = true;
     StartShooting = false;
     CanRotate = false;
