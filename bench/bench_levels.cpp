@@ -2,16 +2,21 @@
 
 #include "bench_support.h"
 #include "levels/one_three/first_level_new_friend_nav.h"
+#include "levels/two_four_five/drone_controller.h"
 #include "levels/two_four_five/fifth_level_enemy.h"
 #include "levels/two_four_five/fifth_level_enemy_ai.h"
+#include "levels/two_four_five/helicopter_mini_gun.h"
+#include "levels/two_four_five/helicopter_mini_gun_bullet.h"
 #include "platform/core/core.h"
 #include "platform/data/project_settings.h"
 #include "platform/data/scene_file.h"
 #include "platform/navigation/navigation.h"
+#include "platform/ui/input.h"
 #include "platform/ui/ui.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -182,3 +187,134 @@ BENCHMARK(BM_FifthLevelOnFootStep)
 }  // namespace
 
 BENCHMARK_MAIN();
+
+// ---- level five's helicopter ride and the drone's view --------------------------------------------
+
+namespace {
+
+bool load_level_fixture(Engine& engine, const char* name) {
+    apply_project_settings();
+    std::ifstream in(std::string(FPS_SOURCE_DIR) + "/tests/fixtures/levels/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> problems;
+    if (!load_scene_text(engine.scene(), text.str(), std::string("levels/") + name, problems)) return false;
+    engine.scene().system<Navigation>().build();
+    return true;
+}
+
+}  // namespace
+
+// The ride's frame: the three helicopters on their routes, 30 ride soldiers in cover around the
+// first spawner and the door minigun held all the way (its heat put back untimed every 25 frames,
+// so that it never locks): a shot every 0.1 s, each bullet casting its 1000-m ray every step for
+// its 2 s. One frame of 0.02 s per iteration, 1500 iterations: 30 s of the ride, before the landing.
+void BM_HelicopterRideFrame(benchmark::State& state) {
+    QuietLog quiet;
+    bench::TempDataDir data("fps-bench-levels");
+    Engine engine;
+    if (!load_level_fixture(engine, "helicopter_ride.json")) {
+        state.SkipWithError("the helicopter ride fixture did not load");
+        return;
+    }
+    engine.frame(1.0 / 60);
+    Scene& scene = engine.scene();
+    ring_of<FifthLevelEnemyAI>(scene, "Templates/RideSoldier", 30, Vec3(60, 0, 60), 18,
+                               scene.find_by_path("World/Ride/SpawnerA/Cover1"));
+    scene.find_by_path("World/Ride")->set_active(false);
+    auto* gun = scene.find_by_path("PlayerHelicopter/GunnerView")->get_component<HelicopterMiniGun>();
+    InputSource input;
+    input.press_mouse_button(0);
+    RunningFrames run;
+    int n = 0;
+    for (auto _ : state) {
+        run.frame([&] { engine.frame(0.02); });
+        if (++n % 25 == 0) {
+            state.PauseTiming();
+            gun->Gun_Heat = 0;
+            state.ResumeTiming();
+        }
+    }
+    run.report(state);
+    state.counters["bullets"] =
+        static_cast<double>(scene.find_objects_of_type<HelicopterMiniGunBullet>().size());
+    state.counters["soldiers"] = static_cast<double>(scene.find_objects_of_type<FifthLevelEnemyAI>().size());
+}
+BENCHMARK(BM_HelicopterRideFrame)->Iterations(1500)->Unit(benchmark::kMicrosecond);
+
+// The landing's repeated routines: the player's helicopter held within 1 m of T22, where station
+// 22 starts its three timed steps again on every step (range(0) 1), against the same helicopter
+// held 20 m short of it, where no station acts (0). One iteration is 2 s of game time (100 frames
+// of 0.02 s), the time the first departure takes to come; the helicopter is put back untimed
+// before each.
+void BM_HelicopterLandingRoutines(benchmark::State& state) {
+    QuietLog quiet;
+    bench::TempDataDir data("fps-bench-levels");
+    Engine engine;
+    if (!load_level_fixture(engine, "helicopter_ride.json")) {
+        state.SkipWithError("the helicopter ride fixture did not load");
+        return;
+    }
+    engine.frame(1.0 / 60);
+    Scene& scene = engine.scene();
+    scene.find_by_path("World/Ride")->set_active(false);
+    scene.find_by_path("Gunship")->set_active(false);
+    scene.find_by_path("Helicopter2")->set_active(false);
+    GameObject* heli = scene.find_by_path("PlayerHelicopter");
+    auto* agent = heli->get_component<NavMeshAgent>();
+    const Vec3 landing = scene.find_by_path("Routes/Main/T22")->position() +
+                         (state.range(0) ? Vec3(0, 0, 0) : Vec3(0, 0, -20));
+    int64_t frames = 0;
+    const auto started = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        state.PauseTiming();
+        agent->warp(landing);
+        agent->set_destination(landing);
+        state.ResumeTiming();
+        for (int i = 0; i < 100; ++i) engine.frame(0.02);
+        frames += 100;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    state.counters["us_per_frame"] = seconds * 1e6 / static_cast<double>(frames);
+}
+BENCHMARK(BM_HelicopterLandingRoutines)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The drone's view with 30 soldiers (15 hunting soldiers, 15 cover shooters) in a ring around the
+// drone's aim point, the gun held on it and a missile into their midst every 2 s (the stock and
+// the cooldown put back untimed), each blast 8 m wide. One frame of 0.02 s per iteration.
+void BM_DroneViewFrame(benchmark::State& state) {
+    QuietLog quiet;
+    bench::TempDataDir data("fps-bench-levels");
+    Engine engine;
+    if (!load_level_fixture(engine, "drone_view.json")) {
+        state.SkipWithError("the drone view fixture did not load");
+        return;
+    }
+    engine.frame(1.0 / 60);
+    Scene& scene = engine.scene();
+    const Vec3 centre(0, 0, 40);
+    GameObject* cover = scene.find_by_path("World/Covers/Cover1");
+    ring_of<FifthLevelEnemy>(scene, "World/Soldiers/Hunter1", 15, centre, 4, cover);
+    ring_of<FifthLevelEnemyAI>(scene, "World/Soldiers/CoverShooter1", 15, centre, 4, cover);
+    GameObject* view = scene.find_by_path("DroneView");
+    view->look_at(centre);
+    auto* drone = view->get_component<DroneController>();
+    InputSource input;
+    input.press_mouse_button(0);
+    RunningFrames run;
+    int n = 0;
+    for (auto _ : state) {
+        if (++n % 100 == 0) {
+            state.PauseTiming();
+            drone->RemainMisslesNumber = 2;
+            drone->CanShootMissle = true;
+            input.tap_key("X");
+            state.ResumeTiming();
+        }
+        run.frame([&] { engine.frame(0.02); });
+    }
+    run.report(state);
+    state.counters["soldiers"] = static_cast<double>(scene.find_objects_of_type<FifthLevelEnemy>().size() +
+                                                     scene.find_objects_of_type<FifthLevelEnemyAI>().size());
+}
+BENCHMARK(BM_DroneViewFrame)->Iterations(1500)->Unit(benchmark::kMicrosecond);

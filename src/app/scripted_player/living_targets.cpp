@@ -7,6 +7,7 @@
 #include "combat/first_level_new_enemy_static.h"
 #include "combat/view_cone_soldier.h"
 #include "levels/two_four_five/fifth_level_enemy.h"
+#include "levels/two_four_five/fifth_level_enemy_ai.h"
 
 namespace fps::scripted {
 
@@ -33,11 +34,17 @@ bool fifth_level_alive(const FifthLevelEnemy& s) {
     return s.EnemyHealth > 0;
 }
 
+// Level five's cover shooters (the ride's and the escort's).
+bool cover_shooter_alive(const FifthLevelEnemyAI& s) {
+    return s.EnemyHealth > 0;
+}
+
 using Row = std::optional<std::pair<GameObject*, bool>> (*)(const GameObject&);
 constexpr Row kRows[] = {
     row<ViewConeSoldier, view_cone_alive>,
     row<FirstLevelNewEnemyStatic, static_alive>,
     row<FifthLevelEnemy, fifth_level_alive>,
+    row<FifthLevelEnemyAI, cover_shooter_alive>,
 };
 
 }  // namespace

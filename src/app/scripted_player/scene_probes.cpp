@@ -3,6 +3,7 @@
 #include "app/scripted_player/step_options.h"
 #include "combat/fps_character_controller.h"
 #include "combat/mouse_rotator.h"
+#include "levels/two_four_five/helicopter_mini_gun.h"
 #include "platform/packages/first_person_controller.h"
 #include "platform/packages/tank_package.h"
 #include "platform/packages/tank_turret.h"
@@ -55,6 +56,9 @@ HandsInHand hands_in_hand() {
     } else if (PlayerKnifeController* knife = find_object_of_type<PlayerKnifeController>()) {
         h.object = &knife->game_object();
         h.crouched = &knife->Crouch;
+    } else if (HelicopterMiniGun* minigun = find_object_of_type<HelicopterMiniGun>()) {
+        h.object = &minigun->game_object();
+        h.overheated = &minigun->overheated();
     }
     return h;
 }

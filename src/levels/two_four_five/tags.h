@@ -12,3 +12,10 @@ inline constexpr char FifthLevelEnemy1[] = "FifthLevelEnemy1";
 inline constexpr char FifthLevelEnemy[] = "FifthLevelEnemy";
 
 }  // namespace fps::tags
+
+namespace fps::tags {
+
+// A barrel the door minigun's bullets dent (its `BarrelExplosion`).
+inline constexpr char Barrel[] = "Barrel";
+
+}  // namespace fps::tags
