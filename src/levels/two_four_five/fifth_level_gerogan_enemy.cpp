@@ -2,7 +2,9 @@
 
 #include "combat/soldier_parts.h"
 #include "platform/animation/animator.h"
+#include "platform/core/missing_ref.h"
 #include "platform/physics/physics.h"
+#include "progress/progress_display.h"
 
 namespace fps {
 
@@ -26,6 +28,20 @@ Routine FifthLevelGeroganEnemy::DeathPoll() {
     while (EnemyHealth > 0) co_await wait_seconds(kPollPeriod);
     soldier::drop_gun(EnemyGun.get());
     if (auto* anim = get_component<Animator>()) anim->set_enabled(false);
+    if (GameObject* body = get_or_report(*this, Enemy, "Enemy", "his body's animation keeps running")) {
+        if (auto* anim = body->get_component<Animator>())
+            anim->set_enabled(false);
+        else
+            report_missing_component(*this, "Enemy", *body, "Animator", "his body's animation keeps running");
+    }
+    set_active_if_set(GeroganCinematicShotList, false);
+    if (GameObject* captive = get_or_report(*this, Friend, "Friend", "the captive keeps her held pose")) {
+        if (auto* anim = captive->get_component<Animator>())
+            anim->set_controller(FriendAnimator);
+        else
+            report_missing_component(*this, "Friend", *captive, "Animator",
+                                     "the captive keeps her held pose");
+    }
 }
 
 void FifthLevelGeroganEnemy::OnEnemyShot(Vec3 shootDirection, Rigidbody* shotRB) {
@@ -43,8 +59,12 @@ void FifthLevelGeroganEnemy::DisableRagdoll() {
 }
 
 void FifthLevelGeroganEnemy::reflect(TypeBuilder<FifthLevelGeroganEnemy>& t) {
-    FPS_FIELD(t, EnemyHealth);
+    FPS_FIELD(t, Enemy);
+    FPS_FIELD(t, Friend);
+    FPS_FIELD(t, FriendAnimator);
     FPS_FIELD(t, EnemyGun);
+    FPS_FIELD(t, EnemyHealth);
+    FPS_FIELD(t, GeroganCinematicShotList);
     FPS_FIELD(t, _rigidbodies);
     FPS_METHOD(t, EnableRagdoll);
     FPS_METHOD(t, DisableRagdoll);
