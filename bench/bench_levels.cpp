@@ -186,8 +186,6 @@ BENCHMARK(BM_FifthLevelOnFootStep)
 
 }  // namespace
 
-BENCHMARK_MAIN();
-
 // ---- level five's helicopter ride and the drone's view --------------------------------------------
 
 namespace {
@@ -318,3 +316,5 @@ void BM_DroneViewFrame(benchmark::State& state) {
                                                      scene.find_objects_of_type<FifthLevelEnemyAI>().size());
 }
 BENCHMARK(BM_DroneViewFrame)->Iterations(1500)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
