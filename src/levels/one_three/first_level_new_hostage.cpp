@@ -4,6 +4,7 @@
 #include "combat/third_level_enemy_first_level_new.h"
 #include "platform/animation/animator.h"
 #include "platform/core/missing_ref.h"
+#include "platform/data/content_check.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/physics.h"
 
@@ -93,5 +94,25 @@ void FirstLevelNewHostage::reflect(TypeBuilder<FirstLevelNewHostage>& t) {
     FPS_ROUTINE(t, HostageEscapeDelay);
 }
 FPS_REGISTER_COMPONENT(FirstLevelNewHostage)
+
+namespace {
+// The check reads the guard's health every 0.5 s whether or not the guard is on yet, so a guard
+// authored at 0 would free the hostage in the first check.
+[[maybe_unused]] const bool content_checks_registered = register_content_check<FirstLevelNewHostage>(
+    [](const FirstLevelNewHostage& hostage, std::vector<std::string>& broken) {
+        const GameObject* guard = hostage.Enemy.get();
+        if (!guard) {
+            broken.emplace_back("Enemy: must be set to the hostage's guard");
+            return;
+        }
+        const auto* soldier = guard->get_component<ThirdLevelEnemyFirstLevelNew>();
+        if (!soldier)
+            broken.emplace_back("Enemy: '" + guard->name() + "' carries no ThirdLevelEnemyFirstLevelNew");
+        else if (soldier->EnemyHealth <= 0)
+            broken.emplace_back("Enemy: the guard '" + guard->name() +
+                                "' is authored with EnemyHealth at 0 or below, which frees the hostage at once");
+        if (!hostage.T1) broken.emplace_back("T1: must be set to the hostage's safe point");
+    });
+}  // namespace
 
 }  // namespace fps
