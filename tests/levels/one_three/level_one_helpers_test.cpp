@@ -113,7 +113,7 @@ TEST_F(LevelOneHelpersTest, ContentChecksNameASoldierGroupAuthoredActiveAndAGuar
         std::vector<std::string> all, mine;
         run_content_checks(*object("File"), "level.json", true, all);
         for (const std::string& p : all)
-            if (p.find("FirstLevelNew") != std::string::npos) mine.push_back(p);
+            if (p.find(": FirstLevelNew") != std::string::npos) mine.push_back(p);
         return mine;
     };
     std::vector<std::string> problems = ours();
