@@ -109,8 +109,9 @@ namespace {
         if (!soldier)
             broken.emplace_back("Enemy: '" + guard->name() + "' carries no ThirdLevelEnemyFirstLevelNew");
         else if (soldier->EnemyHealth <= 0)
-            broken.emplace_back("Enemy: the guard '" + guard->name() +
-                                "' is authored with EnemyHealth at 0 or below, which frees the hostage at once");
+            broken.emplace_back(
+                "Enemy: the guard '" + guard->name() +
+                "' is authored with EnemyHealth at 0 or below, which frees the hostage at once");
         if (!hostage.T1) broken.emplace_back("T1: must be set to the hostage's safe point");
     });
 }  // namespace

@@ -60,10 +60,12 @@ TEST_F(FirstLevelNewSceneTest, NobodyActsInTheOpeningAndEveryoneStartsInOneFrame
     load();
     step();
     const Vec3 player_at = object("PlayerRig/Player")->position();
-    ASSERT_TRUE(run_until([&] {
-        return object("Ally")->active_self() || object("Enemies")->active_self() || player_can_act() ||
-               object("Vitals")->active_self();
-    }, 30));
+    ASSERT_TRUE(run_until(
+        [&] {
+            return object("Ally")->active_self() || object("Enemies")->active_self() || player_can_act() ||
+                   object("Vitals")->active_self();
+        },
+        30));
     EXPECT_NEAR(Time::time(), 27, 0.02);
     // Both 27-s steps end in this same frame: the soldiers find the vitals object when they start.
     EXPECT_TRUE(object("Ally")->active_self());
@@ -81,10 +83,10 @@ TEST_F(FirstLevelNewSceneTest, NobodyActsInTheOpeningAndEveryoneStartsInOneFrame
 // The hostage's four ways, each from a fresh load: 28 s in, the soldiers are on.
 struct HostageCase {
     const char* name;
-    int health;         // the hostage's health when the guard goes down (or at once)
-    bool shot;          // a hit of the player's gun first
+    int health;  // the hostage's health when the guard goes down (or at once)
+    bool shot;   // a hit of the player's gun first
     bool guard_down;
-    bool runs;          // the escape starts
+    bool runs;  // the escape starts
 };
 const HostageCase kHostageCases[] = {
     {"a hit ragdolls at once and the guard's death still frees it", 2, true, true, true},
@@ -158,8 +160,8 @@ TEST_F(FirstLevelNewSceneTest, TheHostageRunsWithTheRunPoseAndStopsWithinTwoMetr
 struct EventCase {
     const char* object;
     const char* method;
-    float fog;        // -1: the fog is left
-    float base_map;   // -1: the terrain is left
+    float fog;       // -1: the fog is left
+    float base_map;  // -1: the terrain is left
     bool enemies_off;
 };
 const EventCase kEventCases[] = {
@@ -201,7 +203,8 @@ TEST_F(FirstLevelNewSceneTest, TheHousesShowAndTheirTextShowsOncePerLoad) {
     EXPECT_FALSE(object("LevelHUD/HousesText")->active_self()) << "7 s later";
     player->set_position(volume + Vec3(0, 0, -10));
     step(3);
-    EXPECT_FALSE(object("Triggers/HousesTextTrigger")->get_component<PlayerTriggerEnterCheck>()->PlayerInside);
+    EXPECT_FALSE(
+        object("Triggers/HousesTextTrigger")->get_component<PlayerTriggerEnterCheck>()->PlayerInside);
     player->set_position(volume);
     step(3);
     EXPECT_TRUE(object("Triggers/HousesTextTrigger")->get_component<PlayerTriggerEnterCheck>()->PlayerInside);

@@ -118,11 +118,13 @@ TEST_F(LevelOneHelpersTest, ContentChecksNameASoldierGroupAuthoredActiveAndAGuar
     };
     std::vector<std::string> problems = ours();
     ASSERT_EQ(problems.size(), 2u) << ::testing::PrintToString(problems);
-    EXPECT_NE(problems[0].find("Opening: FirstLevelNewEnemiesRespawn.Enemies: 'Enemies' must be authored inactive"),
-              std::string::npos)
+    EXPECT_NE(
+        problems[0].find("Opening: FirstLevelNewEnemiesRespawn.Enemies: 'Enemies' must be authored inactive"),
+        std::string::npos)
         << problems[0];
-    EXPECT_NE(problems[1].find("Hostage: FirstLevelNewHostage.Enemy: the guard 'Guard' is authored with EnemyHealth "
-                               "at 0 or below"),
+    EXPECT_NE(problems[1].find(
+                  "Hostage: FirstLevelNewHostage.Enemy: the guard 'Guard' is authored with EnemyHealth "
+                  "at 0 or below"),
               std::string::npos)
         << problems[1];
 
