@@ -1,6 +1,6 @@
 // Level one's shipped scene (build index 2): the opening holds everyone back for 27 s and lets
-// them go in one frame, the hostage's check and escape against its guard, and the second bomb
-// plant's animation events, on the scene as it ships.
+// them go in one frame, the hostage's check and escape against its guard, the last cinematics'
+// animation events, the houses' volumes and the bridge, on the scene as it ships.
 
 #include "support/engine_fixture.h"
 
@@ -210,6 +210,24 @@ TEST_F(FirstLevelNewSceneTest, TheHousesShowAndTheirTextShowsOncePerLoad) {
     EXPECT_TRUE(object("Triggers/HousesTextTrigger")->get_component<PlayerTriggerEnterCheck>()->PlayerInside);
     EXPECT_FALSE(object("LevelHUD/HousesText")->active_self()) << "never a second time";
     EXPECT_TRUE(object("World/Houses")->active_self()) << "nothing hides the houses again";
+}
+
+// The trench between the left of the third row and the rest is crossed only once the bridge is in,
+// which the ally's leg after the ambush at T22 puts there.
+TEST_F(FirstLevelNewSceneTest, TheWayFromT22ToT23OpensOnlyWithTheBridge) {
+    load();
+    GameObject* walker = scene().create_object("Walker");
+    walker->set_position(object("Route/T22")->position());
+    auto* agent = walker->add_component<NavMeshAgent>();
+    step();
+    ASSERT_TRUE(agent->warp(object("Route/T22")->position()));
+    agent->set_destination(object("Route/T23")->position());
+    EXPECT_FALSE(agent->path_complete()) << "no way across the trench";
+    object("World/BridgeColliders")->set_active(true);
+    step();
+    agent->set_destination(object("Route/T23")->position());
+    EXPECT_TRUE(agent->path_complete());
+    EXPECT_LT(agent->remaining_distance(), 6) << "straight over the bridge";
 }
 
 }  // namespace
