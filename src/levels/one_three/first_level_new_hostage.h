@@ -1,6 +1,7 @@
 #pragma once
-// Level one's hostage. For now it holds what the player's gun uses: its life in hits and the shot
-// that turns it into a ragdoll. Its escape and its own fall at 0 follow later.
+// Level one's hostage, held by one soldier. Every 0.5 s it measures its way to the safe point T1,
+// falls once its health is gone, runs for T1 1.5 s after its guard's death while it has health
+// left, and stops within 2 m of T1. Every hit of the player's gun turns it into a ragdoll at once.
 
 #include "combat/shot_targets.h"
 #include "platform/core/core.h"
@@ -10,15 +11,26 @@
 namespace fps {
 
 class Animator;
+class NavMeshAgent;
 class Rigidbody;
 
 class FirstLevelNewHostage : public Component, public HostageShotTarget {
 public:
     Ref<Animator> Anim;
+    Ref<NavMeshAgent> Hostage;
+    Ref<GameObject> T1;          // the safe point
+    Ref<GameObject> Enemy;       // the guard (ThirdLevelEnemyFirstLevelNew)
+    Ref<GameObject> EnemyChild;  // the body, moved to the dead bodies' layer when it falls
     int Health = 1;
+    float DisT1 = 0;
+    bool DoForOnce = true;                    // the escape
+    bool DoForOnce2 = true;                   // the fall
     std::vector<Ref<Rigidbody>> rigidbodies;  // every rigid body among the hostage's children
 
     void awake() override;
+    void start() override;
+    Routine HostageCheck();
+    Routine HostageEscapeDelay();
 
     // Animator off, ragdoll on, `shotRB` pushed with an impulse of 100 along the shot; health is
     // left alone.

@@ -6,5 +6,7 @@
 namespace fps::tags {
 
 inline constexpr char FirstLevelFriend[] = "First Level Friend";  // the ally's body (FirstLevelNewFriendNav)
+// One word: the tag the water mark waits for, which the ally does not carry.
+inline constexpr char FirstLevelFriendOneWord[] = "FirstLevelFriend";
 
 }  // namespace fps::tags
