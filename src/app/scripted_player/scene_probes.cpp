@@ -3,6 +3,7 @@
 #include "app/scripted_player/step_options.h"
 #include "combat/fps_character_controller.h"
 #include "combat/mouse_rotator.h"
+#include "levels/two_four_five/tank_machine_gun.h"
 #include "platform/packages/first_person_controller.h"
 #include "platform/packages/tank_package.h"
 #include "platform/packages/tank_turret.h"
@@ -55,6 +56,10 @@ HandsInHand hands_in_hand() {
     } else if (PlayerKnifeController* knife = find_object_of_type<PlayerKnifeController>()) {
         h.object = &knife->game_object();
         h.crouched = &knife->Crouch;
+    } else if (TankMachineGun* tank_gun = find_object_of_type<TankMachineGun>()) {
+        h.object = &tank_gun->game_object();
+        h.overheated = tank_gun->overheated_flag();
+        h.camera = tank_gun->SMG_Gun_Camera;
     }
     return h;
 }

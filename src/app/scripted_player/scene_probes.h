@@ -53,9 +53,9 @@ struct HandsInHand {
     const bool* aiming = nullptr;
     const bool* crouched = nullptr;
     const bool* bullets_remain = nullptr;  // the gun's own "may fire" flag for its rounds
-    // The weapon says it is overheated and must cool before it fires on. No gun in hand has a
-    // heat gauge yet; one that gets one points this at it in hands_in_hand(), and the fight lets
-    // go of fire while it reads true.
+    // The weapon says it is overheated and must cool before it fires on: the tank's machine gun
+    // points this at its lock in hands_in_hand(), and the fight lets go of fire while it reads
+    // true.
     const bool* overheated = nullptr;
     Ref<GameObject> camera;
 
