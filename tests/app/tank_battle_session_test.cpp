@@ -58,8 +58,9 @@ TEST_F(TankBattleSessionTest, TheBattleEndsWithBothTanksCountedTheInfantryDownAn
         EXPECT_TRUE(e->DestroyedTank->active_self());
     }
     for (TankLevelSoldierEnemy* soldier : all<TankLevelSoldierEnemy>())
-        if (soldier->game_object().active_in_hierarchy())
+        if (soldier->game_object().active_in_hierarchy()) {
             EXPECT_LE(soldier->Joon, 0) << soldier->game_object().path();
+        }
     EXPECT_GT(vitals()->Tank_Health, 0);
     EXPECT_EQ(level_values("LevelLost").size(), 0u);
     // The way back crossed the ammunition zone.

@@ -41,7 +41,9 @@ TEST_F(TankGunsTest, HeldFireAddsSixAShotUntilTheSeventeenthLocksItAndReleasedIt
         step();
         if (gun->Gun_Heat > heat) {
             ++shots;
-            if (shots < 17) EXPECT_NEAR(gun->Gun_Heat - heat, 6, 1e-4f) << "shot " << shots;
+            if (shots < 17) {
+                EXPECT_NEAR(gun->Gun_Heat - heat, 6, 1e-4f) << "shot " << shots;
+            }
         }
         heat = gun->Gun_Heat;
     }
@@ -102,7 +104,9 @@ TEST_F(TankGunsTest, TheBulletHitsASoldierNineHundredMetresAheadInItsFirstFrameA
         EXPECT_TRUE(bullet->is_destroying() || !scene().find_by_path(bullet->path())) << "the hit ends it";
         EXPECT_FLOAT_EQ(s->Joon, 3.0f - static_cast<float>(hit));
         step();
-        if (hit < 3) EXPECT_TRUE(s->enabled());
+        if (hit < 3) {
+            EXPECT_TRUE(s->enabled());
+        }
     }
     EXPECT_FALSE(s->enabled()) << "down at the third hit; the fourth changes nothing";
     EXPECT_FALSE(s->EnemyCollider->enabled());
