@@ -180,7 +180,7 @@ TEST_F(TankEnemiesTest, AnEnemyShellHitsTheHullFromFiftyNineMetresNotFromSixtyOn
     destroy(far);
 
     engine().set_time_scale(0);
-    GameObject* near = shell_before_hull(59);
+    Ref<GameObject> near = shell_before_hull(59);
     step(3);
     EXPECT_FLOAT_EQ(v->Tank_Health, 100) << "no hit while time stands";
     engine().set_time_scale(1);
@@ -188,7 +188,7 @@ TEST_F(TankEnemiesTest, AnEnemyShellHitsTheHullFromFiftyNineMetresNotFromSixtyOn
     EXPECT_GE(v->Tank_Health, 89);
     EXPECT_LE(v->Tank_Health, 92);
     EXPECT_EQ(v->Tank_Health, std::floor(v->Tank_Health)) << "a whole number of damage";
-    EXPECT_TRUE(near->is_destroying());
+    EXPECT_FALSE(near) << "the hit ends the shell";
     EXPECT_TRUE(v->is_invoking("Calu_Health"));
 }
 

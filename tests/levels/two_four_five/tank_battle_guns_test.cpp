@@ -98,10 +98,11 @@ TEST_F(TankGunsTest, TheBulletHitsASoldierNineHundredMetresAheadInItsFirstFrameA
     GameObject* bullet_template = machine_gun()->Bullet.get();
     for (int hit = 1; hit <= 4; ++hit) {
         SCOPED_TRACE(hit);
-        GameObject* bullet = instantiate(bullet_template, at - Vec3(900, 0, 0), look_rotation(Vec3(1, 0, 0)));
+        Ref<GameObject> bullet =
+            instantiate(bullet_template, at - Vec3(900, 0, 0), look_rotation(Vec3(1, 0, 0)));
         bullet->get_component<Rigidbody>()->set_is_kinematic(true);
         step();
-        EXPECT_TRUE(bullet->is_destroying() || !scene().find_by_path(bullet->path())) << "the hit ends it";
+        EXPECT_TRUE(!bullet || bullet->is_destroying()) << "the hit ends it";
         EXPECT_FLOAT_EQ(s->Joon, 3.0f - static_cast<float>(hit));
         step();
         if (hit < 3) {
