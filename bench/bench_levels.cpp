@@ -7,10 +7,16 @@
 #include "levels/two_four_five/fifth_level_enemy_ai.h"
 #include "levels/two_four_five/helicopter_mini_gun.h"
 #include "levels/two_four_five/helicopter_mini_gun_bullet.h"
+#include "levels/two_four_five/player_tank_health.h"
+#include "levels/two_four_five/tank_level_rpg_zan.h"
+#include "levels/two_four_five/tank_level_soldier_enemy.h"
+#include "levels/two_four_five/tank_machine_gun.h"
+#include "levels/two_four_five/tank_machine_gun_bullet.h"
 #include "platform/core/core.h"
 #include "platform/data/project_settings.h"
 #include "platform/data/scene_file.h"
 #include "platform/navigation/navigation.h"
+#include "platform/services/prefs.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
 
@@ -316,5 +322,105 @@ void BM_DroneViewFrame(benchmark::State& state) {
                                                      scene.find_objects_of_type<FifthLevelEnemyAI>().size());
 }
 BENCHMARK(BM_DroneViewFrame)->Iterations(1500)->Unit(benchmark::kMicrosecond);
+
+// ---- level two's tank battle ------------------------------------------------------------------------
+
+namespace {
+
+// The battle fixture with the Abrams chosen, its navigation built and its first frame run.
+bool load_tank_battle(Engine& engine) {
+    apply_project_settings();
+    for (const char* key : {"AbramsBF3", "Merkava", "T54", "T90"})
+        Prefs::set_string(key, std::string(key) == "AbramsBF3" ? "On" : "Off");
+    std::ifstream in(std::string(FPS_SOURCE_DIR) + "/tests/fixtures/levels/tank_battle.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> problems;
+    if (!load_scene_text(engine.scene(), text.str(), "levels/tank_battle.json", problems)) return false;
+    engine.scene().system<Navigation>().build();
+    engine.frame(1.0 / 60);
+    return true;
+}
+
+// The muzzle flashes the rocket soldiers have left at their fire places (they are never removed).
+int rocket_flashes(Scene& scene) {
+    int n = 0;
+    for (TankLevelRPGZan* r : scene.find_objects_of_type<TankLevelRPGZan>())
+        if (GameObject* place = r->MuzzleEnemyPoint.get()) n += static_cast<int>(place->children().size());
+    return n;
+}
+
+// One frame of 0.02 s (one fixed step) of the battle with the rifle spawner on and unchecked: the
+// tank stands 70 m ahead under the fire of the enemy tanks, the rifle and the rocket soldiers;
+// `range(0)` game minutes are played first, untimed, so that the spawner's soldiers (two every 6
+// to 9 s, none removed unless shot) and the rocket flashes pile up. The tank's health is put back
+// after every frame, untimed, so the lose page never stops the battle. The timed frames are the next
+// 10 s of the battle (500 frames), so that the figure is the one of that moment.
+void BM_TankBattleFrame(benchmark::State& state) {
+    QuietLog quiet;
+    bench::TempDataDir data("fps-bench-levels");
+    Engine engine;
+    if (!load_tank_battle(engine)) {
+        state.SkipWithError("the tank battle fixture did not load");
+        return;
+    }
+    Scene& scene = engine.scene();
+    scene.find_by_path("Tanks/AbramsBF3")->set_position(Vec3(0, 0, 70));
+    scene.find_by_path("Spawner")->set_active(true);
+    PlayerTankHealth* vitals = scene.find_by_path("TankHealthManager")->get_component<PlayerTankHealth>();
+    const int warm_frames = static_cast<int>(state.range(0)) * 60 * 50;
+    for (int i = 0; i < warm_frames; ++i) {
+        engine.frame(0.02);
+        vitals->Tank_Health = 100;
+    }
+    RunningFrames run;
+    for (auto _ : state) {
+        run.frame([&] { engine.frame(0.02); });
+        state.PauseTiming();
+        vitals->Tank_Health = 100;
+        state.ResumeTiming();
+    }
+    run.report(state);
+    state.counters["soldiers"] =
+        static_cast<double>(scene.find_objects_of_type<TankLevelSoldierEnemy>().size());
+    state.counters["rocket_flashes"] = rocket_flashes(scene);
+}
+BENCHMARK(BM_TankBattleFrame)->Arg(0)->Arg(10)->Iterations(500)->Unit(benchmark::kMicrosecond);
+
+// One frame of 0.02 s of the tank's machine gun held down with nothing else in the field (the
+// enemies off): a shot every 0.1 s, its bullet's ray every frame, the heat, the bar and the
+// shake. The heat is put back to 0 now and then, untimed, so the gun never locks.
+void BM_TankMachineGunFiring(benchmark::State& state) {
+    QuietLog quiet;
+    bench::TempDataDir data("fps-bench-levels");
+    Engine engine;
+    if (!load_tank_battle(engine)) {
+        state.SkipWithError("the tank battle fixture did not load");
+        return;
+    }
+    Scene& scene = engine.scene();
+    for (const char* o : {"EnemyTanks", "Infantry", "RocketSoldiers"})
+        scene.find_by_path(o)->set_active(false);
+    TankMachineGun* gun =
+        scene.find_by_path("Tanks/AbramsBF3/Turret/Barrel/MachineGun")->get_component<TankMachineGun>();
+    InputSource input;
+    input.press_mouse_button(0);
+    RunningFrames run;
+    int n = 0;
+    for (auto _ : state) {
+        run.frame([&] { engine.frame(0.02); });
+        if (++n % 10 == 0) {
+            state.PauseTiming();
+            gun->Gun_Heat = 0;
+            state.ResumeTiming();
+        }
+    }
+    run.report(state);
+    state.counters["bullets_in_flight"] =
+        static_cast<double>(scene.find_objects_of_type<TankMachineGunBullet>().size());
+}
+BENCHMARK(BM_TankMachineGunFiring)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -95,4 +95,14 @@ public:
     void update() override { this->look_ahead(); }
 };
 
+// Casts its ray in every frame while the game runs: at time scale 0 it neither flies nor hits, so
+// enemy fire in flight under a pause or an end page hurts nobody.
+template <typename Body>
+class RunningFrameRayBody : public RayBody<Body> {
+public:
+    void update() override {
+        if (Time::time_scale() > 0) this->look_ahead();
+    }
+};
+
 }  // namespace fps

@@ -6,6 +6,12 @@
 
 namespace fps::saved_key {
 
+// The garage's selected tank ("On"/"Off"), which level two reads.
+inline constexpr char AbramsBF3[] = "AbramsBF3";
+inline constexpr char Merkava[] = "Merkava";
+inline constexpr char T54[] = "T54";
+inline constexpr char T90[] = "T90";
+
 // The loadout: "On" for the equipped gun and attachments, which the levels' gun and the zombie mode read.
 inline constexpr char Pistol1DefaultSightEquip[] = "Pistol1DefaultSightEquip";
 inline constexpr char Pistol1Equip[] = "Pistol1Equip";

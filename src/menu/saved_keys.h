@@ -17,13 +17,9 @@ inline constexpr char FirstTimeGunSelect[] = "FirstTimeGunSelect";
 inline constexpr char FirstTimeTankSelect[] = "FirstTimeTankSelect";
 inline constexpr char InstagramFollowRewardTaken[] = "InstagramFollowRewardTaken";
 
-// The garage: the selected tank ("On"/"Off") and tanks bought ("True").
-inline constexpr char AbramsBF3[] = "AbramsBF3";
-inline constexpr char Merkava[] = "Merkava";
+// The garage: tanks bought ("True"); the selected tank's keys are with the loadout's.
 inline constexpr char MerkavaTankBought[] = "MerkavaTankBought";
-inline constexpr char T54[] = "T54";
 inline constexpr char T54TankBought[] = "T54TankBought";
-inline constexpr char T90[] = "T90";
 inline constexpr char T90TankBought[] = "T90TankBought";
 
 // The gun preview shown ("On"/"Off").

@@ -146,6 +146,8 @@ LevelScene build_level_scene(Scene& scene, LevelFlag flag) {
 
     s.hostage = make_with<FifthLevelGeroganFriend>(scene, "FifthLevelFriend", s.world);
     s.tank = make_with<PlayerTankHealth>(scene, "TankHealthManager", s.world);
+    // Only a source of tank health for the pages here: level two's own start and steps stay off.
+    s.tank->set_enabled(false);
 
     GameObject* vitals = make(scene, "EndLoseManager", s.world);
     vitals->set_tag("EndLoseManager");

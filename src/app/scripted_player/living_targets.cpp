@@ -8,6 +8,7 @@
 #include "combat/view_cone_soldier.h"
 #include "levels/two_four_five/fifth_level_enemy.h"
 #include "levels/two_four_five/fifth_level_enemy_ai.h"
+#include "levels/two_four_five/tank_level_soldier_enemy.h"
 
 namespace fps::scripted {
 
@@ -39,12 +40,18 @@ bool cover_shooter_alive(const FifthLevelEnemyAI& s) {
     return s.EnemyHealth > 0;
 }
 
+// Level two's rifle soldier of the tank battle, until its last machine-gun hit.
+bool tank_battle_alive(const TankLevelSoldierEnemy& s) {
+    return s.Joon > 0;
+}
+
 using Row = std::optional<std::pair<GameObject*, bool>> (*)(const GameObject&);
 constexpr Row kRows[] = {
     row<ViewConeSoldier, view_cone_alive>,
     row<FirstLevelNewEnemyStatic, static_alive>,
     row<FifthLevelEnemy, fifth_level_alive>,
     row<FifthLevelEnemyAI, cover_shooter_alive>,
+    row<TankLevelSoldierEnemy, tank_battle_alive>,
 };
 
 }  // namespace

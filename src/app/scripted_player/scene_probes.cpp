@@ -4,6 +4,7 @@
 #include "combat/fps_character_controller.h"
 #include "combat/mouse_rotator.h"
 #include "levels/two_four_five/helicopter_mini_gun.h"
+#include "levels/two_four_five/tank_machine_gun.h"
 #include "platform/packages/first_person_controller.h"
 #include "platform/packages/tank_package.h"
 #include "platform/packages/tank_turret.h"
@@ -59,6 +60,10 @@ HandsInHand hands_in_hand() {
     } else if (HelicopterMiniGun* minigun = find_object_of_type<HelicopterMiniGun>()) {
         h.object = &minigun->game_object();
         h.overheated = &minigun->overheated();
+    } else if (TankMachineGun* tank_gun = find_object_of_type<TankMachineGun>()) {
+        h.object = &tank_gun->game_object();
+        h.overheated = &tank_gun->overheated();
+        h.camera = tank_gun->SMG_Gun_Camera;
     }
     return h;
 }

@@ -54,8 +54,8 @@ struct HandsInHand {
     const bool* crouched = nullptr;
     const bool* bullets_remain = nullptr;  // the gun's own "may fire" flag for its rounds
     // The weapon says it is overheated and must cool before it fires on: a gun with a heat gauge
-    // (the door minigun) points this at it in hands_in_hand(), and the fight lets go of fire
-    // while it reads true.
+    // (the door minigun, the tank's machine gun) points this at its lock in hands_in_hand(), and
+    // the fight lets go of fire while it reads true.
     const bool* overheated = nullptr;
     Ref<GameObject> camera;
 
