@@ -47,10 +47,8 @@ bool tank_battle_alive(const TankLevelSoldierEnemy& s) {
 
 using Row = std::optional<std::pair<GameObject*, bool>> (*)(const GameObject&);
 constexpr Row kRows[] = {
-    row<ViewConeSoldier, view_cone_alive>,
-    row<FirstLevelNewEnemyStatic, static_alive>,
-    row<FifthLevelEnemy, fifth_level_alive>,
-    row<FifthLevelEnemyAI, cover_shooter_alive>,
+    row<ViewConeSoldier, view_cone_alive>,         row<FirstLevelNewEnemyStatic, static_alive>,
+    row<FifthLevelEnemy, fifth_level_alive>,       row<FifthLevelEnemyAI, cover_shooter_alive>,
     row<TankLevelSoldierEnemy, tank_battle_alive>,
 };
 
