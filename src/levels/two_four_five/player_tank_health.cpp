@@ -1,5 +1,6 @@
 #include "levels/two_four_five/player_tank_health.h"
 
+#include "levels/two_four_five/second_level_cinematic_trigger.h"
 #include "levels/two_four_five/tank_choice.h"
 #include "platform/data/scene_loader.h"
 #include "platform/packages/tank_package.h"
@@ -82,7 +83,9 @@ void PlayerTankHealth::choose_tank() {
         set_active_if_set(this->*row.tank, true);
         set_active_if_set(this->*row.cinematic, true);
         if (orbit) orbit->current_tank = this->*row.tank;
-        // The cinematic trigger's MainTank is set by the trigger's own level piece.
+        if (GameObject* cube = CubeTriggerCinematic.get())
+            if (auto* trigger = cube->get_component<SecondLevelCinematicTrigger>())
+                trigger->MainTank = this->*row.tank;
         if (radar) radar->target = this->*row.mini_gun;
     }
 }
