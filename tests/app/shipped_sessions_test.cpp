@@ -60,6 +60,7 @@ const ShippedSession kSessions[] = {
     {"fourth_level_win", ""},
     {"fourth_level_lose", ""},
     {"second_level_win", ""},
+    {"second_level_lose", ""},
     {"first_level_new_win", ""},
     {"first_level_new_lose", ""},
     {"first_level_sniper_win", "", true},
