@@ -1,7 +1,8 @@
 // Level two's flow after the battle, on a small scene built here: the cinematic trigger with the
 // hint while a tank lives and the fade and hand-over after the last kill, the director's four
 // timed steps with the health the drone phase brings, the drone picture's interference by the
-// tank's health, the win 5 s after the poll that finds 24 kills, and the second spawner joining.
+// tank's health, the win 5 s after the poll that finds 24 kills, a win that falls due under the lose
+// page, and the second spawner joining.
 
 #include "levels/two_four_five/alive_tanks_number.h"
 #include "levels/two_four_five/fifth_level_enemy_instantiate_manager.h"
@@ -315,6 +316,26 @@ TEST_F(SecondLevelFlowTest, TheSecondSpawnerJoinsWhenTheFirstHasAtMostTwoLeftToM
     EXPECT_FALSE(on("InstantiateManager2")) << "only the poll looks";
     advance(0.2);
     EXPECT_TRUE(on("InstantiateManager2"));
+}
+
+TEST_F(SecondLevelFlowTest, AWinDueUnderTheLosePageWaitsForTheReviveThenRuns) {
+    build();
+    vitals->EndCanvas = at("EndCanvas");
+    vitals->LoseCanvas = make("LoseCanvas", false);
+    start_director();
+    director->DeadEnemiesNumber = 24;
+    advance(6.9);  // the poll at 2 s starts the win, due at 7 s
+    vitals->Tank_Health = 0;
+    advance(0.3);
+    EXPECT_TRUE(on("LoseCanvas"));
+    EXPECT_FALSE(on("WinCanvas")) << "the lose page came first and holds";
+    EXPECT_EQ(Time::time_scale(), 0.0f);
+    EXPECT_EQ(level_values("LevelLost"), std::vector<std::string>{"SecondLevelLost"});
+
+    vitals->TankResumeGameRewardAD();
+    EXPECT_FALSE(on("LoseCanvas"));
+    EXPECT_TRUE(run_until([&] { return on("WinCanvas"); }, 0.2)) << "the held win runs once the page is gone";
+    EXPECT_EQ(Time::time_scale(), 0.0f);
 }
 
 }  // namespace
