@@ -64,6 +64,7 @@ const ShippedSession kSessions[] = {
     {"third_level_win", ""},
     {"third_level_lose", ""},
     {"zombie_offer", ""},
+    {"fifth_level_win", ""},
 };
 // clang-format on
 
