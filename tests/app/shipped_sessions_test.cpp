@@ -65,6 +65,7 @@ const ShippedSession kSessions[] = {
     {"third_level_lose", ""},
     {"zombie_offer", ""},
     {"fifth_level_win", ""},
+    {"fifth_level_lose", ""},
 };
 // clang-format on
 
