@@ -66,6 +66,7 @@ const ShippedSession kSessions[] = {
     {"zombie_offer", ""},
     {"fifth_level_win", ""},
     {"fifth_level_lose", ""},
+    {"fifth_level_lose_hostage", ""},
 };
 // clang-format on
 
