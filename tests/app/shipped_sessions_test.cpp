@@ -68,6 +68,9 @@ const ShippedSession kSessions[] = {
     {"third_level_win", ""},
     {"third_level_lose", ""},
     {"zombie_offer", ""},
+    {"fifth_level_win", ""},
+    {"fifth_level_lose", ""},
+    {"fifth_level_lose_hostage", ""},
 };
 // clang-format on
 
