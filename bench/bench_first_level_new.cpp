@@ -2,7 +2,7 @@
 // the ally on its way (fixed steps included), and the two shipped sessions played whole (wall time
 // per session and game seconds per wall second).
 
-#include "app/session_runner.h"
+#include "bench_session_support.h"
 #include "bench_support.h"
 #include "combat/third_level_enemy_first_level_new.h"
 #include "platform/core/core.h"
@@ -11,10 +11,6 @@
 #include "platform/services/prefs.h"
 
 #include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <filesystem>
-#include <sstream>
 
 using namespace fps;
 using fps::bench::QuietLog;
@@ -52,35 +48,7 @@ BENCHMARK(BM_FirstLevelNewFrame)->Unit(benchmark::kMicrosecond);
 
 // One whole shipped session per iteration, on a fresh data dir.
 void BM_FirstLevelNewSession(benchmark::State& state, const char* name) {
-    QuietLog quiet;
-    const auto root = std::filesystem::temp_directory_path() /
-                      ("fps-bench-first-level-new-session-" + std::to_string(::getpid()));
-    double game = 0, wall = 0;
-    int played = 0;
-    for (auto _ : state) {
-        std::filesystem::remove_all(root);
-        PlayOptions options;
-        options.script = std::string(FPS_SOURCE_DIR) + "/assets/sessions/" + name + ".json";
-        options.data_dir = (root / std::to_string(played)).string();
-        std::ostringstream out;
-        const auto start = std::chrono::steady_clock::now();
-        const int code = run_play_session(options, out);
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (code != 0) {
-            state.SkipWithError(("the session failed: " + out.str()).c_str());
-            break;
-        }
-        const std::string text = out.str();
-        const auto at = text.find("summary: ");
-        if (at != std::string::npos) game += std::stod(text.substr(at + 9));
-        ++played;
-    }
-    std::filesystem::remove_all(root);
-    if (played > 0 && wall > 0) {
-        state.counters["game_s"] = game / played;
-        state.counters["wall_ms"] = 1000 * wall / played;
-        state.counters["game_to_wall"] = game / wall;
-    }
+    bench::time_shipped_session(state, name);
 }
 BENCHMARK_CAPTURE(BM_FirstLevelNewSession, win, "first_level_new_win")
     ->Unit(benchmark::kMillisecond)

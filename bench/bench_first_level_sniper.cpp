@@ -1,13 +1,12 @@
 // The sniper version of level one played whole, as CI plays it: the won session
 // (assets/sessions/first_level_sniper_win.json) through the session runner, from its scene file to
-// the last enemy down. The counter "game_x" is game seconds per wall second.
+// the last enemy down, with its wall time and its game seconds per wall second ("game_to_wall").
 
-#include "app/session_runner.h"
+#include "bench_session_support.h"
 #include "bench_support.h"
 
 #include <benchmark/benchmark.h>
 
-#include <sstream>
 #include <string>
 
 using namespace fps;
@@ -15,21 +14,9 @@ using fps::bench::QuietLog;
 
 namespace {
 
+// The won session played whole, once per iteration on a fresh data dir.
 void BM_FirstLevelSniperWinSession(benchmark::State& state) {
-    QuietLog quiet;
-    bench::TempDataDir data("fps-bench-first-level-sniper");
-    PlayOptions options;
-    options.script = std::string(FPS_SOURCE_DIR) + "/assets/sessions/first_level_sniper_win.json";
-    double game_seconds = 0;
-    for (auto _ : state) {
-        std::ostringstream out;
-        if (run_play_session(options, out) != 0) {
-            state.SkipWithError(("the session failed:\n" + out.str()).c_str());
-            return;
-        }
-        game_seconds += bench::summary_game_seconds(out.str());
-    }
-    state.counters["game_x"] = benchmark::Counter(game_seconds, benchmark::Counter::kIsRate);
+    bench::time_shipped_session(state, "first_level_sniper_win");
 }
 BENCHMARK(BM_FirstLevelSniperWinSession)->Unit(benchmark::kMillisecond);
 
