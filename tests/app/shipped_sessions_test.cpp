@@ -95,10 +95,16 @@ TEST_P(ShippedSessionOnProgressTest, PassesAgainOnTheDataDirItPlayedOn) {
     std::filesystem::remove_all(work);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sessions, ShippedSessionOnProgressTest,
-                         ::testing::Values("default", "tutorial", "tutorial_leash", "zombie_offer",
-                                           "zombie_lose", "zombie_win"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, ShippedSessionOnProgressTest,
+    ::testing::Values("default", "tutorial", "tutorial_leash", "zombie_offer", "zombie_lose", "zombie_win",
+                      "fifth_level_lose", "fifth_level_lose_hostage", "fifth_level_win",
+                      "first_level_cinematic", "first_level_cinematic_skip", "first_level_new_lose",
+                      "first_level_new_win", "first_level_sniper_lose", "first_level_sniper_win",
+                      "fourth_level_cinematics", "fourth_level_cinematics_skip", "fourth_level_lose",
+                      "fourth_level_win", "second_level_lose", "second_level_win", "third_level_cinematic",
+                      "third_level_cinematic_skip", "third_level_lose", "third_level_win"),
+    [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace fps::test
