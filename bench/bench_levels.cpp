@@ -1,13 +1,17 @@
 // The story levels' directors and scenes under load.
 
+#include "bench_session_support.h"
 #include "bench_support.h"
 #include "levels/one_three/first_level_new_friend_nav.h"
 #include "levels/two_four_five/drone_controller.h"
+#include "levels/two_four_five/enemy_tank_controller.h"
 #include "levels/two_four_five/fifth_level_enemy.h"
 #include "levels/two_four_five/fifth_level_enemy_ai.h"
 #include "levels/two_four_five/helicopter_mini_gun.h"
 #include "levels/two_four_five/helicopter_mini_gun_bullet.h"
 #include "levels/two_four_five/player_tank_health.h"
+#include "levels/two_four_five/second_level_cinematic.h"
+#include "levels/two_four_five/second_level_cinematic_trigger.h"
 #include "levels/two_four_five/tank_level_rpg_zan.h"
 #include "levels/two_four_five/tank_level_soldier_enemy.h"
 #include "levels/two_four_five/tank_machine_gun.h"
@@ -16,6 +20,7 @@
 #include "platform/data/project_settings.h"
 #include "platform/data/scene_file.h"
 #include "platform/navigation/navigation.h"
+#include "platform/physics/physics.h"
 #include "platform/services/prefs.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
@@ -33,6 +38,53 @@ using namespace fps;
 using fps::bench::QuietLog;
 using fps::bench::RunningFrames;
 
+// ---- what the cases share ---------------------------------------------------------------------------
+
+namespace {
+
+// Loads tests/fixtures/levels/<name> into the engine's scene with the project's settings, and builds
+// its navigation when asked; false when it does not load.
+bool load_level_fixture(Engine& engine, const char* name, bool build_navigation = true) {
+    apply_project_settings();
+    std::ifstream in(std::string(FPS_SOURCE_DIR) + "/tests/fixtures/levels/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> problems;
+    if (!load_scene_text(engine.scene(), text.str(), std::string("levels/") + name, problems)) return false;
+    if (build_navigation) engine.scene().system<Navigation>().build();
+    return true;
+}
+
+// A case's fixture loaded as above with its navigation, and its first frame of 1/60 s run; when it
+// does not load, the case stops with an error and false.
+bool start_level_fixture(benchmark::State& state, Engine& engine, const char* name) {
+    if (!load_level_fixture(engine, name)) {
+        state.SkipWithError(fmt::format("the fixture levels/{} did not load", name).c_str());
+        return false;
+    }
+    engine.frame(1.0 / 60);
+    return true;
+}
+
+// The timed loop of a case's frames: one frame of 0.02 s per iteration through `run`, and after
+// every `every`-th frame `untimed` outside the timing (a gun's heat or the player's health put
+// back, so that the case stays as it is). Reports the running share at the end.
+template <typename Untimed>
+void time_frames(benchmark::State& state, Engine& engine, RunningFrames& run, int every, Untimed&& untimed) {
+    int n = 0;
+    for (auto _ : state) {
+        run.frame([&] { engine.frame(0.02); });
+        if (++n % every == 0) {
+            state.PauseTiming();
+            untimed();
+            state.ResumeTiming();
+        }
+    }
+    run.report(state);
+}
+
+}  // namespace
+
 // ---- level one: the ally -------------------------------------------------------------------------
 //
 // The ally's own work on the generated route of all 56 stations (the smoke test's): its fixed step
@@ -44,13 +96,7 @@ using fps::bench::RunningFrames;
 namespace {
 
 FirstLevelNewFriendNav* load_ally_route(Engine& engine, bool at_pair) {
-    apply_project_settings();
-    std::ifstream in(std::string(FPS_SOURCE_DIR) + "/tests/fixtures/levels/ally_smoke_route.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<std::string> problems;
-    if (!load_scene_text(engine.scene(), text.str(), "levels/ally_smoke_route.json", problems))
-        return nullptr;
+    if (!load_level_fixture(engine, "ally_smoke_route.json", false)) return nullptr;
     for (int i = 0; i < 60; ++i) engine.frame(1.0 / 60);
     auto* nav = find_object_of_type<FirstLevelNewFriendNav>();
     if (nav && at_pair) {
@@ -106,18 +152,6 @@ BENCHMARK(BM_AllyDistanceRefresh);
 
 namespace {
 
-bool load_fifth_level_on_foot(Engine& engine) {
-    apply_project_settings();
-    std::ifstream in(std::string(FPS_SOURCE_DIR) + "/tests/fixtures/levels/fifth_level_on_foot.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<std::string> problems;
-    if (!load_scene_text(engine.scene(), text.str(), "levels/fifth_level_on_foot.json", problems))
-        return false;
-    engine.scene().system<Navigation>().build();
-    return true;
-}
-
 // `count` copies of the switched-off template at `path`, in a ring of radius 18 to 30 m (hunting
 // soldiers) or 34 to 46 m (cover shooters) around `centre`, facing it, each sent to a cover point
 // of its own 3 m nearer.
@@ -146,11 +180,7 @@ void BM_FifthLevelOnFootStep(benchmark::State& state) {
     QuietLog quiet;
     bench::TempDataDir data("fps-bench-levels");
     Engine engine;
-    if (!load_fifth_level_on_foot(engine)) {
-        state.SkipWithError("the level five fixture did not load");
-        return;
-    }
-    engine.frame(1.0 / 60);
+    if (!start_level_fixture(state, engine, "fifth_level_on_foot.json")) return;
     Scene& scene = engine.scene();
     const Vec3 centre(0, 0, 40);
     scene.find_by_path("PlayerRig/Player")->set_position(centre + Vec3(0, 1, 0));
@@ -164,16 +194,7 @@ void BM_FifthLevelOnFootStep(benchmark::State& state) {
     Image* blood = scene.find_by_path("SoldierHUD/BloodScreen")->get_component<Image>();
     for (int i = 0; i < 150; ++i) engine.frame(0.02);  // everyone in cover
     RunningFrames run;
-    int n = 0;
-    for (auto _ : state) {
-        run.frame([&] { engine.frame(0.02); });
-        if (++n % 25 == 0) {
-            state.PauseTiming();
-            blood->color.a = 0;
-            state.ResumeTiming();
-        }
-    }
-    run.report(state);
+    time_frames(state, engine, run, 25, [&] { blood->color.a = 0; });
     int seeing = 0, alive = 0;
     for (FifthLevelEnemy* h : scene.find_objects_of_type<FifthLevelEnemy>()) {
         if (h->Saw) ++seeing;
@@ -194,21 +215,6 @@ BENCHMARK(BM_FifthLevelOnFootStep)
 
 // ---- level five's helicopter ride and the drone's view --------------------------------------------
 
-namespace {
-
-bool load_level_fixture(Engine& engine, const char* name) {
-    apply_project_settings();
-    std::ifstream in(std::string(FPS_SOURCE_DIR) + "/tests/fixtures/levels/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<std::string> problems;
-    if (!load_scene_text(engine.scene(), text.str(), std::string("levels/") + name, problems)) return false;
-    engine.scene().system<Navigation>().build();
-    return true;
-}
-
-}  // namespace
-
 // The ride's frame: the three helicopters on their routes, 30 ride soldiers in cover around the
 // first spawner and the door minigun held all the way (its heat put back untimed every 25 frames,
 // so that it never locks): a shot every 0.1 s, each bullet casting its 1000-m ray every step for
@@ -217,11 +223,7 @@ void BM_HelicopterRideFrame(benchmark::State& state) {
     QuietLog quiet;
     bench::TempDataDir data("fps-bench-levels");
     Engine engine;
-    if (!load_level_fixture(engine, "helicopter_ride.json")) {
-        state.SkipWithError("the helicopter ride fixture did not load");
-        return;
-    }
-    engine.frame(1.0 / 60);
+    if (!start_level_fixture(state, engine, "helicopter_ride.json")) return;
     Scene& scene = engine.scene();
     ring_of<FifthLevelEnemyAI>(scene, "Templates/RideSoldier", 30, Vec3(60, 0, 60), 18,
                                scene.find_by_path("World/Ride/SpawnerA/Cover1"));
@@ -230,16 +232,7 @@ void BM_HelicopterRideFrame(benchmark::State& state) {
     InputSource input;
     input.press_mouse_button(0);
     RunningFrames run;
-    int n = 0;
-    for (auto _ : state) {
-        run.frame([&] { engine.frame(0.02); });
-        if (++n % 25 == 0) {
-            state.PauseTiming();
-            gun->Gun_Heat = 0;
-            state.ResumeTiming();
-        }
-    }
-    run.report(state);
+    time_frames(state, engine, run, 25, [&] { gun->Gun_Heat = 0; });
     state.counters["bullets"] =
         static_cast<double>(scene.find_objects_of_type<HelicopterMiniGunBullet>().size());
     state.counters["soldiers"] = static_cast<double>(scene.find_objects_of_type<FifthLevelEnemyAI>().size());
@@ -255,11 +248,7 @@ void BM_HelicopterLandingRoutines(benchmark::State& state) {
     QuietLog quiet;
     bench::TempDataDir data("fps-bench-levels");
     Engine engine;
-    if (!load_level_fixture(engine, "helicopter_ride.json")) {
-        state.SkipWithError("the helicopter ride fixture did not load");
-        return;
-    }
-    engine.frame(1.0 / 60);
+    if (!start_level_fixture(state, engine, "helicopter_ride.json")) return;
     Scene& scene = engine.scene();
     scene.find_by_path("World/Ride")->set_active(false);
     scene.find_by_path("Gunship")->set_active(false);
@@ -290,11 +279,7 @@ void BM_DroneViewFrame(benchmark::State& state) {
     QuietLog quiet;
     bench::TempDataDir data("fps-bench-levels");
     Engine engine;
-    if (!load_level_fixture(engine, "drone_view.json")) {
-        state.SkipWithError("the drone view fixture did not load");
-        return;
-    }
-    engine.frame(1.0 / 60);
+    if (!start_level_fixture(state, engine, "drone_view.json")) return;
     Scene& scene = engine.scene();
     const Vec3 centre(0, 0, 40);
     GameObject* cover = scene.find_by_path("World/Covers/Cover1");
@@ -306,18 +291,11 @@ void BM_DroneViewFrame(benchmark::State& state) {
     InputSource input;
     input.press_mouse_button(0);
     RunningFrames run;
-    int n = 0;
-    for (auto _ : state) {
-        if (++n % 100 == 0) {
-            state.PauseTiming();
-            drone->RemainMisslesNumber = 2;
-            drone->CanShootMissle = true;
-            input.tap_key("X");
-            state.ResumeTiming();
-        }
-        run.frame([&] { engine.frame(0.02); });
-    }
-    run.report(state);
+    time_frames(state, engine, run, 100, [&] {
+        drone->RemainMisslesNumber = 2;
+        drone->CanShootMissle = true;
+        input.tap_key("X");
+    });
     state.counters["soldiers"] = static_cast<double>(scene.find_objects_of_type<FifthLevelEnemy>().size() +
                                                      scene.find_objects_of_type<FifthLevelEnemyAI>().size());
 }
@@ -327,19 +305,16 @@ BENCHMARK(BM_DroneViewFrame)->Iterations(1500)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
-// The battle fixture with the Abrams chosen, its navigation built and its first frame run.
-bool load_tank_battle(Engine& engine) {
-    apply_project_settings();
+// The garage's keys with the Abrams chosen.
+void choose_abrams() {
     for (const char* key : {"AbramsBF3", "Merkava", "T54", "T90"})
         Prefs::set_string(key, std::string(key) == "AbramsBF3" ? "On" : "Off");
-    std::ifstream in(std::string(FPS_SOURCE_DIR) + "/tests/fixtures/levels/tank_battle.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<std::string> problems;
-    if (!load_scene_text(engine.scene(), text.str(), "levels/tank_battle.json", problems)) return false;
-    engine.scene().system<Navigation>().build();
-    engine.frame(1.0 / 60);
-    return true;
+}
+
+// The battle fixture with the Abrams chosen, its navigation built and its first frame run.
+bool load_tank_battle(benchmark::State& state, Engine& engine) {
+    choose_abrams();
+    return start_level_fixture(state, engine, "tank_battle.json");
 }
 
 // The muzzle flashes the rocket soldiers have left at their fire places (they are never removed).
@@ -360,10 +335,7 @@ void BM_TankBattleFrame(benchmark::State& state) {
     QuietLog quiet;
     bench::TempDataDir data("fps-bench-levels");
     Engine engine;
-    if (!load_tank_battle(engine)) {
-        state.SkipWithError("the tank battle fixture did not load");
-        return;
-    }
+    if (!load_tank_battle(state, engine)) return;
     Scene& scene = engine.scene();
     scene.find_by_path("Tanks/AbramsBF3")->set_position(Vec3(0, 0, 70));
     scene.find_by_path("Spawner")->set_active(true);
@@ -374,13 +346,7 @@ void BM_TankBattleFrame(benchmark::State& state) {
         vitals->Tank_Health = 100;
     }
     RunningFrames run;
-    for (auto _ : state) {
-        run.frame([&] { engine.frame(0.02); });
-        state.PauseTiming();
-        vitals->Tank_Health = 100;
-        state.ResumeTiming();
-    }
-    run.report(state);
+    time_frames(state, engine, run, 1, [&] { vitals->Tank_Health = 100; });
     state.counters["soldiers"] =
         static_cast<double>(scene.find_objects_of_type<TankLevelSoldierEnemy>().size());
     state.counters["rocket_flashes"] = rocket_flashes(scene);
@@ -394,10 +360,7 @@ void BM_TankMachineGunFiring(benchmark::State& state) {
     QuietLog quiet;
     bench::TempDataDir data("fps-bench-levels");
     Engine engine;
-    if (!load_tank_battle(engine)) {
-        state.SkipWithError("the tank battle fixture did not load");
-        return;
-    }
+    if (!load_tank_battle(state, engine)) return;
     Scene& scene = engine.scene();
     for (const char* o : {"EnemyTanks", "Infantry", "RocketSoldiers"})
         scene.find_by_path(o)->set_active(false);
@@ -406,20 +369,96 @@ void BM_TankMachineGunFiring(benchmark::State& state) {
     InputSource input;
     input.press_mouse_button(0);
     RunningFrames run;
-    int n = 0;
-    for (auto _ : state) {
-        run.frame([&] { engine.frame(0.02); });
-        if (++n % 10 == 0) {
-            state.PauseTiming();
-            gun->Gun_Heat = 0;
-            state.ResumeTiming();
-        }
-    }
-    run.report(state);
+    time_frames(state, engine, run, 10, [&] { gun->Gun_Heat = 0; });
     state.counters["bullets_in_flight"] =
         static_cast<double>(scene.find_objects_of_type<TankMachineGunBullet>().size());
 }
 BENCHMARK(BM_TankMachineGunFiring)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// ---- level two's drone phase and its sessions --------------------------------------------------------
+
+namespace {
+
+// The shipped scene (build index 3) with the Abrams, brought to its drone phase as the won session
+// gets there: both enemy tanks destroyed (their own hook), the tank in the cinematic trigger, the
+// 2-s fade and the whole cinematic; null when it does not load or the drone phase never comes.
+PlayerTankHealth* load_second_level_drone_phase(Engine& engine) {
+    apply_project_settings();
+    choose_abrams();
+    std::vector<std::string> problems;
+    if (!load_scene_file(engine.scene(), "scenes/second_level.json", problems)) return nullptr;
+    engine.frame(1.0 / 60);
+    Scene& scene = engine.scene();
+    for (EnemyTankController* enemy : scene.find_objects_of_type<EnemyTankController>())
+        enemy->TankDestroyed();
+    GameObject* hull = scene.find_by_path("Tanks/AbramsBF3/Hull");
+    GameObject* trigger = scene.find_by_path("CubeTriggerCinematic");
+    GameObject* drone_camera = scene.find_by_path("DroneView/DroneCamera");
+    GameObject* vitals = scene.find_by_path("TankHealthManager");
+    Collider* hull_collider = hull ? hull->get_component<Collider>() : nullptr;
+    if (!hull_collider || !trigger || !drone_camera || !vitals) return nullptr;
+    trigger->get_component<SecondLevelCinematicTrigger>()->on_trigger_stay(*hull_collider);
+    for (int i = 0; i < 50 * 50 && !drone_camera->active_in_hierarchy(); ++i) engine.frame(0.02);
+    return drone_camera->active_in_hierarchy() ? vitals->get_component<PlayerTankHealth>() : nullptr;
+}
+
+// One frame of 0.02 s of the drone phase: the drone over the covers with its camera, HUD and
+// glitch poll, the two placed soldiers and what the spawners have made by then firing at the
+// parked tank's "Player" box, each bullet's ray and the tank's health and bar. `range(0)` seconds
+// of the drone phase are played first, untimed (the first spawner makes its soldiers 10 to 14 s
+// apart in each of its three slots); the drone's gun is quiet, so nobody falls and the win never
+// comes. The tank's health is put back to 100 every 25 frames, untimed, so the lose page never
+// stops the phase. A frame ran when the game time moved, the drone's camera is on and the tank
+// lives. 1500 frames: 30 s of the phase.
+void BM_SecondLevelDronePhaseFrame(benchmark::State& state) {
+    QuietLog quiet;
+    bench::TempDataDir data("fps-bench-levels");
+    Engine engine;
+    PlayerTankHealth* vitals = load_second_level_drone_phase(engine);
+    if (!vitals) {
+        state.SkipWithError("the level two scene did not load or never reached its drone phase");
+        return;
+    }
+    Scene& scene = engine.scene();
+    GameObject* drone_camera = scene.find_by_path("DroneView/DroneCamera");
+    auto* director = scene.find_by_path("SecondLevelCinematicManager")->get_component<SecondLevelCinematic>();
+    const int warm_frames = static_cast<int>(state.range(0)) * 50;
+    for (int i = 0; i < warm_frames; ++i) {
+        engine.frame(0.02);
+        if (i % 25 == 0) vitals->Tank_Health = 100;
+    }
+    vitals->Tank_Health = 100;
+    RunningFrames run([&] {
+        return Time::time_scale() > 0 && vitals->Tank_Health > 0 && drone_camera->active_in_hierarchy();
+    });
+    float lost = 0;  // the health the soldiers' hits took over the timed frames
+    time_frames(state, engine, run, 25, [&] {
+        lost += 100 - vitals->Tank_Health;
+        vitals->Tank_Health = 100;
+    });
+    lost += 100 - vitals->Tank_Health;
+    if (lost <= 0) state.SkipWithError("the soldiers never hit the parked tank");
+    int soldiers = 0;
+    for (FifthLevelEnemyAI* s : scene.find_objects_of_type<FifthLevelEnemyAI>())
+        if (s->EnemyHealth > 0) ++soldiers;
+    state.counters["soldiers"] = soldiers;
+    state.counters["health_lost"] = lost;
+    state.counters["kills"] = director ? director->DeadEnemiesNumber : -1;
+}
+BENCHMARK(BM_SecondLevelDronePhaseFrame)->Arg(0)->Arg(20)->Iterations(1500)->Unit(benchmark::kMicrosecond);
+
+// One whole shipped session per iteration, on a fresh data dir.
+void BM_SecondLevelSession(benchmark::State& state, const char* name) {
+    bench::time_shipped_session(state, name);
+}
+BENCHMARK_CAPTURE(BM_SecondLevelSession, win, "second_level_win")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_SecondLevelSession, lose, "second_level_lose")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 

@@ -6,27 +6,15 @@
 #include "levels/two_four_five/drone_controller.h"
 #include "levels/two_four_five/fifth_level_enemy.h"
 #include "levels/two_four_five/fifth_level_enemy_ai.h"
-#include "platform/data/project_settings.h"
-#include "platform/data/scene_file.h"
+#include "levels/two_four_five/level_fixture.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
-#include "support/engine_fixture.h"
 #include "support/step_runner.h"
-
-#include <fstream>
-#include <sstream>
 
 namespace fps::test {
 namespace {
 
-std::string read(const std::string& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class DroneViewSessionTest : public EngineTest {
+class DroneViewSessionTest : public LevelFixtureTest {
 protected:
     struct Outcome {
         int hunters_down = 0;
@@ -40,15 +28,12 @@ protected:
     Outcome run_once(const SessionScript& script) {
         engine().set_scene(nullptr);
         Random::seed(*script.seed);
-        apply_project_settings();
-        std::vector<std::string> problems;
-        EXPECT_TRUE(load_scene_text(scene(), read(std::string(FPS_TEST_FIXTURES) + "/levels/drone_view.json"),
-                                    "levels/drone_view.json", problems))
-            << ::testing::PrintToString(problems);
+        Outcome out;
+        load_level("drone_view.json");
+        if (HasFatalFailure()) return out;
         step();
         const std::string failure = test::play(engine(), input, script.steps, [&] { step(); });
         EXPECT_EQ(failure, "");
-        Outcome out;
         for (FifthLevelEnemy* h : find_objects_of_type<FifthLevelEnemy>())
             out.hunters_down += h->EnemyHealth <= 0;
         for (FifthLevelEnemyAI* s : find_objects_of_type<FifthLevelEnemyAI>())
@@ -65,9 +50,8 @@ protected:
 };
 
 TEST_F(DroneViewSessionTest, TheGunAndTwoMissilesDownBothKindsOfSoldier) {
-    const std::string file = std::string(FPS_TEST_FIXTURES) + "/levels/drone_view_session.json";
     std::string error;
-    auto script = parse_session_script(read(file), file, error);
+    auto script = read_session_fixture("levels/drone_view_session.json", error);
     ASSERT_TRUE(script) << error;
     ASSERT_TRUE(script->seed.has_value());
 

@@ -9,27 +9,16 @@
 #include "levels/two_four_five/fifth_level_scene_manager.h"
 #include "levels/two_four_five/helicopter_mini_gun.h"
 #include "levels/two_four_five/helicopter_mini_gun_bullet.h"
-#include "platform/data/project_settings.h"
-#include "platform/data/scene_file.h"
+#include "levels/two_four_five/level_fixture.h"
 #include "platform/ui/input.h"
-#include "support/engine_fixture.h"
 #include "support/step_runner.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace fps::test {
 namespace {
 
-std::string read(const std::string& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class HelicopterRideSessionTest : public EngineTest {
+class HelicopterRideSessionTest : public LevelFixtureTest {
 protected:
     struct Outcome {
         int shots = 0;
@@ -42,14 +31,10 @@ protected:
     Outcome run_once(const SessionScript& script) {
         engine().set_scene(nullptr);
         Random::seed(*script.seed);
-        apply_project_settings();
-        std::vector<std::string> problems;
-        EXPECT_TRUE(load_scene_text(scene(),
-                                    read(std::string(FPS_TEST_FIXTURES) + "/levels/helicopter_ride.json"),
-                                    "levels/helicopter_ride.json", problems))
-            << ::testing::PrintToString(problems);
-        step();
         Outcome out;
+        load_level("helicopter_ride.json");
+        if (HasFatalFailure()) return out;
+        step();
         auto* gun = scene().find_by_path("PlayerHelicopter/GunnerView")->get_component<HelicopterMiniGun>();
         auto* gunship = scene().find_by_path("Gunship")->get_component<AllyHelicopterAI>();
         bool could_shoot = gun->CanShoot;
@@ -81,9 +66,8 @@ protected:
 };
 
 TEST_F(HelicopterRideSessionTest, TheGunnerFightsTheRideAndIsHandedOverAtTheLanding) {
-    const std::string file = std::string(FPS_TEST_FIXTURES) + "/levels/helicopter_ride_session.json";
     std::string error;
-    auto script = parse_session_script(read(file), file, error);
+    auto script = read_session_fixture("levels/helicopter_ride_session.json", error);
     ASSERT_TRUE(script) << error;
     ASSERT_TRUE(script->seed.has_value());
 

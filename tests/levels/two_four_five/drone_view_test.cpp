@@ -2,43 +2,22 @@
 // content checks; the drone's gun downs the hunting soldiers of both tags, and its two missiles
 // (X) the cover shooters in their covers, while the counter and the cooldown image follow.
 
-#include "support/engine_fixture.h"
+#include "levels/two_four_five/level_fixture.h"
 
 #include "combat/mouse_rotator.h"
 #include "levels/two_four_five/drone_controller.h"
 #include "levels/two_four_five/drone_missle_reload.h"
 #include "levels/two_four_five/fifth_level_enemy.h"
 #include "levels/two_four_five/fifth_level_enemy_ai.h"
-#include "platform/data/content_check.h"
-#include "platform/data/project_settings.h"
-#include "platform/data/scene_file.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
-
-#include <fstream>
-#include <sstream>
 
 namespace fps::test {
 namespace {
 
-class DroneViewTest : public EngineTest {
+class DroneViewTest : public LevelFixtureTest {
 protected:
-    void load_view() {
-        apply_project_settings();
-        const std::string file = std::string(FPS_TEST_FIXTURES) + "/levels/drone_view.json";
-        std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
-        std::vector<std::string> problems;
-        ASSERT_TRUE(load_scene_text(scene(), text.str(), "levels/drone_view.json", problems))
-            << ::testing::PrintToString(problems);
-        ASSERT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
-    }
-    GameObject* object(const std::string& path) {
-        GameObject* o = scene().find_by_path(path);
-        EXPECT_NE(o, nullptr) << path;
-        return o;
-    }
+    void load_view() { ASSERT_NO_FATAL_FAILURE(load_level("drone_view.json")); }
     // The test turns the view itself, in place of the look pad.
     void aim_at(Vec3 point) {
         GameObject* view = object("DroneView");
@@ -50,13 +29,7 @@ protected:
 
 TEST_F(DroneViewTest, TheFixtureLoadsAndPassesTheContentChecks) {
     load_view();
-    GameObject* holder = scene().create_object("File");
-    holder->set_active(false);
-    for (GameObject* o : std::vector<GameObject*>(scene().roots()))
-        if (o != holder) o->set_parent(holder, true);
-    std::vector<std::string> problems;
-    run_content_checks(*holder, "drone_view.json", true, problems);
-    EXPECT_EQ(problems, std::vector<std::string>{});
+    EXPECT_EQ(content_problems("drone_view.json"), std::vector<std::string>{});
 }
 
 TEST_F(DroneViewTest, TheGunDownsTheHuntersAndTwoMissilesTheCoverShooters) {

@@ -2,50 +2,25 @@
 // passes the content checks; a waypoint moved onto another leg's flight is named; flown through,
 // the route switches its spawners, the gunship shoots, and the landing hands the player over.
 
-#include "support/engine_fixture.h"
+#include "levels/two_four_five/level_fixture.h"
 
 #include "levels/two_four_five/ally_helicopter_ai.h"
 #include "levels/two_four_five/fifth_level_scene_manager.h"
 #include "levels/two_four_five/helicopter_missle.h"
 #include "levels/two_four_five/main_helicopter_ai.h"
-#include "platform/data/content_check.h"
-#include "platform/data/project_settings.h"
-#include "platform/data/scene_file.h"
 #include "platform/navigation/navigation.h"
 #include "platform/ui/input.h"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 
 namespace fps::test {
 namespace {
 
-class HelicopterRideTest : public EngineTest {
+class HelicopterRideTest : public LevelFixtureTest {
 protected:
-    void load_ride() {
-        apply_project_settings();
-        const std::string file = std::string(FPS_TEST_FIXTURES) + "/levels/helicopter_ride.json";
-        std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
-        std::vector<std::string> problems;
-        ASSERT_TRUE(load_scene_text(scene(), text.str(), "levels/helicopter_ride.json", problems))
-            << ::testing::PrintToString(problems);
-        ASSERT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
-    }
-    GameObject* object(const std::string& path) {
-        GameObject* o = scene().find_by_path(path);
-        EXPECT_NE(o, nullptr) << path;
-        return o;
-    }
+    void load_ride() { ASSERT_NO_FATAL_FAILURE(load_level("helicopter_ride.json")); }
     std::vector<std::string> content_problems() {
-        GameObject* holder = scene().create_object("File");
-        holder->set_active(false);
-        for (GameObject* o : std::vector<GameObject*>(scene().roots()))
-            if (o != holder) o->set_parent(holder, true);
-        std::vector<std::string> problems;
-        run_content_checks(*holder, "helicopter_ride.json", true, problems);
-        return problems;
+        return LevelFixtureTest::content_problems("helicopter_ride.json");
     }
 };
 
