@@ -484,7 +484,8 @@ namespace {
 // walks them, so that each sphere sees exactly the entries its own aabbTest would have found.
 struct LeafCollector : btDbvt::ICollide {
     using btDbvt::ICollide::Process;
-    std::vector<const btDbvtNode*> leaves;
+    explicit LeafCollector(std::vector<const btDbvtNode*>& out) : leaves(out) { leaves.clear(); }
+    std::vector<const btDbvtNode*>& leaves;
     void Process(const btDbvtNode* n) override { leaves.push_back(n); }
 };
 
@@ -512,11 +513,14 @@ std::vector<std::vector<Collider*>> PhysicsWorld::sphere_overlaps(Vec3 center,
     }
     if (widest < 0) return out;
     w.sync(false);
-    LeafCollector walk;
+    // The list of entries is kept from call to call: a crowd's queries each meet hundreds.
+    static thread_local std::vector<const btDbvtNode*> leaves;
+    LeafCollector walk(leaves);
     const btDbvtVolume all = btDbvtVolume::FromMM(to_bt(center - Vec3(widest)), to_bt(center + Vec3(widest)));
     for (const btDbvt& set : w.broadphase.m_sets) set.collideTV(set.m_root, all, walk);
 
     std::vector<btDbvtVolume> boxes;
+    boxes.reserve(spheres.size());
     std::vector<QueryFilter> filters(spheres.size());
     for (size_t i = 0; i < spheres.size(); ++i) {
         const float r = spheres[i].radius;
