@@ -7,6 +7,7 @@
 #include "bench_support.h"
 #include "combat/fps_character_controller.h"
 #include "combat/shot_resolution.h"
+#include "combat/soldier_parts.h"
 #include "combat/view_cone_soldier.h"
 #include "levels/one_three/first_level_new_enemy_bullet.h"
 #include "platform/core/core.h"
@@ -158,6 +159,88 @@ void BM_SoldiersPatrolling(benchmark::State& state) {
     state.counters["time_scale"] = Time::time_scale();
 }
 BENCHMARK(BM_SoldiersPatrolling)->Arg(0)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// One look-around of every soldier of the field (the perception pass the soldiers run every
+// 0.2 s: the overlap spheres, the cone tests and the sight rays), the game standing still in
+// between; `per_soldier` is the time of one soldier's pass. The second argument puts the player
+// in the middle of the field, in sight of a good share of the crowd, so the passes cast their
+// sight rays; with 0 he stays out of everyone's range, as in the patrol above.
+void BM_SoldierLookAround(benchmark::State& state) {
+    QuietLog quiet;
+    bench::TempDataDir data("fps-bench-combat");
+    Engine engine;
+    const int n = static_cast<int>(state.range(0));
+    if (!load_soldier_field(engine, n)) {
+        state.SkipWithError("the soldier field did not load");
+        return;
+    }
+    const double dt = engine.fixed_delta_time();
+    for (int i = 0; i < 120; ++i) engine.frame(dt);
+    if (state.range(1) != 0) {
+        GameObject* player = engine.scene().find("PlayerRig/Player");
+        if (!player) {
+            state.SkipWithError("no player in the soldier range");
+            return;
+        }
+        const float rows = static_cast<float>(std::max(5, (n + 9) / 10));
+        player->set_position(Vec3(0, player->position().y, 60.0f + rows * 3.0f));
+    }
+    std::vector<ViewConeSoldier*> soldiers = engine.scene().find_objects_of_type<ViewConeSoldier>();
+    for (auto _ : state)
+        for (ViewConeSoldier* s : soldiers) s->FindVisibleTargets();
+    int saw = 0;
+    for (ViewConeSoldier* s : soldiers) saw += s->Saw;
+    state.counters["soldiers"] = static_cast<double>(soldiers.size());
+    state.counters["seeing_player"] = saw;
+    state.counters["per_soldier"] =
+        benchmark::Counter(static_cast<double>(soldiers.size()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+// The sight ray alone: from every soldier's eye towards the player standing in the middle of the
+// field, along the line from the soldier's feet and as far (the test every look-around makes for
+// each object in its cone), blocked by walls only. `per_soldier` is one ray.
+void BM_SoldierSightRay(benchmark::State& state) {
+    QuietLog quiet;
+    bench::TempDataDir data("fps-bench-combat");
+    Engine engine;
+    const int n = static_cast<int>(state.range(0));
+    if (!load_soldier_field(engine, n)) {
+        state.SkipWithError("the soldier field did not load");
+        return;
+    }
+    const double dt = engine.fixed_delta_time();
+    for (int i = 0; i < 120; ++i) engine.frame(dt);
+    GameObject* player = engine.scene().find("PlayerRig/Player");
+    if (!player) {
+        state.SkipWithError("no player in the soldier range");
+        return;
+    }
+    const float rows = static_cast<float>(std::max(5, (n + 9) / 10));
+    player->set_position(Vec3(0, player->position().y, 60.0f + rows * 3.0f));
+    std::vector<ViewConeSoldier*> soldiers = engine.scene().find_objects_of_type<ViewConeSoldier>();
+    int clear = 0;
+    for (auto _ : state) {
+        clear = 0;
+        for (ViewConeSoldier* s : soldiers) {
+            GameObject& self = s->game_object();
+            const Vec3 eye = s->EnemyEye ? s->EnemyEye->position() : self.position();
+            clear += soldier::unobstructed(self, eye, self.position(), player->position(),
+                                           static_cast<uint32_t>(s->ObstacleMask));
+        }
+    }
+    state.counters["clear"] = clear;
+    state.counters["per_soldier"] =
+        benchmark::Counter(static_cast<double>(soldiers.size()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SoldierSightRay)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_SoldierLookAround)
+    ->Args({50, 0})
+    ->Args({200, 0})
+    ->Args({50, 1})
+    ->Args({200, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

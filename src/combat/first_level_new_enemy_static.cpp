@@ -89,9 +89,14 @@ void FirstLevelNewEnemyStatic::FindVisibleTargets() {
     const Vec3 p = self.position();
     const Vec3 forward = self.forward();
     const auto mask = [](int m) { return static_cast<uint32_t>(m); };
-    auto s1 = Physics::sphere_overlap(p, viewRadius, mask(targetMask));
-    auto s2 = Physics::sphere_overlap(p, kNearDoubtRadius, mask(doubtMask));
-    auto s3 = Physics::sphere_overlap(p, viewRadius, mask(EnemyShootMask));
+    // The three spheres are gathered before any check runs, in one walk over the world.
+    const OverlapSphere spheres[] = {{viewRadius, mask(targetMask)},
+                                     {kNearDoubtRadius, mask(doubtMask)},
+                                     {viewRadius, mask(EnemyShootMask)}};
+    const auto sets = Physics::sphere_overlaps(p, spheres);
+    const std::vector<Collider*>& s1 = sets[0];
+    const std::vector<Collider*>& s2 = sets[1];
+    const std::vector<Collider*>& s3 = sets[2];
     const auto own = [&](const GameObject& o) { return &o == &self || o.is_child_of(&self); };
 
     for (Collider* c : s1) {

@@ -28,11 +28,7 @@ bool unobstructed(const GameObject& self, Vec3 eye, Vec3 from, Vec3 to, uint32_t
     const Vec3 offset = to - from;
     const float distance = glm::length(offset);
     if (distance <= 0) return true;
-    for (const RaycastHit& hit : Physics::raycast_all(eye, offset / distance, distance, mask)) {
-        if (hit.game_object == &self || hit.game_object->is_child_of(&self)) continue;
-        return false;
-    }
-    return true;
+    return !Physics::raycast_ignoring(self, eye, offset / distance, distance, mask);
 }
 
 Vec3 eye_of(const Component& owner, const GameObject* eye, Vec3 feet) {

@@ -118,16 +118,30 @@ void ViewConeSoldier::FindVisibleTargets() {
     const auto mask = [](int m) { return static_cast<uint32_t>(m); };
     const uint32_t obstacles = mask(ObstacleMask);
 
-    auto s1 = Physics::sphere_overlap(p, viewRadius, mask(targetMask));
-    auto s2 = Physics::sphere_overlap(p, viewRadius, mask(doubtMask));
-    auto s3 = Physics::sphere_overlap(p, viewRadius, mask(EnemyShootMask));
-    auto s4 = Physics::sphere_overlap(p, kNearDoubtRadius, mask(doubtMask));
-    auto s5 = Physics::sphere_overlap(p, variant_.indicator_range * viewRadius, mask(targetMask));
+    // All five spheres are gathered before any check runs, in one walk over the world.
+    const OverlapSphere spheres[] = {{viewRadius, mask(targetMask)},
+                                     {viewRadius, mask(doubtMask)},
+                                     {viewRadius, mask(EnemyShootMask)},
+                                     {kNearDoubtRadius, mask(doubtMask)},
+                                     {variant_.indicator_range * viewRadius, mask(targetMask)}};
+    const auto sets = Physics::sphere_overlaps(p, spheres);
+    const std::vector<Collider*>& s1 = sets[0];
+    const std::vector<Collider*>& s2 = sets[1];
+    const std::vector<Collider*>& s3 = sets[2];
+    const std::vector<Collider*>& s4 = sets[3];
+    const std::vector<Collider*>& s5 = sets[4];
 
-    // A soldier is never its own target, comrade or noise.
+    // A soldier is never its own target, comrade or noise. An object found by several spheres
+    // (the player in sight and in the indicator range, a comrade in both doubt spheres) is looked
+    // at once per pass: nothing the checks do in between moves a collider.
+    seen_scratch_.clear();
     const auto seen = [&](GameObject& o) {
-        return !is_own(self, o) && soldier::in_cone(p, forward, o.position(), viewAngle) &&
-               soldier::unobstructed(self, eye, p, o.position(), obstacles);
+        for (const auto& [object, result] : seen_scratch_)
+            if (object == &o) return result;
+        const bool result = !is_own(self, o) && soldier::in_cone(p, forward, o.position(), viewAngle) &&
+                            soldier::unobstructed(self, eye, p, o.position(), obstacles);
+        seen_scratch_.emplace_back(&o, result);
+        return result;
     };
 
     for (Collider* c : s1) {
@@ -161,6 +175,8 @@ void ViewConeSoldier::FindVisibleTargets() {
             CanCheckDistanceForTargetIndicator = false;
         }
         if (seen(*o)) {
+            // Switching the indicator on may make objects; later colliders are looked at anew.
+            seen_scratch_.clear();
             if (alive()) {
                 if (auto* marker = TargetIndicatorArrowObj
                                        ? TargetIndicatorArrowObj->get_component<TargetIndicatorObject>()
@@ -389,13 +405,8 @@ void ViewConeSoldier::line_of_fire_check() {
     if (!eye || !player) return;
     eye->look_at(player->position());
     // The soldier's own body parts stand in its line of sight from the eye; they never block it.
-    const RaycastHit* first = nullptr;
-    auto hits = Physics::raycast_all(eye->position(), eye->forward(), 500);
-    for (const RaycastHit& h : hits)
-        if (!is_own(game_object(), *h.game_object)) {
-            first = &h;
-            break;
-        }
+    const std::optional<RaycastHit> first =
+        Physics::raycast_ignoring(game_object(), eye->position(), eye->forward(), 500);
     if (!first || !CanFollowPlayerIfRayNotSee) return;
     if (first->game_object->compare_tag(tags::Player)) {
         set_pose("fire");

@@ -20,6 +20,7 @@
 #include "platform/data/asset.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fps {
@@ -180,8 +181,9 @@ private:
 
     Variant variant_;
     bool rigidbodies_collected_ = false;
-    int indicator_outcome_ = 0;  // 0 none yet, 1 "Alert", 2 "Quit"
-    int ray_outcome_ = 0;        // 0 none yet, 1 "Ray", 2 "NotRay"
+    int indicator_outcome_ = 0;                                     // 0 none yet, 1 "Alert", 2 "Quit"
+    int ray_outcome_ = 0;                                           // 0 none yet, 1 "Ray", 2 "NotRay"
+    std::vector<std::pair<const GameObject*, bool>> seen_scratch_;  // one perception pass's looks
 };
 
 template <typename C, typename Extra>

@@ -91,6 +91,51 @@ TEST_F(ViewConeSoldierTest, SightNeedsTheOpenConeAndAClearEyeRayWhileGunfireIsHe
     }
 }
 
+TEST_F(ViewConeSoldierTest, OnlyTheSoldiersOwnBodyIsLeftOutOfItsSightRays) {
+    // With the body layer ("Enemy") among the obstacles a comrade standing between the soldier
+    // and the player hides him; the soldier's own body in its eye ray never does.
+    constexpr int kBodies = 1 | 1 << 10;
+    struct Case {
+        const char* name;
+        int obstacles;
+        bool comrade;
+        bool spotted;
+    };
+    const Case cases[] = {
+        {"a comrade between, bodies no obstacle", 1, true, true},
+        {"a comrade between, bodies are obstacles", kBodies, true, false},
+        {"only its own body in the way", kBodies, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string objects = standing_guard(fmt::format(R"("ObstacleMask": {})", c.obstacles));
+        if (c.comrade)
+            objects += ", " + soldier("Comrade", Vec3(0, 0, 5), 180,
+                                      R"("Is_Static": true, "CanFollowPlayerIfRayNotSee": false,
+                                         "ThirdLevelSceneManagerObj": "Director")");
+        load_objects(objects, Vec3(0, 1, 10), false);
+        // The eye goes behind the soldier's back, so its ray to the player crosses its own body.
+        GameObject& self = guard()->game_object();
+        GameObject* eye = guard()->EnemyEye.get();
+        ASSERT_NE(eye, nullptr);
+        eye->set_position(Vec3(0, 1.1f, -0.6f));
+        const Vec3 to_target = target()->position() - self.position();
+        const auto hits =
+            Physics::raycast_all(eye->position(), glm::normalize(to_target), glm::length(to_target), kBodies);
+        ASSERT_FALSE(hits.empty());
+        EXPECT_TRUE(hits.front().game_object == &self || hits.front().game_object->is_child_of(&self))
+            << "its own body is met first";
+        GameObject* comrade = find_object("Comrade");
+        bool comrade_met = false;
+        for (const RaycastHit& h : hits) comrade_met |= comrade && h.game_object == comrade;
+        EXPECT_EQ(comrade_met, c.comrade);
+        advance(0.5);
+        EXPECT_EQ(guard()->Saw, c.spotted);
+        EXPECT_EQ(guard()->visibleTargets.size(), c.spotted ? 1u : 0u);
+        reset();
+    }
+}
+
 TEST_F(ViewConeSoldierTest, TheWarningIndicatorShowsJustBeyondSightAndHidesTwoMetresPastTheFirstContact) {
     load_objects(standing_guard(), Vec3(0, 1, 23), false);
     advance(0.5);

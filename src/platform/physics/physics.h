@@ -48,6 +48,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,15 @@ struct RaycastHit {
     Vec3 point{0, 0, 0};
     Vec3 normal{0, 0, 0};  // surface normal, facing the ray or sweep
     float distance = 0;    // along the ray; for casts, how far the shape travelled
+};
+
+// ---- several overlap spheres about one centre ------------------------------------------------
+
+// One sphere of `sphere_overlaps`: its radius, layer mask and trigger rule.
+struct OverlapSphere {
+    float radius = 0;
+    uint32_t mask = Layers::kDefaultRaycastMask;
+    QueryTriggers triggers = QueryTriggers::Ignore;
 };
 
 struct ContactPoint {
@@ -388,6 +398,16 @@ public:
                                        uint32_t mask = Layers::kDefaultRaycastMask,
                                        QueryTriggers triggers = QueryTriggers::Ignore);
 
+    // ---- queries that share their work (for crowds that look around often) ----
+    // For each sphere about `center`, what sphere_overlap(center, radius, mask, triggers) would
+    // give, in the same order; one walk over the world answers them all.
+    std::vector<std::vector<Collider*>> sphere_overlaps(Vec3 center, std::span<const OverlapSphere> spheres);
+    // The nearest hit raycast() would give if `ignore` and everything below it had no colliders.
+    std::optional<RaycastHit> raycast_ignoring(const GameObject& ignore, Vec3 origin, Vec3 direction,
+                                               float max_distance = kPhysicsInfinity,
+                                               uint32_t mask = Layers::kDefaultRaycastMask,
+                                               QueryTriggers triggers = QueryTriggers::Ignore);
+
     // Registered colliders and bodies, for tools and tests.
     std::vector<Collider*> colliders() const;
     int body_count() const;
@@ -462,6 +482,17 @@ struct Physics {
                                               QueryTriggers triggers = QueryTriggers::Ignore) {
         return PhysicsWorld::active().box_cast(center, half_extents, direction, rotation, max_distance, mask,
                                                triggers);
+    }
+    static std::vector<std::vector<Collider*>> sphere_overlaps(Vec3 center,
+                                                               std::span<const OverlapSphere> spheres) {
+        return PhysicsWorld::active().sphere_overlaps(center, spheres);
+    }
+    static std::optional<RaycastHit> raycast_ignoring(const GameObject& ignore, Vec3 origin, Vec3 direction,
+                                                      float max_distance = kPhysicsInfinity,
+                                                      uint32_t mask = Layers::kDefaultRaycastMask,
+                                                      QueryTriggers triggers = QueryTriggers::Ignore) {
+        return PhysicsWorld::active().raycast_ignoring(ignore, origin, direction, max_distance, mask,
+                                                       triggers);
     }
     static Vec3 gravity() { return PhysicsWorld::active().gravity(); }
     static void set_gravity(Vec3 g) { PhysicsWorld::active().set_gravity(g); }

@@ -264,7 +264,8 @@ bool check_query(WorldImpl& w, const char* what, Vec3 origin, Vec3 direction, bo
 }
 
 std::vector<HitRecord> run_ray(WorldImpl& w, Vec3 origin, Vec3 direction, float max_distance, uint32_t mask,
-                               QueryTriggers triggers, bool all, float& length) {
+                               QueryTriggers triggers, bool all, float& length,
+                               const GameObject* ignore_below = nullptr) {
     HitSink sink;
     sink.all = all;
     length = 0;
@@ -276,6 +277,7 @@ std::vector<HitRecord> run_ray(WorldImpl& w, Vec3 origin, Vec3 direction, float 
     QueryFilter f;
     f.mask = mask;
     f.triggers = triggers == QueryTriggers::Collide;
+    f.ignore_below = ignore_below;
     RayWalk walk(f, origin, dir, length, sink);
     walk.run(w.broadphase);
     if (all) return std::move(sink.hits);
@@ -469,6 +471,92 @@ std::optional<RaycastHit> PhysicsWorld::box_cast(Vec3 center, Vec3 half_extents,
     auto hits = run_sweep(w, "box_cast", box, glm::length(half_extents), center, q, direction, max_distance,
                           mask, triggers, false, length,
                           [&](const ColliderProxy& c) { return shape_overlaps_convex(c, box, start); });
+    if (hits.empty()) return std::nullopt;
+    return to_hit(hits.front(), length);
+}
+
+// ---- queries that share their work
+// ----------------------------------------------------------------------------------
+
+namespace {
+
+// The broadphase entries whose boxes meet the widest sphere's box, walked the way aabbTest
+// walks them, so that each sphere sees exactly the entries its own aabbTest would have found.
+struct LeafCollector : btDbvt::ICollide {
+    using btDbvt::ICollide::Process;
+    explicit LeafCollector(std::vector<const btDbvtNode*>& out) : leaves(out) { leaves.clear(); }
+    std::vector<const btDbvtNode*>& leaves;
+    void Process(const btDbvtNode* n) override { leaves.push_back(n); }
+};
+
+uint32_t layer_bits(const Actor& a) {
+    if (a.kind == Actor::Kind::Collider) return 1u << static_cast<const ColliderProxy&>(a).layer;
+    return a.query_layers;
+}
+
+}  // namespace
+
+std::vector<std::vector<Collider*>> PhysicsWorld::sphere_overlaps(Vec3 center,
+                                                                  std::span<const OverlapSphere> spheres) {
+    WorldImpl& w = *impl_;
+    std::vector<std::vector<Collider*>> out(spheres.size());
+    if (!check_query(w, "sphere_overlap", center, Vec3(0), false)) return out;
+    // Each sphere is checked as its own query would check it; an invalid one finds nothing.
+    std::vector<bool> valid(spheres.size());
+    float widest = -1;
+    uint32_t any_layer = 0;
+    for (size_t i = 0; i < spheres.size(); ++i) {
+        valid[i] = valid_radius(w, "sphere_overlap", spheres[i].radius);
+        if (!valid[i]) continue;
+        widest = std::max(widest, spheres[i].radius);
+        any_layer |= spheres[i].mask;
+    }
+    if (widest < 0) return out;
+    w.sync(false);
+    // The list of entries is kept from call to call: a crowd's queries each meet hundreds.
+    static thread_local std::vector<const btDbvtNode*> leaves;
+    LeafCollector walk(leaves);
+    const btDbvtVolume all = btDbvtVolume::FromMM(to_bt(center - Vec3(widest)), to_bt(center + Vec3(widest)));
+    for (const btDbvt& set : w.broadphase.m_sets) set.collideTV(set.m_root, all, walk);
+
+    std::vector<btDbvtVolume> boxes;
+    boxes.reserve(spheres.size());
+    std::vector<QueryFilter> filters(spheres.size());
+    for (size_t i = 0; i < spheres.size(); ++i) {
+        const float r = spheres[i].radius;
+        boxes.push_back(btDbvtVolume::FromMM(to_bt(center - Vec3(r)), to_bt(center + Vec3(r))));
+        filters[i].mask = spheres[i].mask;
+        filters[i].triggers = spheres[i].triggers == QueryTriggers::Collide;
+    }
+    std::vector<std::vector<const ColliderProxy*>> found(spheres.size());
+    for (const btDbvtNode* n : walk.leaves) {
+        const auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
+        const Actor* a = WorldImpl::actor_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        // Most entries of a crowd lie on layers none of the spheres looks at.
+        if (!a || !(layer_bits(*a) & any_layer)) continue;
+        for (size_t i = 0; i < spheres.size(); ++i) {
+            if (!valid[i] || !Intersect(n->volume, boxes[i])) continue;
+            for_each_candidate(filters[i], a, [&](const ColliderProxy& c) {
+                if (shape_overlaps_sphere(c, center, spheres[i].radius)) found[i].push_back(&c);
+            });
+        }
+    }
+    for (size_t i = 0; i < spheres.size(); ++i) {
+        std::vector<const ColliderProxy*>& f = found[i];
+        std::sort(f.begin(), f.end(),
+                  [](const ColliderProxy* a, const ColliderProxy* b) { return a->order < b->order; });
+        f.erase(std::unique(f.begin(), f.end()), f.end());
+        out[i].reserve(f.size());
+        for (const ColliderProxy* c : f) out[i].push_back(c->collider);
+    }
+    return out;
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast_ignoring(const GameObject& ignore, Vec3 origin,
+                                                         Vec3 direction, float max_distance, uint32_t mask,
+                                                         QueryTriggers triggers) {
+    float length;
+    auto hits = run_ray(*impl_, origin, direction, max_distance, mask, triggers, false, length, &ignore);
     if (hits.empty()) return std::nullopt;
     return to_hit(hits.front(), length);
 }

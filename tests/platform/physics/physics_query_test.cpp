@@ -209,6 +209,93 @@ TEST_F(PhysicsQueryTest, SphereOverlapFindsWhatTouchesItInCreationOrder) {
                 ElementsAre("Pillar", "Far", "Mid", "Near"));
 }
 
+TEST_F(PhysicsQueryTest, SphereOverlapsAnswerEverySphereAsItsOwnOverlapWould) {
+    // Layers 3, 4 and 5; a body whose two parts lie on different layers; a trigger; a collider
+    // switched off; shapes just inside and just outside the spheres' edges.
+    capsule("Pillar", Vec3(0, 0, 0), 0.5f, 4)->game_object().set_layer(3);
+    row();
+    mid_->game_object().set_layer(4);
+    BoxCollider* hull = box("Hull", Vec3(0, 0, 6), Vec3(1, 1, 1));
+    body(hull)->set_is_kinematic(true);
+    hull->game_object().set_layer(4);
+    sphere("Turret", Vec3(0, 1.2f, 6), 0.3f, &hull->game_object())->game_object().set_layer(5);
+    sphere("Gate", Vec3(-4, 0, 0), 1)->set_is_trigger(true);
+    box("Off", Vec3(1, 0, 1), Vec3(1, 1, 1))->set_enabled(false);
+    step();
+
+    const uint32_t all = Layers::kAll;
+    const std::vector<OverlapSphere> spheres = {
+        {0.75f, all},    {3.6f, 1u << 3 | 1u << 4},
+        {10, 1u << 5},   {10, all, QueryTriggers::Collide},
+        {5.5f, 1u << 4}, {0, all},
+        {-1, all},       {6.2f, Layers::kDefaultRaycastMask},
+    };
+    const Vec3 centres[] = {{1.2f, 0.4f, 0}, {0, 0, 0}, {5, 0, 0}, {0, 1, 3}, {-3, 0, 0}, {0, 1.2f, 4}};
+    for (const Vec3& at : centres) {
+        SCOPED_TRACE(::testing::PrintToString(std::vector<float>{at.x, at.y, at.z}));
+        const auto sets = Physics::sphere_overlaps(at, spheres);
+        ASSERT_EQ(sets.size(), spheres.size());
+        for (size_t i = 0; i < spheres.size(); ++i)
+            EXPECT_EQ(sets[i],
+                      Physics::sphere_overlap(at, spheres[i].radius, spheres[i].mask, spheres[i].triggers))
+                << "sphere " << i;
+    }
+    // What the table compares is not empty: each sphere finds by its own mask and radius, the
+    // trigger only when asked for, and the body's two parts each by its own layer.
+    const auto sets = Physics::sphere_overlaps(Vec3(0, 1, 3), spheres);
+    EXPECT_THAT(names(sets[1]), ElementsAre("Pillar", "Hull"));
+    EXPECT_THAT(names(sets[2]), ElementsAre("Turret"));
+    EXPECT_THAT(names(sets[3]), ElementsAre("Pillar", "Far", "Mid", "Near", "Hull", "Turret", "Gate"));
+    EXPECT_THAT(names(sets[4]), ElementsAre("Mid", "Hull"));
+    EXPECT_TRUE(sets[6].empty());
+    EXPECT_EQ(log().count("sphere_overlap with radius -1"), 1) << "said once, as for one sphere";
+}
+
+TEST_F(PhysicsQueryTest, ARayIgnoringAnObjectSkipsItAndEverythingBelowIt) {
+    // A soldier-like object whose parts stand along the ray, then a comrade, then a wall.
+    GameObject* self = object("Self", Vec3(0, 0, 0));
+    box("Chest", Vec3(1, 0, 0), Vec3(0.4f, 1, 1), self);
+    GameObject* arm = object("Arm", Vec3(1.5f, 0, 0), self);
+    box("Hand", Vec3(2, 0, 0), Vec3(0.3f, 0.3f, 0.3f), arm);
+    GameObject* comrade = object("Comrade", Vec3(4, 0, 0));
+    box("ComradeChest", Vec3(4, 0, 0), Vec3(0.4f, 1, 1), comrade);
+    box("Wall", Vec3(8, 0, 0), Vec3(0.5f, 3, 3));
+    step();
+
+    auto first_not_below = [](const std::vector<RaycastHit>& hits,
+                              const GameObject& o) -> std::optional<RaycastHit> {
+        for (const RaycastHit& h : hits)
+            if (h.game_object != &o && !h.game_object->is_child_of(&o)) return h;
+        return std::nullopt;
+    };
+    struct Case {
+        const char* name;
+        GameObject* ignore;
+        float length;
+        const char* met;  // null: nothing
+    };
+    const Case cases[] = {
+        {"its own parts are passed, the comrade is met", self, 20, "ComradeChest"},
+        {"another object ignored: the first part", comrade, 20, "Chest"},
+        {"a part ignored with what is below it", arm, 20, "Chest"},
+        {"only its own parts within reach", self, 3, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto hit = Physics::raycast_ignoring(*c.ignore, Vec3(-1, 0, 0), Vec3(1, 0, 0), c.length);
+        const std::optional<RaycastHit> expected =
+            first_not_below(Physics::raycast_all(Vec3(-1, 0, 0), Vec3(1, 0, 0), c.length), *c.ignore);
+        ASSERT_EQ(hit.has_value(), c.met != nullptr);
+        ASSERT_EQ(expected.has_value(), c.met != nullptr);
+        if (!hit) continue;
+        EXPECT_EQ(hit->game_object->name(), c.met);
+        EXPECT_EQ(hit->collider, expected->collider);
+        EXPECT_EQ(hit->distance, expected->distance);
+        EXPECT_EQ(hit->point, expected->point);
+        EXPECT_EQ(hit->normal, expected->normal);
+    }
+}
+
 TEST_F(PhysicsQueryTest, BoxOverlapHonoursTheRotationOfBothBoxes) {
     BoxCollider* turned = box("Turned", Vec3(0, 0, 0), Vec3(2, 2, 2));
     turned->game_object().set_euler_angles(Vec3(0, 45, 0));
