@@ -101,10 +101,10 @@ void BM_ResumeRoutines(benchmark::State& state) {
 }
 BENCHMARK(BM_ResumeRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// Scene sizes for the destruction benchmarks. The work per object is the same at every size; the
-// time per object rises from 10,000 to 100,000 and flattens beyond, as the objects (about 450 bytes
-// each with their component) outgrow the processor's caches, and freeing them outgrows the
-// allocator's.
+// Scene sizes for the destruction benchmarks. The work per object is the same at every size (the
+// same instructions per object); the time per object rises between 20,000 and 100,000 and far more
+// slowly beyond, as the objects (about 450 bytes each with their component) outgrow the
+// processor's last cache and the allocator's free lists spread over memory that is no longer in it.
 void destruction_sizes(benchmark::internal::Benchmark* b) {
     for (int n : {10000, 20000, 50000, 100000, 200000, 400000}) b->Arg(n);
 }
