@@ -101,6 +101,14 @@ void BM_ResumeRoutines(benchmark::State& state) {
 }
 BENCHMARK(BM_ResumeRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// Scene sizes for the destruction benchmarks. The work per object is the same at every size (the
+// same instructions per object); the time per object rises between 20,000 and 100,000 and far more
+// slowly beyond, as the objects (about 450 bytes each with their component) outgrow the
+// processor's last cache and the allocator's free lists spread over memory that is no longer in it.
+void destruction_sizes(benchmark::internal::Benchmark* b) {
+    for (int n : {10000, 20000, 50000, 100000, 200000, 400000}) b->Arg(n);
+}
+
 // Destroying `n` started root objects (one component each, all of the default tag) at once: the
 // calls and the end of the frame that carries them out. Per object the cost should not grow with `n`.
 void BM_DestroyObjects(benchmark::State& state) {
@@ -125,7 +133,7 @@ void BM_DestroyObjects(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_DestroyObjects)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DestroyObjects)->Apply(destruction_sizes)->Unit(benchmark::kMillisecond);
 
 // Tearing down a scene of `n` started root objects (one component each), as a scene swap does.
 void BM_TeardownScene(benchmark::State& state) {
@@ -142,7 +150,7 @@ void BM_TeardownScene(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_TeardownScene)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TeardownScene)->Apply(destruction_sizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

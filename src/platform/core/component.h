@@ -117,7 +117,7 @@ private:
     friend class GameObject;
     GameObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
-    uint32_t hooks_ = 0;
+    uint8_t hooks_ = 0;  // ComponentHook bits
     bool enabled_ = true;
     bool live_ = false;  // on_enable was called and on_disable not since
     bool awoken_ = false;
@@ -126,6 +126,8 @@ private:
     bool destroying_ = false;
     bool in_lists_ = false;
     int routine_count_ = 0;
+    // Where its destruction may stand in the scene's destroy queue (the entry there tells).
+    uint32_t destroy_slot_ = 0;
 };
 
 namespace detail {

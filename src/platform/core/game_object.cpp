@@ -239,7 +239,7 @@ Component* GameObject::attach(std::unique_ptr<Component> c, const TypeInfo& type
     }
     c->object_ = this;
     c->type_ = &type;
-    c->hooks_ = type.hooks;
+    c->hooks_ = static_cast<uint8_t>(type.hooks);
     Component* raw = c.get();
     components_.push_back(std::move(c));
     scene_->on_component_added(*raw);

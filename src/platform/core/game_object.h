@@ -176,6 +176,8 @@ private:
     // In the scene's list of changed objects, at this index.
     bool change_noted_ = false;
     uint32_t change_slot_ = 0;
+    // Where its destruction may stand in the scene's destroy queue (the entry there tells).
+    uint32_t destroy_slot_ = 0;
 };
 
 // ---- template definitions -----------------------------------------------------------------------

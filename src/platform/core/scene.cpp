@@ -362,27 +362,21 @@ GameObject* Scene::instantiate_placed(const GameObject* original, GameObject* pa
 
 // ---- destruction ---------------------------------------------------------------------------------------
 
-namespace {
-uint64_t queue_key(EntityHandle h) {
-    return (static_cast<uint64_t>(h.index) << 32) | h.generation;
-}
-}  // namespace
-
-void Scene::schedule_destroy(EntityHandle h, bool is_object, float delay) {
+void Scene::schedule_destroy(EntityHandle h, bool is_object, uint32_t& slot, float delay) {
     const double due = frame_clock() + std::max(0.0f, delay);
     earliest_destroy_due_ = std::min(earliest_destroy_due_, due);
-    const auto [at, added] = destroy_slots_.try_emplace(queue_key(h), destroy_queue_.size());
-    if (!added) {
-        PendingDestroy& p = destroy_queue_[at->second];
+    // The target keeps where its entry stands; the entry there says whether it is still its own.
+    if (slot < destroy_queue_.size() && destroy_queue_[slot].handle == h) {
+        PendingDestroy& p = destroy_queue_[slot];
         p.due = std::min(p.due, due);
         return;
     }
+    slot = static_cast<uint32_t>(destroy_queue_.size());
     destroy_queue_.push_back({h, is_object, due});
 }
 
 void Scene::clear_destroy_queue() {
     destroy_queue_.clear();
-    destroy_slots_.clear();
     earliest_destroy_due_ = std::numeric_limits<double>::infinity();
 }
 
@@ -392,12 +386,12 @@ void Scene::destroy(GameObject* obj, float delay) {
         log_error("destroy: '{}' belongs to another scene", obj->path());
         return;
     }
-    schedule_destroy(obj->handle(), true, delay);
+    schedule_destroy(obj->handle(), true, obj->destroy_slot_, delay);
 }
 
 void Scene::destroy(Component* c, float delay) {
     if (!c || c->destroying_) return;
-    schedule_destroy(c->handle(), false, delay);
+    schedule_destroy(c->handle(), false, c->destroy_slot_, delay);
 }
 
 void Scene::run_due_destructions() {
@@ -409,7 +403,13 @@ void Scene::run_due_destructions() {
     clear_destroy_queue();
     // What stays queued keeps its order; destructions scheduled below join behind it.
     for (const PendingDestroy& p : later) {
-        destroy_slots_.emplace(queue_key(p.handle), destroy_queue_.size());
+        if (Entity* e = detail::resolve(p.handle)) {
+            const auto slot = static_cast<uint32_t>(destroy_queue_.size());
+            if (p.is_object)
+                static_cast<GameObject*>(e)->destroy_slot_ = slot;
+            else
+                static_cast<Component*>(e)->destroy_slot_ = slot;
+        }
         destroy_queue_.push_back(p);
         earliest_destroy_due_ = std::min(earliest_destroy_due_, p.due);
     }
@@ -513,11 +513,20 @@ void Scene::compact() {
             for (auto& [tag, list] : tags_) std::erase_if(list, [](GameObject* o) { return o->destroying_; });
             tags_dirty_ = false;
         }
-        std::erase_if(objects_, [](GameObject* o) { return o->destroying_; });
-        std::erase_if(owned_, [this](const std::unique_ptr<GameObject>& o) {
-            if (o->destroying_ && o->change_noted_) changed_[o->change_slot_] = nullptr;
-            return o->destroying_;
-        });
+        // objects_ lists what owned_ holds, in the same order: one pass keeps both.
+        size_t kept = 0;
+        for (size_t i = 0; i < owned_.size(); ++i) {
+            GameObject* o = owned_[i].get();
+            if (o->destroying_) {
+                if (o->change_noted_) changed_[o->change_slot_] = nullptr;
+                owned_[i].reset();
+                continue;
+            }
+            if (kept != i) owned_[kept] = std::move(owned_[i]);
+            objects_[kept++] = o;
+        }
+        owned_.resize(kept);
+        objects_.resize(kept);
         objects_dirty_ = false;
     }
 }

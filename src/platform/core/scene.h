@@ -191,7 +191,8 @@ private:
     // Roots and tag lists keep destroyed objects until they are next read or compacted, so that a
     // destruction needs no search through them; both keep creation order.
     void drop_removed_roots() const;
-    void schedule_destroy(EntityHandle h, bool is_object, float delay);
+    // `slot` is the target's own note of where its entry stands in destroy_queue_.
+    void schedule_destroy(EntityHandle h, bool is_object, uint32_t& slot, float delay);
     void clear_destroy_queue();
     struct Placement {
         Vec3 position;
@@ -233,8 +234,7 @@ private:
     int64_t fixed_step_index_ = 0;
     std::vector<InvokeEntry> invokes_;
     std::vector<PendingDestroy> destroy_queue_;
-    // Where each queued handle stands in destroy_queue_, and the earliest due time of the queue.
-    std::unordered_map<uint64_t, size_t> destroy_slots_;
+    // The earliest due time of the queue.
     double earliest_destroy_due_ = std::numeric_limits<double>::infinity();
     bool tearing_down_ = false;
     bool follow_changes_ = false;

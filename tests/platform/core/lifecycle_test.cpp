@@ -281,6 +281,76 @@ TEST_F(LifecycleTest, DelayedDestructionEarliestWinsAndTwiceIsHarmless) {
     EXPECT_FALSE(rg);
 }
 
+// The destructions of a frame run in the order they were first asked for: one brought forward
+// keeps its place, and so do those still waiting after earlier ones have been carried out.
+TEST_F(LifecycleTest, DestructionsOfAFrameRunInTheOrderFirstAskedFor) {
+    GameObject* a = scene().create_object("A");
+    GameObject* b = scene().create_object("B");
+    GameObject* c = scene().create_object("C");
+    GameObject* d = scene().create_object("D");
+    GameObject* e = scene().create_object("E");
+    add(a, "a");
+    add(b, "b");
+    add(c, "c");
+    add(d, "d");
+    add(e, "e");
+    step();
+    journal().clear();
+    destroy(c, 0.1f);
+    destroy(a, 5.0f);
+    destroy(b, 0.0f);
+    destroy(e, 3.0f);
+    destroy(d, 2.0f);
+    destroy(a, 0.0f);
+    step();
+    EXPECT_THAT(journal(), ElementsAre("a.disable", "a.destroy", "b.disable", "b.destroy"));
+    journal().clear();
+    advance(0.2);
+    EXPECT_THAT(journal(), ElementsAre("c.disable", "c.destroy"));
+    journal().clear();
+    destroy(d, 0.0f);
+    destroy(e, 0.0f);
+    step();
+    EXPECT_THAT(journal(), ElementsAre("e.disable", "e.destroy", "d.disable", "d.destroy"));
+}
+
+// Slots of destroyed objects and components are handed out again at once; a Ref to what was
+// destroyed stays null, and every Ref to what lives keeps naming it (thousands of objects, so that
+// the reuse goes through more than one word of free slots).
+TEST_F(LifecycleTest, RefsSurviveSlotReuseAfterDestructions) {
+    constexpr int kCount = 5000;
+    std::vector<GameObject*> objs;
+    std::vector<Ref<GameObject>> refs;
+    std::vector<Ref<Recorder>> comps;
+    scene().begin_batch();
+    for (int i = 0; i < kCount; ++i) {
+        objs.push_back(scene().create_object("O"));
+        comps.emplace_back(objs.back()->add_component<Recorder>());
+        refs.emplace_back(objs.back());
+    }
+    scene().end_batch();
+    for (int i = 0; i < kCount; i += 3) destroy(objs[i]);
+    for (int i = 1; i < kCount; i += 7) destroy(objs[i]->get_component<Recorder>());
+    step();
+    std::vector<GameObject*> fresh;
+    std::vector<Ref<GameObject>> fresh_refs;
+    for (int i = 0; i < kCount; ++i) {
+        fresh.push_back(scene().create_object("N"));
+        fresh.back()->add_component<Recorder>();
+        fresh_refs.emplace_back(fresh.back());
+    }
+    int wrong = 0;
+    for (int i = 0; i < kCount; ++i) {
+        const bool gone = i % 3 == 0;
+        if (refs[i].get() != (gone ? nullptr : objs[i])) ++wrong;
+        const bool comp_gone = gone || i % 7 == 1;
+        if (comp_gone ? comps[i].get() != nullptr : comps[i].get() != objs[i]->get_component<Recorder>())
+            ++wrong;
+        if (fresh_refs[i].get() != fresh[i]) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(LifecycleTest, DelayedDestructionWaitsWhileTimeIsFrozen) {
     GameObject* a = scene().create_object("A");
     Ref<GameObject> ra = a;
