@@ -14,7 +14,7 @@
 
 namespace fps {
 
-class MouseRotator : public Component, public LookSpeedTarget {
+class MouseRotator final : public Component, public LookSpeedTarget {
 public:
     Vec2 rotationRange{70, 70};  // full pitch (x) and yaw (y) range in degrees
     float rotationSpeed = 10;    // degrees per unit of look input

@@ -178,7 +178,9 @@ TEST(SessionMarkTest, ASavedValueIsComparedWithItsValueAtAMarkedStep) {
         std::ofstream(dir + "/script.json") << R"({"steps": [)" << c.steps << "]}";
         const GameRun r = run_game("play --script " + dir + "/script.json --data-dir " + dir + "/data");
         EXPECT_EQ(r.code, *c.expected ? 1 : 0) << r.out;
-        if (*c.expected) EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
+        if (*c.expected) {
+            EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
+        }
     }
     std::filesystem::remove_all(dir);
 }

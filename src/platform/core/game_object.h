@@ -129,6 +129,8 @@ private:
     friend class Scene;
     GameObject(Scene& scene, std::string name);
     Component* attach(std::unique_ptr<Component> c, const TypeInfo& type);
+    template <typename T>
+    static T* component_as(Component* c);
     void collect_subtree(std::vector<GameObject*>& out);
     // The components of type T (of this object, or of its subtree) added to `out`, without the
     // vector per object that get_components makes.
@@ -189,10 +191,19 @@ T* GameObject::add_component() {
 }
 
 template <typename T>
+T* GameObject::component_as(Component* c) {
+    // A final type has no subtypes: the type a component was made as answers without a cast.
+    if constexpr (std::is_final_v<T>)
+        return c->type_ == &type_info_for<T>() ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
+
+template <typename T>
 T* GameObject::get_component() const {
     for (const auto& c : components_)
         if (!c->destroying_)
-            if (T* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = component_as<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -200,7 +211,7 @@ template <typename T>
 void GameObject::append_components(std::vector<T*>& out) const {
     for (const auto& c : components_)
         if (!c->destroying_)
-            if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = component_as<T>(c.get())) out.push_back(t);
 }
 
 template <typename T>

@@ -204,7 +204,7 @@ enum class TouchControlKind {
     Pad = 4,          // drags on it add delta times `value` to `axis`, `axis_y` ("Mouse X", "Mouse Y")
 };
 
-class TouchControl : public Component {
+class TouchControl final : public Component {
 public:
     TouchControlKind kind = TouchControlKind::Key;
     std::string key;

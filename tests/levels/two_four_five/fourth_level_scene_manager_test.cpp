@@ -153,7 +153,9 @@ TEST_F(FourthLevelSceneManagerTest, BothCutsRunStepByStepWithoutDrainAndEndInThe
         for (const Check& c : checks) {
             run_to(fall, c.at);
             EXPECT_TRUE(c.holds()) << jet_path << ": " << c.what;
-            if (c.at < checks.back().at) EXPECT_FLOAT_EQ(vitals->Player_Health, health) << c.what;
+            if (c.at < checks.back().at) {
+                EXPECT_FLOAT_EQ(vitals->Player_Health, health) << c.what;
+            }
         }
     };
     play_cut("Su27", first_cut);

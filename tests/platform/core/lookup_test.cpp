@@ -7,6 +7,9 @@ using namespace fps::test;
 namespace {
 class LookupTest : public EngineTest {};
 class Marker : public Component {};
+class Sensor : public Component {};
+class RangeSensor final : public Sensor {};
+class LightSensor final : public Sensor {};
 }  // namespace
 
 TEST_F(LookupTest, TagLookupsSkipInactiveObjectsAndReturnCreationOrder) {
@@ -79,6 +82,32 @@ TEST_F(LookupTest, TypeLookupsOnSelfChildrenAndParents) {
     root->set_active(false);
     EXPECT_EQ(scene().find_object_of_type<Marker>(), nullptr);
     EXPECT_EQ(scene().find_object_of_type<Marker>(true), on_root);
+}
+
+// A final type is looked up by the type its component was made as; a base type by a cast. Both
+// must agree, also on a copy, whose components are made again from their types.
+TEST_F(LookupTest, FinalAndBaseTypesFindTheSameComponentsAlsoOnACopy) {
+    GameObject* rig = scene().create_object("Rig");
+    auto* light = rig->add_component<LightSensor>();
+    auto* range = rig->add_component<RangeSensor>();
+    for (GameObject* o : {rig, scene().instantiate(rig)}) {
+        SCOPED_TRACE(o == rig ? "the original" : "the copy");
+        ASSERT_NE(o->get_component<RangeSensor>(), nullptr);
+        EXPECT_EQ(o->get_components<RangeSensor>().size(), 1u);
+        EXPECT_EQ(o->get_component<Sensor>(), static_cast<Sensor*>(o->get_component<LightSensor>()));
+        EXPECT_EQ(o->get_components<Sensor>().size(), 2u);
+        EXPECT_NE(static_cast<Sensor*>(o->get_component<RangeSensor>()),
+                  static_cast<Sensor*>(o->get_component<LightSensor>()));
+        EXPECT_EQ(o->get_component<Marker>(), nullptr);
+    }
+    EXPECT_EQ(rig->get_component<RangeSensor>(), range);
+    EXPECT_EQ(rig->get_component<LightSensor>(), light);
+    EXPECT_EQ(scene().find_objects_of_type<RangeSensor>().size(), 2u);
+    scene().destroy(range);
+    step();
+    EXPECT_EQ(rig->get_component<RangeSensor>(), nullptr);
+    EXPECT_EQ(scene().find_objects_of_type<RangeSensor>().size(), 1u);
+    EXPECT_EQ(rig->get_component<Sensor>(), static_cast<Sensor*>(light));
 }
 
 TEST_F(LookupTest, SetParentKeepsWorldPlacementOrLocalValues) {
