@@ -230,6 +230,13 @@ struct QueryFilter {
 // search meets together may enter in another order).
 class PairSeekingBroadphase final : public btDbvtBroadphase {
 public:
+    // A moving leaf is stretched ahead along its motion (by its own size) and put back into the
+    // tree from a few levels above where it was: a walking crowd's parts leave their leaves and
+    // climb down the whole tree less often.
+    PairSeekingBroadphase() {
+        m_sets[0].m_lkhd = 2;
+        m_prediction = 2.0f;
+    }
     ~PairSeekingBroadphase() override;
     btBroadphaseProxy* createProxy(const btVector3& lo, const btVector3& hi, int shape_type, void* user,
                                    int group, int mask, btDispatcher* dispatcher) override;
