@@ -1,6 +1,6 @@
 // Physics query costs on a field of 1,000 static colliders: our raycast against a bare Bullet
 // rayTest over the same world, sphere overlaps of radius 10, and the frame cost of a world that
-// has nothing to do.
+// has nothing to do; and the step of a crowd of kinematic characters as it grows.
 
 #include "bench_support.h"
 #include "platform/core/core.h"
@@ -205,6 +205,69 @@ void BM_StepWithFiftyBodies(benchmark::State& state) {
     for (auto _ : state) engine.frame(0.02);
 }
 BENCHMARK(BM_StepWithFiftyBodies)->Unit(benchmark::kMicrosecond);
+
+// A crowd of animated characters pressed together: each a root walking a circle with five
+// kinematic body parts whose limbs swing, 0.7 m from its neighbours so that their parts overlap,
+// among a few resting boxes and a trigger zone. One fixed step each iteration; "per_character"
+// should stay flat as the crowd grows.
+void BM_KinematicCrowdStep(benchmark::State& state) {
+    QuietLog quiet;
+    Engine engine;
+    engine.set_fixed_delta_time(0.02f);
+    Scene& scene = engine.scene();
+    const int n = static_cast<int>(state.range(0));
+    GameObject* ground = scene.create_object("Ground");
+    ground->set_position(Vec3(0, -0.5f, 0));
+    ground->add_component<BoxCollider>()->set_size(Vec3(100, 1, 100));
+    GameObject* zone = scene.create_object("Zone");
+    zone->set_position(Vec3(0, 1, 0));
+    auto* trigger = zone->add_component<BoxCollider>();
+    trigger->set_size(Vec3(4, 2, 4));
+    trigger->set_is_trigger(true);
+    for (int i = 0; i < 8; ++i) {
+        GameObject* o = scene.create_object(fmt::format("Box{}", i));
+        o->set_position(Vec3(static_cast<float>(i) * 2 - 8, 0.5f, -12));
+        o->add_component<BoxCollider>();
+        o->add_component<Rigidbody>();
+    }
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
+    std::vector<GameObject*> roots;
+    std::vector<GameObject*> limbs;
+    for (int i = 0; i < n; ++i) {
+        GameObject* root = scene.create_object(fmt::format("Walker{}", i));
+        root->set_position(Vec3(static_cast<float>(i % side) * 0.7f, 0, static_cast<float>(i / side) * 0.7f));
+        roots.push_back(root);
+        const Vec3 parts[] = {
+            {0, 1.5f, 0}, {0, 1.0f, 0}, {0.25f, 0.5f, 0}, {-0.25f, 0.5f, 0}, {0, 1.1f, 0.3f}};
+        for (int k = 0; k < 5; ++k) {
+            GameObject* part = scene.create_object(fmt::format("Part{}", k), root);
+            part->set_local_position(parts[k]);
+            if (k == 0)
+                part->add_component<SphereCollider>()->set_radius(0.15f);
+            else
+                part->add_component<BoxCollider>()->set_size(Vec3(0.25f, 0.5f, 0.25f));
+            part->add_component<Rigidbody>()->set_is_kinematic(true);
+            if (k >= 2) limbs.push_back(part);
+        }
+    }
+    for (int i = 0; i < 10; ++i) engine.frame(0.02);
+    double t = 0;
+    for (auto _ : state) {
+        t += 0.02;
+        for (size_t i = 0; i < roots.size(); ++i) {
+            const float a = static_cast<float>(t * 0.5) + static_cast<float>(i) * 0.01f;
+            Vec3 p = roots[i]->position();
+            roots[i]->set_position(p + Vec3(std::cos(a), 0, std::sin(a)) * 0.03f);
+        }
+        const float swing = static_cast<float>(std::sin(t * 6)) * 40;
+        for (GameObject* l : limbs) l->set_local_euler_angles(Vec3(swing, 0, 0));
+        engine.frame(0.02);
+    }
+    // Seconds per character and step.
+    state.counters["per_character"] =
+        benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_KinematicCrowdStep)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

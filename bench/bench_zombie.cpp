@@ -3,6 +3,7 @@
 // changes every frame; one frame of 1/60 s per iteration, fixed steps included. And one hand
 // grenade pulse among 60 zombies standing within its radius.
 
+#include "bench_session_support.h"
 #include "bench_support.h"
 #include "bench_zombie_support.h"
 #include "platform/core/core.h"
@@ -141,6 +142,13 @@ void BM_GrenadePulseAmongZombies(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GrenadePulseAmongZombies)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+// The won zombie run played whole (twenty waves, both loads of the scene): game seconds per wall
+// second in "game_to_wall".
+void BM_WonZombieRun(benchmark::State& state) {
+    bench::time_shipped_session(state, "zombie_win");
+}
+BENCHMARK(BM_WonZombieRun)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

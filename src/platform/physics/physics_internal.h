@@ -217,6 +217,48 @@ struct QueryFilter {
     bool coarse(const Actor& a) const;
 };
 
+// Bullet's broadphase with the pair search cut down to pairs the pair filter can accept. Every
+// accepted pair has a side that can meet anything (a dynamic body, a trigger: a "seeker"); a
+// static collider or a kinematic solid (a controller, a ragdoll's parts while the animation moves
+// them) meets nothing of its own kind. So a moved seeker searches the whole world as before, and
+// a moved non-seeker searches only a second tree that mirrors the seekers' leaves, instead of
+// testing every static and kinematic neighbour for a pair the filter would reject. Whether a
+// collision object seeks is read from its actor when it enters the world: the world takes an
+// object out and puts it back whenever its mobility or trigger flag changes. Bullet's count of
+// leaves met, which sizes its clean-up of parted pairs, is kept as far as it can matter, so the
+// same pairs are made and dropped in the same steps as with the full search (only pairs that one
+// search meets together may enter in another order).
+class PairSeekingBroadphase final : public btDbvtBroadphase {
+public:
+    // A moving leaf is stretched ahead along its motion (by its own size) and put back into the
+    // tree from a few levels above where it was: a walking crowd's parts leave their leaves and
+    // climb down the whole tree less often.
+    PairSeekingBroadphase() {
+        m_sets[0].m_lkhd = 2;
+        m_prediction = 2.0f;
+    }
+    ~PairSeekingBroadphase() override;
+    btBroadphaseProxy* createProxy(const btVector3& lo, const btVector3& hi, int shape_type, void* user,
+                                   int group, int mask, btDispatcher* dispatcher) override;
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi,
+                 btDispatcher* dispatcher) override;
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+
+private:
+    bool seeks(const btBroadphaseProxy* p) const {
+        const auto id = static_cast<size_t>(p->m_uniqueId);
+        return id < seeker_leaf_.size() && seeker_leaf_[id] != nullptr;
+    }
+    void mirror(btBroadphaseProxy* p);
+    int count_met(const btDbvtNode* root, const btDbvtNode* leaf, int limit);
+
+    btDbvt seekers_;  // leaves hold the seekers' proxies, with their main leaves' volumes
+    std::vector<btDbvtNode*> seeker_leaf_;  // by proxy id; null for a non-seeker
+    std::vector<btBroadphaseProxy*> seeker_list_;
+    std::vector<const btDbvtNode*> stack_;
+};
+
 struct WorldImpl {
     explicit WorldImpl(PhysicsWorld& owner);
     ~WorldImpl();
@@ -224,7 +266,7 @@ struct WorldImpl {
     PhysicsWorld& owner;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher;
-    btDbvtBroadphase broadphase;
+    PairSeekingBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world;
     std::unique_ptr<btOverlapFilterCallback> filter;

@@ -98,6 +98,126 @@ bool is_finite(const btTransform& t) {
 
 }  // namespace
 
+// ---- the broadphase ------------------------------------------------------------------------------------
+
+namespace {
+// What the pair filter needs of a side for a pair to pass: a side without one of these can only
+// pair with a side that has it.
+bool seeks_pairs(const void* user) {
+    const Actor* a = WorldImpl::actor_of(static_cast<const btCollisionObject*>(user));
+    return !a || a->trigger || a->mobility == Mobility::Dynamic;
+}
+
+// Offers each seeker met to the pair cache, as Bullet's own broadphase offers every leaf met.
+struct SeekerCollide final : btDbvt::ICollide {
+    explicit SeekerCollide(btDbvtBroadphase& b) : bp(b) {}
+    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+        if (a == b) return;
+        bp.m_paircache->addOverlappingPair(static_cast<btBroadphaseProxy*>(a->data),
+                                           static_cast<btBroadphaseProxy*>(b->data));
+    }
+    btDbvtBroadphase& bp;
+};
+}  // namespace
+
+// The leaves of `root` other than `leaf` whose volumes meet its volume, counted up to `limit`.
+int PairSeekingBroadphase::count_met(const btDbvtNode* root, const btDbvtNode* leaf, int limit) {
+    int n = 0;
+    if (!root || limit <= 0) return 0;
+    stack_.clear();
+    stack_.push_back(root);
+    while (!stack_.empty()) {
+        const btDbvtNode* node = stack_.back();
+        stack_.pop_back();
+        if (!Intersect(node->volume, leaf->volume)) continue;
+        if (node->isinternal()) {
+            stack_.push_back(node->childs[0]);
+            stack_.push_back(node->childs[1]);
+        } else if (node != leaf && ++n >= limit) {
+            return n;
+        }
+    }
+    return n;
+}
+
+PairSeekingBroadphase::~PairSeekingBroadphase() {
+    seekers_.clear();
+}
+
+void PairSeekingBroadphase::mirror(btBroadphaseProxy* proxy) {
+    btDbvtNode* leaf = seeker_leaf_[static_cast<size_t>(proxy->m_uniqueId)];
+    const btDbvtVolume& v = static_cast<btDbvtProxy*>(proxy)->leaf->volume;
+    if (NotEqual(leaf->volume, v)) {
+        btDbvtVolume copy = v;
+        seekers_.update(leaf, copy);
+    }
+}
+
+btBroadphaseProxy* PairSeekingBroadphase::createProxy(const btVector3& lo, const btVector3& hi,
+                                                      int shape_type, void* user, int group, int mask,
+                                                      btDispatcher* dispatcher) {
+    // A new proxy searches the whole world once, seeker or not.
+    btBroadphaseProxy* p = btDbvtBroadphase::createProxy(lo, hi, shape_type, user, group, mask, dispatcher);
+    if (!seeks_pairs(user)) return p;
+    const auto id = static_cast<size_t>(p->m_uniqueId);
+    if (id >= seeker_leaf_.size()) seeker_leaf_.resize(id + 1, nullptr);
+    seeker_leaf_[id] = seekers_.insert(static_cast<btDbvtProxy*>(p)->leaf->volume, p);
+    seeker_list_.push_back(p);
+    return p;
+}
+
+void PairSeekingBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    if (seeks(proxy)) {
+        btDbvtNode*& leaf = seeker_leaf_[static_cast<size_t>(proxy->m_uniqueId)];
+        seekers_.remove(leaf);
+        leaf = nullptr;
+        auto it = std::find(seeker_list_.begin(), seeker_list_.end(), proxy);
+        *it = seeker_list_.back();
+        seeker_list_.pop_back();
+    }
+    btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+}
+
+void PairSeekingBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi,
+                                    btDispatcher* dispatcher) {
+    if (seeks(proxy)) {
+        btDbvtBroadphase::setAabb(proxy, lo, hi, dispatcher);
+        mirror(proxy);
+        return;
+    }
+    // The tree work as Bullet does it, without its search; whether the leaf moved enough to
+    // need one shows in the clean-up flag.
+    const bool cleanup_before = m_needcleanup;
+    m_needcleanup = false;
+    m_deferedcollide = true;
+    btDbvtBroadphase::setAabb(proxy, lo, hi, dispatcher);
+    m_deferedcollide = false;
+    const bool search = m_needcleanup;
+    m_needcleanup = m_needcleanup || cleanup_before;
+    if (!search) return;
+    const btDbvtNode* leaf = static_cast<btDbvtProxy*>(proxy)->leaf;
+    if (seekers_.m_root) {
+        SeekerCollide collide(*this);
+        seekers_.collideTTpersistentStack(seekers_.m_root, leaf, collide);
+    }
+    // Bullet counts every leaf its search meets, and its clean-up after the step looks at that
+    // many pairs (at least a tenth, at most all of them): the count decides which pairs that came
+    // apart are dropped in which step, and with it the order of the contacts the solver sees. It
+    // is counted here as far as it can matter. Each leaf met adds at most one pair, so once the
+    // count reaches the number of pairs it stays there until the clean-up, which then looks at
+    // all of them: counting stops at that point.
+    const int limit = m_paircache->getNumOverlappingPairs() - m_newpairs;
+    int met = count_met(m_sets[1].m_root, leaf, limit);
+    met += count_met(m_sets[0].m_root, leaf, limit - met);
+    m_newpairs += met;
+}
+
+void PairSeekingBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    // Leaves that settled into the fixed set shrank to their bounds.
+    for (btBroadphaseProxy* p : seeker_list_) mirror(p);
+}
+
 uint32_t layer_mask(int layer) {
     uint32_t m = 0;
     for (int b = 0; b < Layers::kCount; ++b)

@@ -264,4 +264,77 @@ TEST_F(PhysicsContactTest, TwoBodiesOfOneHierarchyStillMeetButPartsOfOneBodyDoNo
     EXPECT_EQ(sensor->attached_rigidbody(), rb);
 }
 
+// Static colliders and kinematic solids only look for pairs among dynamic bodies and triggers:
+// whichever side moves, by small steps inside its broadphase margin or by a jump, and whatever
+// became of a side since it entered the world, the pair is found.
+TEST_F(PhysicsContactTest, PairsAreFoundWhicheverSideMoves) {
+    enum class Mover { KinematicBody, StaticTrigger, KinematicTrigger };
+    struct Case {
+        const char* name;
+        Mover mover;
+        bool jump;             // one move of the whole way instead of 2 cm a step
+        bool rest_kinematic;   // the box at rest is a kinematic body, not a dynamic one asleep
+        const char* expected;  // on the resting box's log
+    };
+    const Case cases[] = {
+        {"kinematic body walking into a resting box", Mover::KinematicBody, false, false,
+         "collision_enter:Mover"},
+        {"kinematic body jumping onto a resting box", Mover::KinematicBody, true, false,
+         "collision_enter:Mover"},
+        {"trigger on a kinematic body walking over a resting box", Mover::KinematicTrigger, false, false,
+         "trigger_enter:Mover"},
+        {"trigger without a body moved over a kinematic box", Mover::StaticTrigger, false, true,
+         "trigger_enter:Mover"},
+    };
+    // Side by side on one floor, 10 m apart.
+    floor();
+    std::vector<BoxCollider*> movers;
+    std::vector<ContactLog*> logs;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const float z = 10.0f * static_cast<float>(i);
+        BoxCollider* rest = box("Rest", Vec3(0, 0.5f, z), Vec3(1, 1, 1));
+        body(rest)->set_is_kinematic(c.rest_kinematic);
+        logs.push_back(rest->game_object().add_component<ContactLog>());
+        BoxCollider* mover = box("Mover", Vec3(-3, 0.5f, z), Vec3(1, 1, 1));
+        if (c.mover != Mover::StaticTrigger) body(mover)->set_is_kinematic(true);
+        if (c.mover != Mover::KinematicBody) mover->set_is_trigger(true);
+        movers.push_back(mover);
+    }
+    advance(2.0);  // the dynamic boxes fall asleep on the floor
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        ASSERT_EQ(logs[i]->count(cases[i].expected), 0);
+    }
+    const float goal = -0.9f;
+    for (int k = 0; - 3 + 0.02f * static_cast<float>(k) < goal; ++k) {
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const float x = cases[i].jump ? goal : -3 + 0.02f * static_cast<float>(k);
+            movers[i]->game_object().set_position(Vec3(x, 0.5f, 10.0f * static_cast<float>(i)));
+        }
+        step(1);
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_GE(logs[i]->count(cases[i].expected), 1);
+    }
+}
+
+// A ragdoll's parts are kinematic until it is let go: then they meet the static ground.
+TEST_F(PhysicsContactTest, AKinematicBodyLetGoMeetsTheStaticGround) {
+    floor();
+    SphereCollider* part = sphere("Part", Vec3(0, 1, 0), 0.25f);
+    Rigidbody* rb = body(part);
+    rb->set_is_kinematic(true);
+    ContactLog* log = part->game_object().add_component<ContactLog>();
+    step(5);
+    part->game_object().set_position(Vec3(0, 0.26f, 0));
+    step(5);
+    EXPECT_THAT(log->lines, IsEmpty()) << "kinematic on static: nothing to report";
+    rb->set_is_kinematic(false);
+    advance(0.5);
+    EXPECT_EQ(log->count("collision_enter:Floor"), 1);
+    EXPECT_NEAR(part->game_object().position().y, 0.25f, 0.03f);
+}
+
 }  // namespace
