@@ -32,7 +32,7 @@ class AudioSource;
 class ParticleGroup;
 class Text;
 
-class FPSCharacterController : public Component, public hands::RecoilFields {
+class FPSCharacterController final : public Component, public hands::RecoilFields {
 public:
     static constexpr float kAutomaticReloadDelay = 0.2f;
     static constexpr float kReloadAnimationTime = 0.5f;

@@ -15,7 +15,7 @@ class Animator;
 class AudioSource;
 class Text;
 
-class PlayerGrenadeController : public Component {
+class PlayerGrenadeController final : public Component {
 public:
     static constexpr float kFieldOfView = 50;  // set at once when the hands come up
 

@@ -17,7 +17,7 @@ class Animator;
 class AudioClip;
 class AudioSource;
 
-class PlayerKnifeController : public Component {
+class PlayerKnifeController final : public Component {
 public:
     static constexpr float kFieldOfView = 50;  // set at once when the hands come up
 

@@ -34,7 +34,7 @@ class NavMeshAgent;
 class ParticleSystem;
 class Rigidbody;
 
-class ZombieController : public Component, public ZombieHitTarget {
+class ZombieController final : public Component, public ZombieHitTarget {
 public:
     // Thresholds by kind.
     static constexpr float kCloseDistance = 2;    // plain and butcher stop chasing below it

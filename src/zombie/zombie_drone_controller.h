@@ -25,7 +25,7 @@ class EndLoseMenu;
 class Material;
 class ParticleSystem;
 
-class ZombieDroneController : public Component, public DroneHitTarget {
+class ZombieDroneController final : public Component, public DroneHitTarget {
 public:
     static constexpr float kAimRange = 50;
     static constexpr float kFireRange = 40;

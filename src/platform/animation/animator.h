@@ -114,7 +114,7 @@ public:
 // state's length 2") on bad input.
 std::shared_ptr<AnimatorController> parse_animator_controller(const Json& j, std::string& error);
 
-class Animator : public Component {
+class Animator final : public Component {
 public:
     static void reflect(TypeBuilder<Animator>& t);
 

@@ -104,6 +104,10 @@ void release_entity_slot(EntityHandle h) {
 Entity::Entity()
     : handle_(detail::allocate_entity_slot(this)), creation_number_(detail::next_creation_number()++) {}
 
+uint64_t Entity::next_creation_number() {
+    return detail::next_creation_number();
+}
+
 Entity::~Entity() {
     detail::release_entity_slot(handle_);
 }

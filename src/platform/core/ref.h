@@ -46,6 +46,9 @@ public:
 
     EntityHandle handle() const { return handle_; }
     uint64_t creation_number() const { return creation_number_; }
+    // The number the next entity made will get: it moves on whenever an object or a component is
+    // made, so a cache of what a scene holds can tell that nothing was added since it was filled.
+    static uint64_t next_creation_number();
 
 private:
     EntityHandle handle_;

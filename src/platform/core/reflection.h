@@ -429,6 +429,11 @@ struct TypeInfo {
         bool required = true;  // false: the component copes without the tagged object
     };
     std::vector<TagLookup> tag_lookups;
+    // The type's "OnGUI" method (null when it has none), looked up by the label service the
+    // first time a pass meets the type, so that a pass over a large scene does no search per
+    // component.
+    mutable const MethodInfo* gui_method = nullptr;
+    mutable bool gui_method_known = false;
 
     const FieldInfo* find_field(std::string_view n) const;
     const MethodInfo* find_method(std::string_view n) const;

@@ -29,7 +29,7 @@ namespace fps {
 class AudioClip;
 class CharacterController;
 
-class FirstPersonController : public Component {
+class FirstPersonController final : public Component {
 public:
     static void reflect(TypeBuilder<FirstPersonController>& t);
 

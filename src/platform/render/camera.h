@@ -29,7 +29,7 @@ struct Ray {
     Vec3 get_point(float distance) const { return origin + direction * distance; }
 };
 
-class Camera : public Component {
+class Camera final : public Component {
 public:
     static void reflect(TypeBuilder<Camera>& t);
 

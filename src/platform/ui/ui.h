@@ -123,7 +123,7 @@ public:
 
 // ---- graphics ------------------------------------------------------------------------------------------
 
-class Text : public Component {
+class Text final : public Component {
 public:
     std::string text;
     int font_size = 14;
@@ -136,7 +136,7 @@ public:
 enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
 
-class Image : public Component {
+class Image final : public Component {
 public:
     AssetRef<Sprite> sprite;
     Color color = Color::white();

@@ -15,18 +15,13 @@ void GuiService::run_pass() {
     pass_frame_ = Engine::current().frame_count();
     in_pass_ = true;
     // Handlers may create or destroy objects; walk a snapshot and re-check each component.
+    Scene& scene = Engine::current().scene();
+    if (&scene != drawers_scene_ || Entity::next_creation_number() != drawers_made_before_)
+        find_drawers(scene);
     std::vector<std::pair<Ref<Component>, const MethodInfo*>> targets;
-    for (GameObject* obj : Engine::current().scene().objects()) {
-        if (!obj->active_in_hierarchy()) continue;
-        for (const auto& c : obj->components()) {
-            const TypeInfo* type = &c->type_info();
-            auto it = methods_.find(type);
-            if (it == methods_.end()) {
-                const MethodInfo* m = type->find_method(kMethod);
-                it = methods_.emplace(type, m && !m->is_routine ? m : nullptr).first;
-            }
-            if (it->second) targets.emplace_back(c.get(), it->second);
-        }
+    for (const auto& [ref, method] : drawers_) {
+        Component* c = ref.get();
+        if (c && c->game_object().active_in_hierarchy()) targets.emplace_back(c, method);
     }
     for (const auto& [ref, method] : targets) {
         Component* c = ref.get();
@@ -36,6 +31,22 @@ void GuiService::run_pass() {
     }
     drawing_ = nullptr;
     in_pass_ = false;
+}
+
+void GuiService::find_drawers(const Scene& scene) {
+    drawers_.clear();
+    for (GameObject* obj : scene.objects())
+        for (const auto& c : obj->components()) {
+            const TypeInfo& type = c->type_info();
+            if (!type.gui_method_known) {
+                const MethodInfo* m = type.find_method(kMethod);
+                type.gui_method = m && !m->is_routine ? m : nullptr;
+                type.gui_method_known = true;
+            }
+            if (type.gui_method) drawers_.emplace_back(c.get(), type.gui_method);
+        }
+    drawers_scene_ = &scene;
+    drawers_made_before_ = Entity::next_creation_number();
 }
 
 void GuiService::label(const GuiRect& rect, std::string_view text, const GuiStyle& style) {

@@ -17,7 +17,6 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace fps {
@@ -77,8 +76,14 @@ private:
     bool in_pass_ = false;
     Component* drawing_ = nullptr;
     int64_t pass_frame_ = -1;
-    // Types mapped to their "OnGUI" method (null when they have none); scanned once per type.
-    std::unordered_map<const TypeInfo*, const MethodInfo*> methods_;
+    // The components of the scene whose type has an "OnGUI" method, inactive objects included, in
+    // the pass's order (objects in creation order, each object's components in order). Refilled
+    // when another scene is active or anything has been made since; a destroyed one drops out by
+    // its reference, and the order of the rest holds.
+    void find_drawers(const Scene& scene);
+    std::vector<std::pair<Ref<Component>, const MethodInfo*>> drawers_;
+    const Scene* drawers_scene_ = nullptr;
+    uint64_t drawers_made_before_ = 0;
 };
 
 // Draws a label in the current pass (call it from an "OnGUI" method).
