@@ -467,6 +467,44 @@ TEST_F(UiTest, LabelPassKeepsTheLabelsOfTheFrameThatRan) {
     require_error("gui_label \"stray\": labels can only be drawn from an OnGUI method");
 }
 
+// The pass keeps its list of drawers between frames: what is added, shown, hidden or destroyed in
+// between shows in the next pass, in the order of the objects' creation and of each object's
+// components.
+TEST_F(UiTest, LabelPassFollowsWhatTheSceneHoldsFromFrameToFrame) {
+    GuiService& gui = engine().service<GuiService>();
+    GameObject* first = scene().create_object("First");
+    GameObject* second = scene().create_object("Second");
+    second->add_component<UiLabelProbe>()->text = "second";
+    auto texts = [&] {
+        std::vector<std::string> out;
+        for (const GuiLabel& l : gui.labels()) out.push_back(l.text.substr(0, l.text.find(' ')));
+        return out;
+    };
+    step();
+    EXPECT_THAT(texts(), ::testing::ElementsAre("second"));
+
+    // A drawer added later to the older object draws before the newer one.
+    first->add_component<UiLabelProbe>()->text = "first";
+    step();
+    EXPECT_THAT(texts(), ::testing::ElementsAre("first", "second"));
+
+    first->set_active(false);
+    step();
+    EXPECT_THAT(texts(), ::testing::ElementsAre("second"));
+    first->set_active(true);
+    auto* extra = second->add_component<UiLabelProbe>();
+    extra->text = "extra";
+    step();
+    EXPECT_THAT(texts(), ::testing::ElementsAre("first", "second", "extra"));
+
+    scene().destroy(second->get_components<UiLabelProbe>()[0]);
+    step();
+    EXPECT_THAT(texts(), ::testing::ElementsAre("first", "extra"));
+    scene().destroy(first);
+    step();
+    EXPECT_THAT(texts(), ::testing::ElementsAre("extra"));
+}
+
 // Content validation reports what a tap would only find out at run time, with the widget's place.
 TEST_F(UiTest, ContentCheckReportsBindingsThatCannotRunAndSceneButtonsWithNothingBound) {
     std::vector<std::string> problems;
