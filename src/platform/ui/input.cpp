@@ -5,35 +5,19 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cmath>
 
 namespace fps {
 
 // ---- InputState -------------------------------------------------------------------------------------
 
-namespace {
-
-// The program keeps the "C" locale, where lowering touches A to Z alone.
-bool is_separator(char ch) {
-    return ch == ' ' || ch == '_' || ch == '-';
-}
-bool is_upper(char ch) {
-    return ch >= 'A' && ch <= 'Z';
-}
-// True when `name` is its own normal form, so a lookup needs no copy (components ask by the same
-// few names every frame).
-bool is_normal(std::string_view name) {
-    return std::none_of(name.begin(), name.end(), [](char ch) { return is_separator(ch) || is_upper(ch); });
-}
-
-}  // namespace
-
 std::string InputState::normalize(std::string_view name) {
     std::string out;
     out.reserve(name.size());
     for (char ch : name) {
-        if (is_separator(ch)) continue;
-        out.push_back(is_upper(ch) ? static_cast<char>(ch - 'A' + 'a') : ch);
+        if (ch == ' ' || ch == '_' || ch == '-') continue;
+        out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
     }
     return out;
 }
@@ -151,7 +135,7 @@ InputState::Key* InputState::find_key(std::string_view name, bool create, std::s
 }
 
 const InputState::Key* InputState::find_key(std::string_view name) const {
-    auto it = is_normal(name) ? keys_.find(name) : keys_.find(normalize(name));
+    auto it = keys_.find(normalize(name));
     return it == keys_.end() ? nullptr : &it->second;
 }
 
@@ -249,7 +233,7 @@ bool InputState::key_up(std::string_view name) const {
 }
 
 float InputState::axis(std::string_view name) const {
-    auto it = is_normal(name) ? axes_.find(name) : axes_.find(normalize(name));
+    auto it = axes_.find(normalize(name));
     return it == axes_.end() ? 0.0f : it->second.value;
 }
 
