@@ -98,8 +98,9 @@ struct ColliderProxy : Actor {
 
     Pose pose;  // the object's world pose when last synced
     bool pose_known = false;
-    btTransform world;  // the shape frame in world space
-    btTransform local;  // the shape frame in the body's centre-of-mass frame (compound child)
+    btTransform world;            // the shape frame in world space
+    btTransform local;            // the shape frame in the body's centre-of-mass frame (compound child)
+    btQuaternion local_rotation{0, 0, 0, 1};  // local's rotation, kept so the check for a moved part reads it once
     // The object and its ancestors with their local transforms at the last sync: a collider whose
     // chain is unchanged has not moved.
     struct ChainLink {

@@ -580,6 +580,7 @@ void WorldImpl::rebuild_body(BodyProxy& b) {
         for (size_t i = 0; i < b.solids.size(); ++i) {
             ColliderProxy* c = b.solids[i];
             c->local = shift * in_obj[i];
+            c->local_rotation = c->local.getRotation();
             c->child_index = static_cast<int>(i);
             b.compound->addChildShape(c->local, c->shape.get());
             const ScaledShape& s = c->scaled;
@@ -938,16 +939,21 @@ void WorldImpl::sync(bool before_step) {
                             b.rb->use_gravity_ != b.applied_gravity))
             b.settings_dirty = true;
         if (b.settings_dirty) apply_settings(b);
+        // The object's frame, made once for the parts and the body's own frame.
+        btTransform obj;
+        if ((parts_moved && b.compound) || moved)
+            obj = btTransform(to_bt(b.pose.rotation), to_bt(b.pose.position));
         if (parts_moved && b.compound) {
             // A part moved relative to its body: refresh its place in the compound.
-            btTransform obj_inv = btTransform(to_bt(b.pose.rotation), to_bt(b.pose.position)).inverse();
+            btTransform obj_inv = obj.inverse();
             btTransform shift(btQuaternion::getIdentity(), to_bt(-b.com));
             bool changed = false;
             for (ColliderProxy* c : b.solids) {
                 btTransform local = shift * (obj_inv * c->world);
                 if ((local.getOrigin() - c->local.getOrigin()).length2() > 1e-12f ||
-                    std::fabs(std::fabs(local.getRotation().dot(c->local.getRotation())) - 1) > 1e-7f) {
+                    std::fabs(std::fabs(local.getRotation().dot(c->local_rotation)) - 1) > 1e-7f) {
                     c->local = local;
+                    c->local_rotation = local.getRotation();
                     b.compound->updateChildTransform(c->child_index, local, false);
                     changed = true;
                 }
@@ -955,7 +961,7 @@ void WorldImpl::sync(bool before_step) {
             if (changed) b.compound->recalculateLocalAabb();
         }
         if (moved) {
-            btTransform t = body_frame(b);
+            const btTransform t = obj * btTransform(btQuaternion::getIdentity(), to_bt(b.com));  // body_frame
             b.body->setWorldTransform(t);
             b.motion.setWorldTransform(t);
             if (b.mobility == Mobility::Dynamic) {
