@@ -98,9 +98,10 @@ struct ColliderProxy : Actor {
 
     Pose pose;  // the object's world pose when last synced
     bool pose_known = false;
-    btTransform world;            // the shape frame in world space
-    btTransform local;            // the shape frame in the body's centre-of-mass frame (compound child)
-    btQuaternion local_rotation{0, 0, 0, 1};  // local's rotation, kept so the check for a moved part reads it once
+    btTransform world;  // the shape frame in world space
+    btTransform local;  // the shape frame in the body's centre-of-mass frame (compound child)
+    // `local`'s rotation, kept so that the check for a moved part does not take it out again.
+    btQuaternion local_rotation{0, 0, 0, 1};
     // The object and its ancestors with their local transforms at the last sync: a collider whose
     // chain is unchanged has not moved.
     struct ChainLink {
