@@ -100,6 +100,8 @@ struct ColliderProxy : Actor {
     bool pose_known = false;
     btTransform world;  // the shape frame in world space
     btTransform local;  // the shape frame in the body's centre-of-mass frame (compound child)
+    // `local`'s rotation, kept so that the check for a moved part does not take it out again.
+    btQuaternion local_rotation{0, 0, 0, 1};
     // The object and its ancestors with their local transforms at the last sync: a collider whose
     // chain is unchanged has not moved.
     struct ChainLink {
@@ -245,6 +247,15 @@ public:
                  btDispatcher* dispatcher) override;
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
 
+    // The leaves of proxies whose actors have colliders on one of `layers` (an actor's
+    // `query_layers` as it entered the world) and whose volumes meet `box`, in no set order, when
+    // no more than `limit` proxies are on those layers; false, and nothing listed, when more are.
+    // A query for layers few things are on (the player, the alerted) skips the walk through a
+    // crowd on other layers.
+    bool leaves_on_layers(uint32_t layers, size_t limit, const btDbvtVolume& box,
+                          std::vector<const btDbvtNode*>& out) const;
+    size_t leaf_count() const { return static_cast<size_t>(m_sets[0].m_leaves + m_sets[1].m_leaves); }
+
 private:
     bool seeks(const btBroadphaseProxy* p) const {
         const auto id = static_cast<size_t>(p->m_uniqueId);
@@ -257,6 +268,18 @@ private:
     std::vector<btDbvtNode*> seeker_leaf_;  // by proxy id; null for a non-seeker
     std::vector<btBroadphaseProxy*> seeker_list_;
     std::vector<const btDbvtNode*> stack_;
+
+    // The proxies by the layer bits of their actors, one group per distinct set of bits.
+    struct LayerGroup {
+        uint32_t layers = 0;
+        std::vector<btBroadphaseProxy*> members;
+    };
+    struct LayerSlot {
+        uint32_t group = 0;
+        uint32_t index = 0;
+    };
+    std::vector<LayerGroup> layer_groups_;
+    std::vector<LayerSlot> layer_slot_;  // by proxy id
 };
 
 struct WorldImpl {

@@ -515,9 +515,14 @@ std::vector<std::vector<Collider*>> PhysicsWorld::sphere_overlaps(Vec3 center,
     w.sync(false);
     // The list of entries is kept from call to call: a crowd's queries each meet hundreds.
     static thread_local std::vector<const btDbvtNode*> leaves;
-    LeafCollector walk(leaves);
     const btDbvtVolume all = btDbvtVolume::FromMM(to_bt(center - Vec3(widest)), to_bt(center + Vec3(widest)));
-    for (const btDbvt& set : w.broadphase.m_sets) set.collideTV(set.m_root, all, walk);
+    // When few entries lie on the layers asked for, they are looked at directly; otherwise the
+    // trees are walked. Both find the same entries, and the lists are put in creation order below.
+    const size_t few = std::max<size_t>(16, w.broadphase.leaf_count() / 8);
+    if (!w.broadphase.leaves_on_layers(any_layer, few, all, leaves)) {
+        LeafCollector walk(leaves);
+        for (const btDbvt& set : w.broadphase.m_sets) set.collideTV(set.m_root, all, walk);
+    }
 
     std::vector<btDbvtVolume> boxes;
     boxes.reserve(spheres.size());
@@ -529,7 +534,7 @@ std::vector<std::vector<Collider*>> PhysicsWorld::sphere_overlaps(Vec3 center,
         filters[i].triggers = spheres[i].triggers == QueryTriggers::Collide;
     }
     std::vector<std::vector<const ColliderProxy*>> found(spheres.size());
-    for (const btDbvtNode* n : walk.leaves) {
+    for (const btDbvtNode* n : leaves) {
         const auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
         const Actor* a = WorldImpl::actor_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         // Most entries of a crowd lie on layers none of the spheres looks at.

@@ -158,8 +158,17 @@ btBroadphaseProxy* PairSeekingBroadphase::createProxy(const btVector3& lo, const
                                                       btDispatcher* dispatcher) {
     // A new proxy searches the whole world once, seeker or not.
     btBroadphaseProxy* p = btDbvtBroadphase::createProxy(lo, hi, shape_type, user, group, mask, dispatcher);
-    if (!seeks_pairs(user)) return p;
     const auto id = static_cast<size_t>(p->m_uniqueId);
+    // Listed by the layers its actor has colliders on (none for a stranger, which no query takes).
+    const Actor* actor = WorldImpl::actor_of(static_cast<const btCollisionObject*>(user));
+    const uint32_t layers = actor ? actor->query_layers : 0;
+    size_t g = 0;
+    while (g < layer_groups_.size() && layer_groups_[g].layers != layers) ++g;
+    if (g == layer_groups_.size()) layer_groups_.push_back({layers, {}});
+    if (id >= layer_slot_.size()) layer_slot_.resize(id + 1);
+    layer_slot_[id] = {static_cast<uint32_t>(g), static_cast<uint32_t>(layer_groups_[g].members.size())};
+    layer_groups_[g].members.push_back(p);
+    if (!seeks_pairs(user)) return p;
     if (id >= seeker_leaf_.size()) seeker_leaf_.resize(id + 1, nullptr);
     seeker_leaf_[id] = seekers_.insert(static_cast<btDbvtProxy*>(p)->leaf->volume, p);
     seeker_list_.push_back(p);
@@ -167,6 +176,14 @@ btBroadphaseProxy* PairSeekingBroadphase::createProxy(const btVector3& lo, const
 }
 
 void PairSeekingBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    {
+        const LayerSlot slot = layer_slot_[static_cast<size_t>(proxy->m_uniqueId)];
+        std::vector<btBroadphaseProxy*>& members = layer_groups_[slot.group].members;
+        btBroadphaseProxy* last = members.back();
+        members[slot.index] = last;
+        layer_slot_[static_cast<size_t>(last->m_uniqueId)].index = slot.index;
+        members.pop_back();
+    }
     if (seeks(proxy)) {
         btDbvtNode*& leaf = seeker_leaf_[static_cast<size_t>(proxy->m_uniqueId)];
         seekers_.remove(leaf);
@@ -210,6 +227,23 @@ void PairSeekingBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& l
     int met = count_met(m_sets[1].m_root, leaf, limit);
     met += count_met(m_sets[0].m_root, leaf, limit - met);
     m_newpairs += met;
+}
+
+bool PairSeekingBroadphase::leaves_on_layers(uint32_t layers, size_t limit, const btDbvtVolume& box,
+                                             std::vector<const btDbvtNode*>& out) const {
+    size_t listed = 0;
+    for (const LayerGroup& g : layer_groups_)
+        if (g.layers & layers) listed += g.members.size();
+    if (listed > limit) return false;
+    out.clear();
+    for (const LayerGroup& g : layer_groups_) {
+        if (!(g.layers & layers)) continue;
+        for (const btBroadphaseProxy* p : g.members) {
+            const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(p)->leaf;
+            if (Intersect(leaf->volume, box)) out.push_back(leaf);
+        }
+    }
+    return true;
 }
 
 void PairSeekingBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
@@ -546,6 +580,7 @@ void WorldImpl::rebuild_body(BodyProxy& b) {
         for (size_t i = 0; i < b.solids.size(); ++i) {
             ColliderProxy* c = b.solids[i];
             c->local = shift * in_obj[i];
+            c->local_rotation = c->local.getRotation();
             c->child_index = static_cast<int>(i);
             b.compound->addChildShape(c->local, c->shape.get());
             const ScaledShape& s = c->scaled;
@@ -904,16 +939,21 @@ void WorldImpl::sync(bool before_step) {
                             b.rb->use_gravity_ != b.applied_gravity))
             b.settings_dirty = true;
         if (b.settings_dirty) apply_settings(b);
+        // The object's frame, made once for the parts and the body's own frame.
+        btTransform obj;
+        if ((parts_moved && b.compound) || moved)
+            obj = btTransform(to_bt(b.pose.rotation), to_bt(b.pose.position));
         if (parts_moved && b.compound) {
             // A part moved relative to its body: refresh its place in the compound.
-            btTransform obj_inv = btTransform(to_bt(b.pose.rotation), to_bt(b.pose.position)).inverse();
+            btTransform obj_inv = obj.inverse();
             btTransform shift(btQuaternion::getIdentity(), to_bt(-b.com));
             bool changed = false;
             for (ColliderProxy* c : b.solids) {
                 btTransform local = shift * (obj_inv * c->world);
                 if ((local.getOrigin() - c->local.getOrigin()).length2() > 1e-12f ||
-                    std::fabs(std::fabs(local.getRotation().dot(c->local.getRotation())) - 1) > 1e-7f) {
+                    std::fabs(std::fabs(local.getRotation().dot(c->local_rotation)) - 1) > 1e-7f) {
                     c->local = local;
+                    c->local_rotation = local.getRotation();
                     b.compound->updateChildTransform(c->child_index, local, false);
                     changed = true;
                 }
@@ -921,7 +961,7 @@ void WorldImpl::sync(bool before_step) {
             if (changed) b.compound->recalculateLocalAabb();
         }
         if (moved) {
-            btTransform t = body_frame(b);
+            const btTransform t = obj * btTransform(btQuaternion::getIdentity(), to_bt(b.com));  // body_frame
             b.body->setWorldTransform(t);
             b.motion.setWorldTransform(t);
             if (b.mobility == Mobility::Dynamic) {

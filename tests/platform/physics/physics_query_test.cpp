@@ -251,6 +251,64 @@ TEST_F(PhysicsQueryTest, SphereOverlapsAnswerEverySphereAsItsOwnOverlapWould) {
     EXPECT_EQ(log().count("sphere_overlap with radius -1"), 1) << "said once, as for one sphere";
 }
 
+TEST_F(PhysicsQueryTest, SphereOverlapsInACrowdFindWhatTheirOwnOverlapsFind) {
+    // A crowd of kinematic bodies and plain boxes on layer 6, a few things on layer 7: spheres
+    // that look at layer 7 alone pass over the crowd, spheres that look at it walk through it.
+    // Both must keep finding exactly what a single overlap finds as things change layer, move
+    // and go away.
+    std::vector<BoxCollider*> crowd;
+    for (int i = 0; i < 60; ++i) {
+        BoxCollider* b =
+            box("Crowd" + std::to_string(i), Vec3(i % 10 * 1.5f, 0, i / 10 * 1.5f), Vec3(0.5f, 1, 0.5f));
+        b->game_object().set_layer(6);
+        if (i % 2 == 0) body(b)->set_is_kinematic(true);
+        crowd.push_back(b);
+    }
+    BoxCollider* lone = box("Lone", Vec3(3, 0, 3), Vec3(1, 1, 1));
+    lone->game_object().set_layer(7);
+    BoxCollider* hull = box("Hull", Vec3(9, 0, 6), Vec3(1, 1, 1));
+    body(hull)->set_is_kinematic(true);
+    hull->game_object().set_layer(6);
+    sphere("Mast", Vec3(9, 1.2f, 6), 0.3f, &hull->game_object())->game_object().set_layer(7);
+    step();
+
+    // One call's spheres looking at layer 7 alone, another's at the crowd's layer too.
+    const std::vector<OverlapSphere> rare = {{6, 1u << 7}, {3, 1u << 7}};
+    const std::vector<OverlapSphere> crowded = {{6, 1u << 6}, {4, 1u << 6 | 1u << 7}, {8, Layers::kAll}};
+    const auto same_as_single = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const Vec3 centres[] = {{3, 0, 3}, {9, 0, 6}, {0, 0, 0}, {7, 1, 4}};
+        for (const Vec3& at : centres)
+            for (const std::vector<OverlapSphere>* spheres : {&rare, &crowded}) {
+                const auto sets = Physics::sphere_overlaps(at, *spheres);
+                for (size_t i = 0; i < spheres->size(); ++i) {
+                    const OverlapSphere& s = (*spheres)[i];
+                    EXPECT_EQ(sets[i], Physics::sphere_overlap(at, s.radius, s.mask)) << "sphere " << i;
+                }
+            }
+        return Physics::sphere_overlaps(Vec3(7, 1, 4), rare);
+    };
+    auto sets = same_as_single("as made");
+    EXPECT_THAT(names(sets[0]), ElementsAre("Lone", "Mast"));
+    EXPECT_GT(Physics::sphere_overlaps(Vec3(7, 1, 4), crowded)[0].size(), 30u)
+        << "the sphere on the crowd's layer meets most of it";
+
+    // One of the crowd joins layer 7, standalone and as a body's part; the lone box leaves it.
+    crowd[21]->game_object().set_layer(7);
+    crowd[24]->game_object().set_layer(7);
+    lone->game_object().set_layer(6);
+    step();
+    sets = same_as_single("after the layers changed");
+    EXPECT_THAT(names(sets[0]), ElementsAre("Crowd21", "Crowd24", "Mast"));
+
+    crowd[24]->game_object().set_position(Vec3(40, 0, 40));
+    destroy(&crowd[21]->game_object());
+    destroy(&hull->game_object());
+    step();
+    sets = same_as_single("after one moved away and two were destroyed");
+    EXPECT_TRUE(sets[0].empty());
+}
+
 TEST_F(PhysicsQueryTest, ARayIgnoringAnObjectSkipsItAndEverythingBelowIt) {
     // A soldier-like object whose parts stand along the ray, then a comrade, then a wall.
     GameObject* self = object("Self", Vec3(0, 0, 0));
