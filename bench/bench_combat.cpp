@@ -160,6 +160,27 @@ void BM_SoldiersPatrolling(benchmark::State& state) {
 }
 BENCHMARK(BM_SoldiersPatrolling)->Arg(0)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 
+// The soldier field with `n` soldiers after 120 fixed steps of patrol; with `player_in_middle`
+// the player then stands in the middle of the field, in sight of a good share of the crowd.
+// False, with the benchmark skipped, when the field or its player is missing.
+bool settle_soldier_field(benchmark::State& state, Engine& engine, int n, bool player_in_middle) {
+    if (!load_soldier_field(engine, n)) {
+        state.SkipWithError("the soldier field did not load");
+        return false;
+    }
+    const double dt = engine.fixed_delta_time();
+    for (int i = 0; i < 120; ++i) engine.frame(dt);
+    if (!player_in_middle) return true;
+    GameObject* player = engine.scene().find("PlayerRig/Player");
+    if (!player) {
+        state.SkipWithError("no player in the soldier range");
+        return false;
+    }
+    const float rows = static_cast<float>(std::max(5, (n + 9) / 10));
+    player->set_position(Vec3(0, player->position().y, 60.0f + rows * 3.0f));
+    return true;
+}
+
 // One look-around of every soldier of the field (the perception pass the soldiers run every
 // 0.2 s: the overlap spheres, the cone tests and the sight rays), the game standing still in
 // between; `per_soldier` is the time of one soldier's pass. The second argument puts the player
@@ -169,22 +190,7 @@ void BM_SoldierLookAround(benchmark::State& state) {
     QuietLog quiet;
     bench::TempDataDir data("fps-bench-combat");
     Engine engine;
-    const int n = static_cast<int>(state.range(0));
-    if (!load_soldier_field(engine, n)) {
-        state.SkipWithError("the soldier field did not load");
-        return;
-    }
-    const double dt = engine.fixed_delta_time();
-    for (int i = 0; i < 120; ++i) engine.frame(dt);
-    if (state.range(1) != 0) {
-        GameObject* player = engine.scene().find("PlayerRig/Player");
-        if (!player) {
-            state.SkipWithError("no player in the soldier range");
-            return;
-        }
-        const float rows = static_cast<float>(std::max(5, (n + 9) / 10));
-        player->set_position(Vec3(0, player->position().y, 60.0f + rows * 3.0f));
-    }
+    if (!settle_soldier_field(state, engine, static_cast<int>(state.range(0)), state.range(1) != 0)) return;
     std::vector<ViewConeSoldier*> soldiers = engine.scene().find_objects_of_type<ViewConeSoldier>();
     for (auto _ : state)
         for (ViewConeSoldier* s : soldiers) s->FindVisibleTargets();
@@ -203,20 +209,8 @@ void BM_SoldierSightRay(benchmark::State& state) {
     QuietLog quiet;
     bench::TempDataDir data("fps-bench-combat");
     Engine engine;
-    const int n = static_cast<int>(state.range(0));
-    if (!load_soldier_field(engine, n)) {
-        state.SkipWithError("the soldier field did not load");
-        return;
-    }
-    const double dt = engine.fixed_delta_time();
-    for (int i = 0; i < 120; ++i) engine.frame(dt);
+    if (!settle_soldier_field(state, engine, static_cast<int>(state.range(0)), true)) return;
     GameObject* player = engine.scene().find("PlayerRig/Player");
-    if (!player) {
-        state.SkipWithError("no player in the soldier range");
-        return;
-    }
-    const float rows = static_cast<float>(std::max(5, (n + 9) / 10));
-    player->set_position(Vec3(0, player->position().y, 60.0f + rows * 3.0f));
     std::vector<ViewConeSoldier*> soldiers = engine.scene().find_objects_of_type<ViewConeSoldier>();
     int clear = 0;
     for (auto _ : state) {
