@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,8 +21,20 @@ Engine::~Engine() {
     // Components may read time or services while they are torn down.
     if (scene_) scene_->teardown();
     scene_.reset();
+    // A service torn down may still ask for another: those lookups go to the map, as it empties.
+    by_slot_.clear();
     services_.clear();
     current_ = previous_;
+}
+
+size_t detail::next_service_slot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+void Engine::remember_service(size_t slot, EngineService* s) const {
+    if (slot >= by_slot_.size()) by_slot_.resize(slot + 1, nullptr);
+    by_slot_[slot] = s;
 }
 
 Engine& Engine::current() {

@@ -140,28 +140,53 @@ private:
     std::vector<Answer> answers_;
     std::map<std::type_index, std::unique_ptr<EngineService>> services_;
     std::vector<EngineService*> service_order_;
+    // The same services by a number per type (detail::service_slot): a lookup on the hot path
+    // without comparing type names. Filled as services are asked for; the map owns them.
+    mutable std::vector<EngineService*> by_slot_;
+    void remember_service(size_t slot, EngineService* s) const;
 };
+
+namespace detail {
+size_t next_service_slot();
+template <typename T>
+size_t service_slot() {
+    static const size_t slot = next_service_slot();
+    return slot;
+}
+}  // namespace detail
 
 template <typename T>
 T& Engine::service() {
+    const size_t slot = detail::service_slot<T>();
+    if (slot < by_slot_.size() && by_slot_[slot]) return static_cast<T&>(*by_slot_[slot]);
     auto it = services_.find(typeid(T));
-    if (it != services_.end()) return static_cast<T&>(*it->second);
+    if (it != services_.end()) {
+        remember_service(slot, it->second.get());
+        return static_cast<T&>(*it->second);
+    }
     auto owned = std::make_unique<T>();
     T& ref = *owned;
     services_.emplace(typeid(T), std::move(owned));
+    remember_service(slot, &ref);
     sort_services();
     return ref;
 }
 
 template <typename T>
 T* Engine::find_service() const {
+    const size_t slot = detail::service_slot<T>();
+    if (slot < by_slot_.size() && by_slot_[slot]) return static_cast<T*>(by_slot_[slot]);
     auto it = services_.find(typeid(T));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    if (it == services_.end()) return nullptr;
+    remember_service(slot, it->second.get());
+    return static_cast<T*>(it->second.get());
 }
 
 template <typename T>
 void Engine::set_service(std::unique_ptr<T> s) {
-    services_[typeid(T)] = std::move(s);
+    auto& held = services_[typeid(T)];
+    held = std::move(s);
+    remember_service(detail::service_slot<T>(), held.get());
     sort_services();
 }
 

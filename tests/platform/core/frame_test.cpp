@@ -203,3 +203,32 @@ TEST(EngineCurrentTest, WithNoEngineAliveItIsAnErrorAndADebugBuildAborts) {
     EXPECT_DEATH(Engine::current(), "no engine is alive");
 #endif
 }
+
+namespace {
+struct Counter final : EngineService {
+    int value = 0;
+};
+}  // namespace
+
+// Services are found by a number per type once asked for: a service put in place after its first
+// use, and a second engine after the first, must each answer with their own.
+TEST_F(FrameTest, AServicePutInPlaceAfterUseAndOneEnginePerLifeAnswerWithTheirOwn) {
+    EXPECT_EQ(engine().find_service<Counter>(), nullptr);
+    Counter& first = engine().service<Counter>();
+    first.value = 1;
+    EXPECT_EQ(&engine().service<Counter>(), &first);
+    EXPECT_EQ(engine().find_service<Counter>(), &first);
+
+    auto fake = std::make_unique<Counter>();
+    Counter* fake_ptr = fake.get();
+    fake->value = 2;
+    engine().set_service(std::move(fake));
+    EXPECT_EQ(&engine().service<Counter>(), fake_ptr);
+    EXPECT_EQ(engine().find_service<Counter>(), fake_ptr);
+    {
+        Engine inner;
+        EXPECT_EQ(inner.find_service<Counter>(), nullptr);
+        EXPECT_EQ(inner.service<Counter>().value, 0);
+    }
+    EXPECT_EQ(engine().service<Counter>().value, 2);
+}
