@@ -328,6 +328,18 @@ std::vector<HitRecord> run_sweep(WorldImpl& w, const char* what, const btConvexS
     return {sink.best};
 }
 
+// An overlap's answer: the colliders found, each once however many entries led to it, in
+// creation order.
+std::vector<Collider*> in_creation_order(std::vector<const ColliderProxy*>& found) {
+    std::sort(found.begin(), found.end(),
+              [](const ColliderProxy* a, const ColliderProxy* b) { return a->order < b->order; });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    std::vector<Collider*> out;
+    out.reserve(found.size());
+    for (const ColliderProxy* c : found) out.push_back(c->collider);
+    return out;
+}
+
 std::vector<Collider*> run_overlap(WorldImpl& w, btVector3 lo, btVector3 hi, uint32_t mask,
                                    QueryTriggers triggers,
                                    const std::function<bool(const ColliderProxy&)>& test) {
@@ -342,13 +354,7 @@ std::vector<Collider*> run_overlap(WorldImpl& w, btVector3 lo, btVector3 hi, uin
         for_each_candidate(f, WorldImpl::actor_of(o), [&](const ColliderProxy& c) {
             if (test(c)) found.push_back(&c);
         });
-    std::sort(found.begin(), found.end(),
-              [](const ColliderProxy* a, const ColliderProxy* b) { return a->order < b->order; });
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    std::vector<Collider*> out;
-    out.reserve(found.size());
-    for (const ColliderProxy* c : found) out.push_back(c->collider);
-    return out;
+    return in_creation_order(found);
 }
 
 std::vector<HitRecord> sweep_sphere(WorldImpl& w, Vec3 origin, float radius, Vec3 direction,
@@ -546,14 +552,7 @@ std::vector<std::vector<Collider*>> PhysicsWorld::sphere_overlaps(Vec3 center,
             });
         }
     }
-    for (size_t i = 0; i < spheres.size(); ++i) {
-        std::vector<const ColliderProxy*>& f = found[i];
-        std::sort(f.begin(), f.end(),
-                  [](const ColliderProxy* a, const ColliderProxy* b) { return a->order < b->order; });
-        f.erase(std::unique(f.begin(), f.end()), f.end());
-        out[i].reserve(f.size());
-        for (const ColliderProxy* c : f) out[i].push_back(c->collider);
-    }
+    for (size_t i = 0; i < spheres.size(); ++i) out[i] = in_creation_order(found[i]);
     return out;
 }
 
